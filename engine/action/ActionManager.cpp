@@ -1,0 +1,157 @@
+#include "action/ActionManager.h"
+
+#include <algorithm>
+
+#include "action/Action.h"
+#include "scene/Node.h"
+
+namespace qv {
+
+ActionManager::Entry* ActionManager::find(const Node* target) const {
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    Entry* e = find(target);
+    if (!e) {
+        e = new Entry{target, {}, paused, false};
+        entries_.push_back(e);
+        index_[target] = e;
+    }
+    action->retain();
+    e->actions.push_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    Entry* e = find(action->getOriginalTarget());
+    if (!e) return;
+    for (auto& a : e->actions)
+        if (a == action) {
+            a = nullptr;
+            action->stop();
+            action->release();
+            break;
+        }
+    if (!walking_) compact();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Entry* e = find(target);
+    if (!e) return;
+    for (auto& a : e->actions)
+        if (a) {
+            Action* old = a;
+            a = nullptr;
+            old->stop();
+            old->release();
+        }
+    if (!walking_) compact();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Entry* e = find(target);
+    if (!e) return;
+    for (auto& a : e->actions)
+        if (a && a->getTag() == tag) {
+            Action* old = a;
+            a = nullptr;
+            old->stop();
+            old->release();
+            break;
+        }
+    if (!walking_) compact();
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    Entry* e = find(target);
+    if (!e) return;
+    for (auto& a : e->actions)
+        if (a && a->getTag() == tag) {
+            Action* old = a;
+            a = nullptr;
+            old->stop();
+            old->release();
+        }
+    if (!walking_) compact();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    Entry* e = find(target);
+    if (!e) return nullptr;
+    for (Action* a : e->actions)
+        if (a && a->getTag() == tag) return a;
+    return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    Entry* e = find(target);
+    if (!e) return 0;
+    return (size_t)std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a != nullptr; });
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Entry* e = find(target)) e->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Entry* e = find(target)) e->paused = false;
+}
+
+void ActionManager::update(float dt) {
+    walking_ = true;
+    // Entries and actions added during the walk are appended and stepped from the next frame on.
+    size_t entryCount = entries_.size();
+    for (size_t i = 0; i < entryCount; ++i) {
+        Entry* e = entries_[i];
+        if (e->paused || !e->target->isRunning()) continue;
+        Node* target = e->target;
+        target->retain();
+        size_t n = e->actions.size();
+        for (size_t j = 0; j < n && j < e->actions.size(); ++j) {
+            Action* a = e->actions[j];
+            if (!a) continue;
+            a->retain();
+            a->step(dt);
+            if (e->actions.size() > j && e->actions[j] == a && a->isDone()) {
+                e->actions[j] = nullptr;
+                a->stop();
+                a->release();
+            }
+            a->release();
+        }
+        target->release();
+    }
+    walking_ = false;
+    compact();
+}
+
+void ActionManager::compact() {
+    std::vector<Entry*> keep;
+    keep.reserve(entries_.size());
+    for (Entry* e : entries_) {
+        e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
+        if (e->actions.empty()) {
+            index_.erase(e->target);
+            delete e;
+        } else {
+            keep.push_back(e);
+        }
+    }
+    entries_.swap(keep);
+}
+
+void ActionManager::clear() {
+    for (Entry* e : entries_) {
+        for (Action* a : e->actions)
+            if (a) a->release();
+        delete e;
+    }
+    entries_.clear();
+    index_.clear();
+}
+
+}  // namespace qv

@@ -1,0 +1,42 @@
+// ActionManager: the running actions of every node, stepped once a frame in the order the nodes
+// got their first action, and per node in the order the actions were run.
+#pragma once
+#include <unordered_map>
+#include <cstddef>
+#include <vector>
+
+namespace qv {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    void update(float dt);
+    void clear();
+
+private:
+    struct Entry {
+        Node* target;
+        std::vector<Action*> actions;  // retained; null marks one removed during a walk
+        bool paused = false;
+        bool dead = false;
+    };
+    Entry* find(const Node* target) const;
+    void compact();
+
+    std::vector<Entry*> entries_;
+    std::unordered_map<const Node*, Entry*> index_;
+    bool walking_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,26 @@
+// File lookup under the asset root and whole-file reads. Paths from content are always resolved
+// inside the asset root: absolute paths and ".." segments are refused.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+class FileUtils {
+public:
+    static void setAssetRoot(const std::string& dir);
+    static const std::string& getAssetRoot();
+    // Full path of an asset-relative name, or "" when the name is unsafe (absolute, "..").
+    static std::string fullPath(const std::string& name);
+    static bool exists(const std::string& name);
+    // Contents of an asset, or nothing when it is missing or unreadable.
+    static std::optional<std::string> readAsset(const std::string& name);
+    // Plain file-system helpers (no asset root).
+    static std::optional<std::string> readFile(const std::string& path);
+    static std::string directoryOf(const std::string& name);
+    // Joins an asset-relative folder with a relative name ("armature/x.json" + "a.png").
+    static std::string join(const std::string& dir, const std::string& name);
+};
+
+}  // namespace qv

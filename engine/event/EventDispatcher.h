@@ -1,0 +1,41 @@
+// EventDispatcher: offers each input event to the listeners, front to back. Listeners tied to a
+// node are ordered by the node's place in the drawing of the running scene (frontmost first);
+// fixed-priority listeners with a negative priority come before them, positive ones after.
+#pragma once
+#include <unordered_map>
+#include <vector>
+
+#include "event/Event.h"
+#include "event/EventListener.h"
+
+namespace qv {
+
+class Node;
+
+class EventDispatcher {
+public:
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node);
+    void pauseEventListenersForTarget(Node* node);
+    void resumeEventListenersForTarget(Node* node);
+    size_t listenerCount() const;
+
+    void dispatchKey(int keyCode, bool pressed);
+    // Touches by id (the desktop mouse is id 0); locations in design coordinates.
+    void dispatchTouch(EventTouch::Code code, int id, const Vec2& location);
+    void clear();
+
+private:
+    std::vector<EventListener*> ordered(EventListener::Type type);
+    void purgeRemoved();
+
+    std::vector<EventListener*> listeners_;  // retained
+    std::unordered_map<const Node*, bool> paused_;
+    std::unordered_map<int, Touch*> touches_;
+    unsigned long long nextOrder_ = 0;
+    int dispatching_ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,197 @@
+// Node: the element of the scene graph. A node has a transform (position, anchor point, content
+// size, scale, rotation), a look (opacity, colour, visibility), an identity (tag, name), a local
+// z-order and children. Its timers, actions and event listeners belong to it: they run while the
+// node is in the running scene, pause when it leaves, and are dropped when it is cleaned up or dies.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/Ref.h"
+#include "base/Types.h"
+
+namespace qv {
+
+class Action;
+class Renderer;
+class Scene;
+
+// Draw context handed down the tree while visiting.
+struct DrawState {
+    Renderer* renderer = nullptr;
+    Affine transform;        // node space -> design space
+    uint8_t opacity = 255;   // displayed opacity
+    Color3B color;           // displayed colour
+};
+
+class Node : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+    static Node* create();
+
+    Node();
+    ~Node() override;
+
+    // --- hierarchy -------------------------------------------------------------------------
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildByName(const std::string& name, bool cleanup = true);
+    virtual void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;
+    const std::vector<Node*>& getChildren() const { return children_; }
+    size_t getChildrenCount() const { return children_.size(); }
+    Node* getParent() const { return parent_; }
+    // The scene this node is in, or null.
+    Scene* getScene() const;
+
+    // --- transform -------------------------------------------------------------------------
+    virtual void setPosition(const Vec2& p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    virtual void setAnchorPoint(const Vec2& a);
+    const Vec2& getAnchorPoint() const { return anchor_; }
+    Vec2 getAnchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
+    virtual void setContentSize(const Size& s);
+    const Size& getContentSize() const { return size_; }
+    virtual void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    virtual void setScaleX(float s) { scaleX_ = s; }
+    virtual void setScaleY(float s) { scaleY_ = s; }
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // Degrees, clockwise.
+    virtual void setRotation(float degrees) { rotation_ = degrees; }
+    float getRotation() const { return rotation_; }
+    // Layers and scenes place their origin at their position whatever their anchor.
+    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+
+    Affine getNodeToParentTransform() const;
+    Affine getNodeToWorldTransform() const;
+    Affine getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+    Vec2 convertToNodeSpace(const Vec2& world) const { return getWorldToNodeTransform().apply(world); }
+    Vec2 convertToWorldSpace(const Vec2& local) const { return getNodeToWorldTransform().apply(local); }
+    // Content rectangle in the parent's space (axis-aligned bounds of the transformed rectangle).
+    Rect getBoundingBox() const;
+
+    // --- look ------------------------------------------------------------------------------
+    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    uint8_t getOpacity() const { return opacity_; }
+    virtual void setColor(const Color3B& c) { color_ = c; }
+    const Color3B& getColor() const { return color_; }
+    virtual void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+    // Opacity and colour as drawn: own values combined with every ancestor's.
+    uint8_t getDisplayedOpacity() const;
+    Color3B getDisplayedColor() const;
+    // Visible with every ancestor visible.
+    bool isVisibleInTree() const;
+
+    // --- identity and order ----------------------------------------------------------------
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    void setName(const std::string& n) { name_ = n; }
+    const std::string& getName() const { return name_; }
+    virtual void setLocalZOrder(int z);
+    int getLocalZOrder() const { return localZ_; }
+    // Arrival order among siblings; ties of z-order are drawn in arrival order.
+    unsigned getOrderOfArrival() const { return arrival_; }
+    void sortAllChildren();
+    // Free slot for game data (not retained).
+    void setUserData(void* p) { userData_ = p; }
+    void* getUserData() const { return userData_; }
+    // Class name of the game object for diagnostics and the state dump.
+    virtual std::string getDescription() const { return "Node"; }
+
+    // --- life cycle ------------------------------------------------------------------------
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish() {}
+    virtual void onExit();
+    // Stops actions, timers and listeners of this node and its subtree.
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+
+    // --- actions -----------------------------------------------------------------------------
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
+    // --- scheduling --------------------------------------------------------------------------
+    static constexpr unsigned REPEAT_FOREVER = 0xfffffffeu;
+    // update(dt) every frame, ordered by priority (lower first), then by scheduling order.
+    void scheduleUpdate() { scheduleUpdateWithPriority(0); }
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    virtual void update(float dt) { (void)dt; }
+    // A timer: after `delay` seconds, then every `interval` seconds, `repeat` + 1 times in all
+    // (REPEAT_FOREVER: until unscheduled). `key` names it for unschedule; scheduling an existing
+    // key changes its interval.
+    void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
+    void schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+        schedule(std::move(callback), interval, REPEAT_FOREVER, 0, key);
+    }
+    void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+        schedule(std::move(callback), 0, 0, delay, key);
+    }
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();
+    // Pauses / resumes this node's timers, updates, actions and listeners.
+    virtual void pause();
+    virtual void resume();
+
+    // --- drawing -----------------------------------------------------------------------------
+    // Visits the subtree: children with negative z first, then this node, then the rest.
+    virtual void visit(const DrawState& parent);
+    // Draws this node alone in node space.
+    virtual void draw(const DrawState& state) { (void)state; }
+
+protected:
+    // Called when a child is added or removed, for nodes that cache child data.
+    virtual void childrenChanged() {}
+    void insertChild(Node* child, int z);
+    void detachChild(size_t index, bool cleanup);
+
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    bool childrenDirty_ = false;
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size size_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    bool ignoreAnchor_ = false;
+
+    uint8_t opacity_ = 255;
+    Color3B color_;
+    bool visible_ = true;
+
+    int tag_ = INVALID_TAG;
+    std::string name_;
+    int localZ_ = 0;
+    unsigned arrival_ = 0;
+    void* userData_ = nullptr;
+
+    bool running_ = false;
+};
+
+}  // namespace qv

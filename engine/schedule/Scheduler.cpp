@@ -1,0 +1,182 @@
+#include "schedule/Scheduler.h"
+
+#include <algorithm>
+
+#include "scene/Node.h"
+
+namespace qv {
+namespace {
+// Frame times are 1/60 s; an interval of 0.1 s must fire on the sixth frame even though six
+// float steps may sum to a hair below it.
+constexpr double kEpsilon = 1e-7;
+
+bool runnable(const Node* target, const std::unordered_map<const Node*, int>& paused) {
+    if (!target) return true;
+    if (!target->isRunning()) return false;
+    auto it = paused.find(target);
+    return it == paused.end() || it->second == 0;
+}
+}  // namespace
+
+void Scheduler::scheduleUpdate(Node* target, int priority) {
+    for (auto* list : {&updates_, &pendingUpdates_})
+        for (auto& e : *list)
+            if (e.target == target && !e.dead) {
+                if (e.priority != priority) {
+                    e.priority = priority;
+                    updatesDirty_ = true;
+                }
+                return;
+            }
+    UpdateEntry e{target, priority, nextOrder_++, false};
+    if (ticking_) pendingUpdates_.push_back(e);
+    else {
+        updates_.push_back(e);
+        updatesDirty_ = true;
+    }
+}
+
+void Scheduler::unscheduleUpdate(Node* target) {
+    for (auto* list : {&updates_, &pendingUpdates_})
+        for (auto& e : *list)
+            if (e.target == target) e.dead = true;
+}
+
+Scheduler::Timer* Scheduler::findTimer(const Node* target, const std::string& key) {
+    for (auto* list : {&timers_, &pendingTimers_})
+        for (Timer* t : *list)
+            if (!t->dead && t->target == target && t->key == key) return t;
+    return nullptr;
+}
+
+void Scheduler::schedule(Callback cb, Node* target, float interval, unsigned repeat, float delay,
+                         const std::string& key) {
+    if (Timer* t = findTimer(target, key)) {
+        t->interval = interval;
+        return;
+    }
+    auto* t = new Timer{target, key, std::move(cb), (double)interval, (double)delay, 0, repeat, 0, delay <= 0, false};
+    (ticking_ ? pendingTimers_ : timers_).push_back(t);
+}
+
+void Scheduler::unschedule(Node* target, const std::string& key) {
+    if (Timer* t = findTimer(target, key)) t->dead = true;
+}
+
+void Scheduler::unscheduleAll(Node* target) {
+    unscheduleUpdate(target);
+    for (auto* list : {&timers_, &pendingTimers_})
+        for (Timer* t : *list)
+            if (t->target == target) t->dead = true;
+    paused_.erase(target);
+}
+
+bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
+    return const_cast<Scheduler*>(this)->findTimer(target, key) != nullptr;
+}
+
+void Scheduler::pauseTarget(Node* target) { paused_[target] = 1; }
+void Scheduler::resumeTarget(Node* target) { paused_.erase(target); }
+bool Scheduler::isTargetPaused(const Node* target) const { return paused_.count(target) != 0; }
+
+void Scheduler::scheduleGlobal(Callback cb, float interval, const std::string& key) {
+    schedule(std::move(cb), nullptr, interval, Node::REPEAT_FOREVER, 0, key);
+}
+void Scheduler::unscheduleGlobal(const std::string& key) { unschedule(nullptr, key); }
+
+void Scheduler::sortUpdates() {
+    if (!updatesDirty_) return;
+    std::stable_sort(updates_.begin(), updates_.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
+        return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+    });
+    updatesDirty_ = false;
+}
+
+void Scheduler::update(float dt) {
+    runUpdates(dt);
+    runTimers(dt);
+}
+
+void Scheduler::runUpdates(float dt) {
+    sortUpdates();
+    ticking_ = true;
+    for (size_t i = 0; i < updates_.size(); ++i) {
+        UpdateEntry e = updates_[i];
+        if (e.dead || !runnable(e.target, paused_)) continue;
+        // Keep the node alive through its own update even if it removes itself.
+        e.target->retain();
+        e.target->update(dt);
+        e.target->release();
+    }
+    ticking_ = false;
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.dead; }),
+                   updates_.end());
+    for (auto& e : pendingUpdates_)
+        if (!e.dead) {
+            updates_.push_back(e);
+            updatesDirty_ = true;
+        }
+    pendingUpdates_.clear();
+}
+
+void Scheduler::runTimers(float dt) {
+    ticking_ = true;
+    for (size_t i = 0; i < timers_.size(); ++i) {
+        Timer* t = timers_[i];
+        if (t->dead || !runnable(t->target, paused_)) continue;
+        t->elapsed += dt;
+        if (!t->delayDone) {
+            if (t->elapsed + kEpsilon < t->delay) continue;
+            t->elapsed -= t->delay;
+            t->delayDone = true;
+        } else if (t->elapsed + kEpsilon < t->interval) {
+            continue;
+        } else {
+            t->elapsed -= t->interval;
+        }
+        // The call-back may unschedule this timer or destroy its node.
+        Node* target = t->target;
+        if (target) target->retain();
+        float firedDt = t->interval > 0 ? (float)t->interval : dt;
+        Callback cb = t->cb;
+        bool last = t->repeat != Node::REPEAT_FOREVER && t->fired >= t->repeat;
+        ++t->fired;
+        if (last) t->dead = true;
+        cb(firedDt);
+        if (target) target->release();
+        if (t->elapsed < 0) t->elapsed = 0;
+    }
+    ticking_ = false;
+    std::vector<Timer*> keep;
+    keep.reserve(timers_.size() + pendingTimers_.size());
+    for (Timer* t : timers_) {
+        if (t->dead) delete t;
+        else keep.push_back(t);
+    }
+    for (Timer* t : pendingTimers_) {
+        if (t->dead) delete t;
+        else keep.push_back(t);
+    }
+    pendingTimers_.clear();
+    timers_.swap(keep);
+}
+
+size_t Scheduler::timerCount() const {
+    size_t n = 0;
+    for (auto* list : {&timers_, &pendingTimers_})
+        for (Timer* t : *list)
+            if (!t->dead) ++n;
+    return n;
+}
+
+void Scheduler::clear() {
+    for (Timer* t : timers_) delete t;
+    for (Timer* t : pendingTimers_) delete t;
+    timers_.clear();
+    pendingTimers_.clear();
+    updates_.clear();
+    pendingUpdates_.clear();
+    paused_.clear();
+}
+
+}  // namespace qv

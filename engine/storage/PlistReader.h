@@ -1,0 +1,21 @@
+// Property-list XML reader (the settings files and particle/sprite-sheet descriptions).
+// A missing or malformed document is logged once with its path and the reason and reads as an
+// empty dictionary; it never throws.
+#pragma once
+#include <string>
+
+#include "base/Value.h"
+
+namespace qv {
+
+class PlistReader {
+public:
+    // Root dictionary of an asset-relative file ("setting/hero.xml"); empty when unusable.
+    static ValueMap readDictionary(const std::string& assetName);
+    // Same for text already in memory; `origin` names it in the log.
+    static ValueMap parseDictionary(const std::string& xml, const std::string& origin);
+    // Any root value (dictionary or array) of a document in memory; null when unusable.
+    static Value parse(const std::string& xml, const std::string& origin);
+};
+
+}  // namespace qv

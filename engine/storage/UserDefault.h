@@ -1,0 +1,30 @@
+// The key-value preference store: integers and texts kept in <data>/prefs.json.
+// Every change is written through at once, crash-safe (temporary file, fsync, rename, folder
+// sync) with the previous good file kept as prefs.json.bak.
+#pragma once
+#include <string>
+
+namespace qv {
+
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    // Folder that holds prefs.json; loads the store from it (falling back to the backup).
+    // Called by the host before the game starts; tests call it with a fresh folder.
+    static void setDataDirectory(const std::string& dir);
+    static const std::string& getDataDirectory();
+    // Reads the store again from the data folder, dropping what is in memory (tests, after another
+    // process wrote the file).
+    static void reload();
+
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    void setIntegerForKey(const std::string& key, int value);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+    void setStringForKey(const std::string& key, const std::string& value);
+    bool hasKey(const std::string& key);
+    void deleteValueForKey(const std::string& key);
+    // Writes are immediate; flush exists for callers that batch nothing but expect the call.
+    void flush();
+};
+
+}  // namespace qv

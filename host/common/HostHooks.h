@@ -1,0 +1,27 @@
+// The seams between the host loop and the rest of the program: each is one function, written
+// where its subject lives (audio backends, the host activity, config dump, asset check, widget
+// dump), so the loop reads in one place.
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "common/HostOptions.h"
+
+class PlatformWindow;
+
+namespace HostHooks {
+// Hands the options the game needs (cloud address, account, direct fight) to the game.
+void applyOptions(const HostOptions& o);
+// --dump-config: load the settings, print them, return the exit code.
+int dumpConfig();
+// --check-assets: load every content file, list failures, return the exit code.
+int checkAssets();
+// Sound device on the desktop, the recording silent backend headless.
+void startAudio(bool device);
+// The host activity (login screen, toasts, analytics) of this platform.
+void startHostActivity(const HostOptions& o, PlatformWindow* window);
+// Per-frame host work after the game's frame (toasts' timing).
+void afterFrame(PlatformWindow* window);
+// The visible widgets of the running scene for the state dump.
+nlohmann::ordered_json visibleWidgets();
+void shutdown();
+}  // namespace HostHooks

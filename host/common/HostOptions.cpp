@@ -1,0 +1,116 @@
+#include "common/HostOptions.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+template <class T>
+bool parseNumber(const char* s, T& out) {
+    if (!s || !*s) return false;
+    const char* end = s + std::strlen(s);
+    auto r = std::from_chars(s, end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+}  // namespace
+
+const char* hostUsage() {
+    return "usage: quorvex [options]\n"
+           "  --assets DIR        asset root (default: the built asset pack)\n"
+           "  --data DIR          where the preference store lives\n"
+           "  --headless          no window, no sound device\n"
+           "  --frames N          stop after N frames\n"
+           "  --realtime          headless: pace frames at 60 Hz\n"
+           "  --seed N            seed the random generator with N\n"
+           "  --input FILE        scripted input (frame, then key-down/key-up CODE or touch-begin/move/end X Y)\n"
+           "  --dump-state FILE   on exit, write the state as JSON\n"
+           "  --dump-config       print every configuration table as JSON and exit\n"
+           "  --check-assets      load every content file and list each that fails\n"
+           "  --screenshot FILE   desktop: write the last frame as PNG on exit\n"
+           "  --cloud URL         cloud-save address\n"
+           "  --uid N             account of the desktop host activity\n"
+           "  --start-fight S T   after loading, open the fight of scene S, task T (0-based)\n"
+           "  --log FILE          write the platform log there as well\n";
+}
+
+std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& error) {
+    HostOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        auto number = [&](auto& out, const char* what) {
+            const char* v = value(what);
+            if (!v) return false;
+            if (!parseNumber(v, out)) {
+                error = a + ": not a number: " + v;
+                return false;
+            }
+            return true;
+        };
+        if (a == "--assets") {
+            const char* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.assets = v;
+        } else if (a == "--data") {
+            const char* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.data = v;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            if (!number(o.frames, "a frame count")) return std::nullopt;
+            if (o.frames < 0) { error = "--frames must not be negative"; return std::nullopt; }
+        } else if (a == "--realtime") {
+            o.realtime = true;
+        } else if (a == "--seed") {
+            long s = 0;
+            if (!number(s, "a seed")) return std::nullopt;
+            o.seed = s;
+        } else if (a == "--input") {
+            const char* v = value("a file");
+            if (!v) return std::nullopt;
+            o.input = v;
+        } else if (a == "--dump-state") {
+            const char* v = value("a file");
+            if (!v) return std::nullopt;
+            o.dumpState = v;
+        } else if (a == "--dump-config") {
+            o.dumpConfig = true;
+        } else if (a == "--check-assets") {
+            o.checkAssets = true;
+        } else if (a == "--screenshot") {
+            const char* v = value("a file");
+            if (!v) return std::nullopt;
+            o.screenshot = v;
+        } else if (a == "--cloud") {
+            const char* v = value("a URL");
+            if (!v) return std::nullopt;
+            o.cloud = v;
+        } else if (a == "--uid") {
+            long long u = 0;
+            if (!number(u, "an account number")) return std::nullopt;
+            o.uid = u;
+        } else if (a == "--start-fight") {
+            int s = 0, t = 0;
+            if (!number(s, "a scene and a task")) return std::nullopt;
+            if (!number(t, "a task")) return std::nullopt;
+            o.startScene = s;
+            o.startTask = t;
+        } else if (a == "--log") {
+            const char* v = value("a file");
+            if (!v) return std::nullopt;
+            o.logFile = v;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            error = "unknown option: " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}

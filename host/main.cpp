@@ -1,0 +1,18 @@
+#include <cstdio>
+
+#include "common/HostApp.h"
+#include "common/HostOptions.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = parseHostOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "quorvex: %s\n%s", error.c_str(), hostUsage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(hostUsage(), stdout);
+        return 0;
+    }
+    return runHost(*options);
+}
