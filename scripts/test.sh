@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test twice: a normal build, then the AddressSanitizer and
+# UndefinedBehaviorSanitizer build. Tests that need a display run under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh test
+jobs=$(nproc)
+run_suite() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  # One X server for the whole run; display tests skip themselves visibly without one.
+  xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+}
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ "${QUORVEX_SKIP_SANITIZE:-0}" != 1 ]; then
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON -DQUORVEX_BENCH=OFF
+fi
+# Benchmarks print their numbers (not a pass/fail check).
+if [ -d build/bench ]; then
+  for b in build/bench/bench_*; do
+    [ -x "$b" ] && xvfb-run -a -s "-screen 0 1280x800x24" "$b" --benchmark_min_time=0.05 || true
+  done
+fi
