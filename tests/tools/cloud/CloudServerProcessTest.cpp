@@ -1,0 +1,271 @@
+// Runs the real quorvex-cloud binary on loopback and talks HTTP to it over sockets.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+using nlohmann::json;
+
+namespace {
+
+#ifdef QUORVEX_CLOUD_BINARY
+const char* const kServerBinary = QUORVEX_CLOUD_BINARY;
+#else
+const char* const kServerBinary = QUORVEX_BINARY_DIR "/tools/cloud/quorvex-cloud";
+#endif
+
+using Clock = std::chrono::steady_clock;
+
+// The server as a child process; its first stdout line tells the port.
+class ServerProcess {
+  public:
+    ~ServerProcess() { kill(SIGKILL); }
+
+    // Starts the server on a free port with the given database; returns false with a reason on failure.
+    bool start(const std::string& dbPath, std::string& error) {
+        int out[2];
+        if (::pipe(out) != 0) return error = "pipe failed", false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addclose(&actions, out[1]);
+        std::vector<std::string> args = {kServerBinary, "--port", "0", "--db", dbPath};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int rc = posix_spawn(&pid_, kServerBinary, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        if (rc != 0) {
+            ::close(out[0]);
+            pid_ = -1;
+            return error = std::string("cannot start ") + kServerBinary, false;
+        }
+        std::string line;
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (line.find('\n') == std::string::npos && Clock::now() < deadline) {
+            pollfd p{out[0], POLLIN, 0};
+            if (::poll(&p, 1, 200) <= 0) continue;
+            char c[256];
+            const ssize_t n = ::read(out[0], c, sizeof c);
+            if (n <= 0) break;
+            line.append(c, static_cast<std::size_t>(n));
+        }
+        ::close(out[0]);
+        const std::string prefix = "quorvex-cloud listening on 127.0.0.1:";
+        if (line.rfind(prefix, 0) != 0) return error = "unexpected start line: " + line, false;
+        port_ = std::atoi(line.c_str() + prefix.size());
+        return port_ > 0 || (error = "no port in " + line, false);
+    }
+
+    void kill(int signal) {
+        if (pid_ <= 0) return;
+        ::kill(pid_, signal);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+    int port() const { return port_; }
+
+  private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+int connectTo(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void sendText(int fd, const std::string& text) {
+    std::size_t sent = 0;
+    while (sent < text.size()) {
+        const ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return;  // the server may close early (e.g. after 413); the answer is still read
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+// Reads until the server closes (it answers "Connection: close") or the time runs out.
+std::string readAll(int fd, int timeoutMs = 5000) {
+    std::string text;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char chunk[4096];
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n <= 0) break;
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+struct HttpAnswer {
+    int status = 0;
+    std::string head;
+    std::string body;
+};
+
+HttpAnswer parseAnswer(const std::string& text) {
+    HttpAnswer answer;
+    const auto end = text.find("\r\n\r\n");
+    answer.head = text.substr(0, end);
+    if (end != std::string::npos) answer.body = text.substr(end + 4);
+    if (text.rfind("HTTP/1.1 ", 0) == 0) answer.status = std::atoi(text.c_str() + 9);
+    return answer;
+}
+
+HttpAnswer roundTrip(int port, const std::string& request) {
+    const int fd = connectTo(port);
+    if (fd < 0) return {};
+    sendText(fd, request);
+    const std::string text = readAll(fd);
+    ::close(fd);
+    return parseAnswer(text);
+}
+
+// The two calls as the game builds them.
+std::string gameUpdate(int uid, const std::string& snapshot) {
+    const std::string body =
+        json{{"gameId", "quorvex"}, {"key", "user_info"}, {"uid", uid}, {"value", snapshot}}.dump();
+    return "POST /api/player/kv/update HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: */*\r\n"
+           "Content-Type: application/json; charset=utf-8\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string gameQuery(int uid) {
+    return "GET /api/player/kv/query?gameId=quorvex&uid=" + std::to_string(uid) +
+           "&key=user_info HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: */*\r\n\r\n";
+}
+
+class CloudServerProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (::access(kServerBinary, X_OK) != 0) GTEST_SKIP() << "server binary not built: " << kServerBinary;
+        char pattern[] = "/tmp/quorvex-cloud-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        dbPath = dir + "/cloud.db";
+    }
+    void TearDown() override {
+        server.kill(SIGKILL);
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+
+    void startServer() {
+        std::string error;
+        ASSERT_TRUE(server.start(dbPath, error)) << error;
+    }
+
+    std::string dir;
+    std::string dbPath;
+    ServerProcess server;
+};
+
+TEST_F(CloudServerProcessTest, AnsweredUpdateSurvivesSigkillAndRestart) {
+    startServer();
+    const HttpAnswer missing = roundTrip(server.port(), gameQuery(42));
+    ASSERT_EQ(missing.status, 200) << missing.head;
+    EXPECT_EQ(json::parse(missing.body), json::parse(R"({"code":200,"data":null})"));
+
+    const std::string snapshot = R"({"bloodBottle":3,"fanpai":[],"gold":0,"guide":1,"loginDate":"19000101"})";
+    const HttpAnswer updated = roundTrip(server.port(), gameUpdate(42, snapshot));
+    ASSERT_EQ(updated.status, 200) << updated.head << updated.body;
+    EXPECT_EQ(json::parse(updated.body).at("code"), 200);
+    EXPECT_NE(updated.head.find("Connection: close"), std::string::npos);
+    server.kill(SIGKILL);  // no chance to flush anything after the answer
+
+    startServer();
+    const HttpAnswer found = roundTrip(server.port(), gameQuery(42));
+    ASSERT_EQ(found.status, 200) << found.head;
+    EXPECT_EQ(json::parse(found.body), (json{{"code", 200}, {"data", {{"value", snapshot}}}}));
+}
+
+TEST_F(CloudServerProcessTest, StalledClientDoesNotHoldUpOthers) {
+    startServer();
+    const int stalled = connectTo(server.port());
+    ASSERT_GE(stalled, 0);
+    sendText(stalled, "POST /api/player/kv/update HTTP/1.1\r\nContent-Length: 100\r\n\r\n{\"gam");
+
+    ASSERT_EQ(roundTrip(server.port(), gameUpdate(5, "v")).status, 200);
+    EXPECT_EQ(roundTrip(server.port(), gameQuery(5)).status, 200);
+    ::close(stalled);
+}
+
+TEST_F(CloudServerProcessTest, OversizedAndMalformedRequestsAreRefusedOverTheWire) {
+    startServer();
+    const int port = server.port();
+
+    const HttpAnswer bigHead = roundTrip(
+        port, "GET /api/player/kv/query HTTP/1.1\r\nX-Fill: " + std::string(20 * 1024, 'a') + "\r\n\r\n");
+    EXPECT_EQ(bigHead.status, 431);
+
+    const std::string bigBody(300 * 1024, 'x');
+    const HttpAnswer tooLarge = roundTrip(port, "POST /api/player/kv/update HTTP/1.1\r\nContent-Length: " +
+                                                    std::to_string(bigBody.size()) + "\r\n\r\n" + bigBody);
+    EXPECT_EQ(tooLarge.status, 413);
+    EXPECT_EQ(json::parse(tooLarge.body, nullptr, false).value("code", 0), 413);
+
+    const HttpAnswer notJson =
+        roundTrip(port, "POST /api/player/kv/update HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc");
+    EXPECT_EQ(notJson.status, 400);
+    EXPECT_NE(notJson.head.find("Content-Type: application/json"), std::string::npos);
+
+    EXPECT_EQ(roundTrip(port, "garbage\r\n\r\n").status, 400);
+
+    // The server is still serving after all of that.
+    EXPECT_EQ(roundTrip(port, gameQuery(1)).status, 200);
+}
+
+TEST_F(CloudServerProcessTest, ExpectContinueGetsTheInterimAnswerBeforeTheBody) {
+    startServer();
+    const std::string body =
+        json{{"gameId", "quorvex"}, {"key", "user_info"}, {"uid", 9}, {"value", "x"}}.dump();
+    const int fd = connectTo(server.port());
+    ASSERT_GE(fd, 0);
+    sendText(fd, "POST /api/player/kv/update HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: " +
+                     std::to_string(body.size()) + "\r\n\r\n");
+    std::string interim;
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (interim.find("\r\n\r\n") == std::string::npos && Clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char c[256];
+        const ssize_t n = ::recv(fd, c, sizeof c, 0);
+        if (n <= 0) break;
+        interim.append(c, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(interim.rfind("HTTP/1.1 100 Continue\r\n\r\n", 0), 0u) << interim;
+    sendText(fd, body);
+    EXPECT_EQ(parseAnswer(readAll(fd)).status, 200);
+    ::close(fd);
+}
+
+}  // namespace
