@@ -1,0 +1,141 @@
+#include "storage/PlistReader.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+
+#include <pugixml.hpp>
+
+#include "base/FileUtils.h"
+#include "base/Log.h"
+
+namespace qv {
+namespace {
+
+// Content nests a few levels at most; a hostile file must not drive the conversion into a deep recursion.
+constexpr int kMaxDepth = 64;
+
+// Each unusable document is reported the first time only, so a file read every frame cannot flood the log.
+void logFailureOnce(const std::string& origin, const std::string& reason) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!reported.insert(origin).second) return;
+    }
+    log("property list %s unusable: %s", origin.c_str(), reason.c_str());
+}
+
+struct Converter {
+    bool tooDeep = false;
+
+    Value convert(const pugi::xml_node& node, int depth) {
+        if (depth > kMaxDepth) {
+            tooDeep = true;
+            return Value();
+        }
+        const std::string name = node.name();
+        if (name == "dict") return Value(convertDict(node, depth));
+        if (name == "array") {
+            ValueVector items;
+            for (pugi::xml_node child = node.first_child(); child && !tooDeep; child = child.next_sibling()) {
+                if (child.type() != pugi::node_element) continue;
+                items.push_back(convert(child, depth + 1));
+            }
+            return Value(std::move(items));
+        }
+        if (name == "string" || name == "date" || name == "data")
+            return Value(std::string(node.child_value()));
+        if (name == "integer") {
+            // Leading decimal integer, saturated; small numbers stay plain ints.
+            long long v = Value(std::string(node.child_value())).asInt64();
+            if (v >= INT32_MIN && v <= INT32_MAX) return Value((int)v);
+            return Value(v);
+        }
+        if (name == "real") return Value(std::strtod(node.child_value(), nullptr));
+        if (name == "true") return Value(true);
+        if (name == "false") return Value(false);
+        return Value();  // unknown element: reads as null
+    }
+
+    ValueMap convertDict(const pugi::xml_node& node, int depth) {
+        ValueMap map;
+        std::string key;
+        bool haveKey = false;
+        for (pugi::xml_node child = node.first_child(); child && !tooDeep; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            if (std::string(child.name()) == "key") {
+                key = child.child_value();
+                haveKey = true;
+                continue;
+            }
+            if (!haveKey) continue;  // a value without its key cannot be addressed
+            map[key] = convert(child, depth + 1);
+            haveKey = false;
+        }
+        return map;
+    }
+};
+
+}  // namespace
+
+Value PlistReader::parse(const std::string& xml, const std::string& origin) {
+    pugi::xml_document doc;
+    // No entity or DOCTYPE expansion happens in this parser; the default flags are enough.
+    pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
+    if (!result) {
+        logFailureOnce(origin, std::string("malformed XML: ") + result.description() + " at offset " +
+                                   std::to_string(result.offset));
+        return Value();
+    }
+    pugi::xml_node top = doc.document_element();
+    if (!top) {
+        logFailureOnce(origin, "no root element");
+        return Value();
+    }
+    pugi::xml_node rootValue = top;
+    if (std::string(top.name()) == "plist") {
+        rootValue = pugi::xml_node();
+        for (pugi::xml_node c = top.first_child(); c; c = c.next_sibling()) {
+            if (c.type() == pugi::node_element) {
+                rootValue = c;
+                break;
+            }
+        }
+        if (!rootValue) {
+            logFailureOnce(origin, "empty property list");
+            return Value();
+        }
+    }
+    Converter converter;
+    Value v = converter.convert(rootValue, 1);
+    if (converter.tooDeep) {
+        logFailureOnce(origin, "nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return Value();
+    }
+    return v;
+}
+
+ValueMap PlistReader::parseDictionary(const std::string& xml, const std::string& origin) {
+    Value v = parse(xml, origin);
+    if (v.getType() == Value::Type::Map) return v.asValueMap();
+    if (!v.isNull()) logFailureOnce(origin, "root is not a dictionary");
+    return {};
+}
+
+ValueMap PlistReader::readDictionary(const std::string& assetName) {
+    std::string path = FileUtils::fullPath(assetName);
+    if (path.empty()) {
+        logFailureOnce(assetName, "name outside the asset folder");
+        return {};
+    }
+    std::optional<std::string> text = FileUtils::readFile(path);
+    if (!text) {
+        logFailureOnce(path, "missing or unreadable");
+        return {};
+    }
+    return parseDictionary(*text, path);
+}
+
+}  // namespace qv

@@ -1,0 +1,306 @@
+#include "storage/UserDefault.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "base/Value.h"
+
+namespace qv {
+namespace {
+
+using json = nlohmann::json;
+
+const char* const kFileName = "prefs.json";
+
+struct Store {
+    std::mutex mutex;
+    std::string dir;
+    json values = json::object();
+    // True when prefs.json on disk is known good (loaded or written by us); only then may it become
+    // the backup, so a damaged file can never push the good backup out.
+    bool mainTrusted = false;
+    bool warnedNoDir = false;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+std::string mainPath(const Store& s) { return s.dir + "/" + kFileName; }
+std::string backupPath(const Store& s) { return mainPath(s) + ".bak"; }
+std::string tempPath(const Store& s) { return mainPath(s) + ".tmp"; }
+
+bool pathExists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string errnoText() { return std::strerror(errno); }
+
+// Creates every missing folder of `dir` (owner-only, preferences are private).
+bool makeDirectories(const std::string& dir) {
+    std::string partial;
+    size_t pos = 0;
+    while (pos <= dir.size()) {
+        size_t next = dir.find('/', pos);
+        if (next == std::string::npos) next = dir.size();
+        partial = dir.substr(0, next);
+        if (!partial.empty() && ::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            log("UserDefault: cannot create folder %s: %s", partial.c_str(), errnoText().c_str());
+            return false;
+        }
+        pos = next + 1;
+    }
+    return true;
+}
+
+enum class LoadStatus { Missing, Unusable, Ok };
+
+// Reads one candidate file into `out`; integers and texts are kept, anything else is dropped.
+LoadStatus loadFile(const std::string& path, json& out, std::string& reason) {
+    if (!pathExists(path)) return LoadStatus::Missing;
+    std::optional<std::string> text = FileUtils::readFile(path);
+    if (!text) {
+        reason = "unreadable";
+        return LoadStatus::Unusable;
+    }
+    if (text->empty()) {
+        reason = "empty";
+        return LoadStatus::Unusable;
+    }
+    json parsed = json::parse(*text, nullptr, false);
+    if (parsed.is_discarded()) {
+        reason = "truncated or not JSON";
+        return LoadStatus::Unusable;
+    }
+    if (!parsed.is_object()) {
+        reason = "not a JSON object";
+        return LoadStatus::Unusable;
+    }
+    out = json::object();
+    for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+        const json& v = it.value();
+        if (v.is_string()) {
+            out[it.key()] = v.get<std::string>();
+        } else if (v.is_number_unsigned()) {
+            unsigned long long u = v.get<unsigned long long>();
+            out[it.key()] = u > (unsigned long long)LLONG_MAX ? LLONG_MAX : (long long)u;
+        } else if (v.is_number_integer()) {
+            out[it.key()] = v.get<long long>();
+        } else if (v.is_boolean()) {
+            out[it.key()] = v.get<bool>() ? 1 : 0;
+        } else if (v.is_number_float()) {
+            out[it.key()] = Value(v.get<double>()).asInt64();
+        } else {
+            log("UserDefault: %s: key \"%s\" holds neither an integer nor a text; dropped", path.c_str(),
+                it.key().c_str());
+        }
+    }
+    return LoadStatus::Ok;
+}
+
+// Renames an unusable file to a fresh name beside it, never replacing an earlier one.
+void moveAside(const std::string& path) {
+    for (int n = 0; n < 1000; ++n) {
+        std::string target = path + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
+        if (pathExists(target)) continue;
+        if (::rename(path.c_str(), target.c_str()) == 0) {
+            log("UserDefault: kept the unusable file as %s", target.c_str());
+        } else {
+            log("UserDefault: cannot move %s aside: %s", path.c_str(), errnoText().c_str());
+        }
+        return;
+    }
+    log("UserDefault: too many kept unusable files beside %s; left in place", path.c_str());
+}
+
+void loadLocked(Store& s) {
+    s.values = json::object();
+    s.mainTrusted = false;
+    if (s.dir.empty()) return;
+    std::string reason;
+    json loaded;
+    const std::string mainFile = mainPath(s);
+    const std::string backupFile = backupPath(s);
+    LoadStatus mainStatus = loadFile(mainFile, loaded, reason);
+    if (mainStatus == LoadStatus::Ok) {
+        s.values = std::move(loaded);
+        s.mainTrusted = true;
+        return;
+    }
+    if (mainStatus == LoadStatus::Unusable) {
+        log("UserDefault: %s is unusable (%s)", mainFile.c_str(), reason.c_str());
+        moveAside(mainFile);
+    }
+    std::string backupReason;
+    LoadStatus backupStatus = loadFile(backupFile, loaded, backupReason);
+    if (backupStatus == LoadStatus::Ok) {
+        log("UserDefault: %s %s; restored the preferences from %s", mainFile.c_str(),
+            mainStatus == LoadStatus::Missing ? "is missing" : "was unusable", backupFile.c_str());
+        s.values = std::move(loaded);
+        return;
+    }
+    if (mainStatus == LoadStatus::Missing && backupStatus == LoadStatus::Missing) return;  // first start
+    if (backupStatus == LoadStatus::Unusable) {
+        log("UserDefault: %s is unusable (%s)", backupFile.c_str(), backupReason.c_str());
+        moveAside(backupFile);
+    }
+    log("UserDefault: no usable preferences in %s; starting from defaults", s.dir.c_str());
+}
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += (size_t)n;
+    }
+    return true;
+}
+
+void syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Writes the whole store so that a crash at any instant leaves the old or the new state on disk.
+void saveLocked(Store& s) {
+    if (s.dir.empty()) {
+        if (!s.warnedNoDir) log("UserDefault: no data folder set; preferences are kept in memory only");
+        s.warnedNoDir = true;
+        return;
+    }
+    // Texts that are not valid UTF-8 are written with replacement characters instead of failing.
+    const std::string text = s.values.dump(-1, ' ', false, json::error_handler_t::replace);
+    const std::string tmp = tempPath(s);
+    const std::string mainFile = mainPath(s);
+    const std::string backupFile = backupPath(s);
+
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        log("UserDefault: cannot write %s: %s", tmp.c_str(), errnoText().c_str());
+        return;
+    }
+    ::fchmod(fd, 0600);  // the umask may have taken bits away; never more than owner read/write
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    if (!ok) log("UserDefault: cannot write %s: %s", tmp.c_str(), errnoText().c_str());
+    ::close(fd);
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return;
+    }
+
+    if (s.mainTrusted && pathExists(mainFile)) {
+        // A second name for the current file becomes the backup, so prefs.json itself never goes
+        // missing; where hard links are not supported the file is renamed instead.
+        ::unlink(backupFile.c_str());
+        if (::link(mainFile.c_str(), backupFile.c_str()) != 0 &&
+            ::rename(mainFile.c_str(), backupFile.c_str()) != 0) {
+            log("UserDefault: cannot keep the backup %s: %s", backupFile.c_str(), errnoText().c_str());
+        }
+    }
+    if (::rename(tmp.c_str(), mainFile.c_str()) != 0) {
+        log("UserDefault: cannot replace %s: %s", mainFile.c_str(), errnoText().c_str());
+        ::unlink(tmp.c_str());
+        return;
+    }
+    s.mainTrusted = true;
+    syncDirectory(s.dir);
+}
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+    static UserDefault instance;
+    return &instance;
+}
+
+void UserDefault::setDataDirectory(const std::string& dir) {
+    Store& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    std::string d = dir;
+    while (d.size() > 1 && d.back() == '/') d.pop_back();
+    s.dir = d;
+    s.warnedNoDir = false;
+    if (!d.empty() && !makeDirectories(d)) {
+        // Without a folder nothing can be kept; play on with an in-memory store.
+        s.dir.clear();
+    }
+    loadLocked(s);
+}
+
+const std::string& UserDefault::getDataDirectory() { return store().dir; }
+
+void UserDefault::reload() {
+    Store& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    loadLocked(s);
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    Store& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return defaultValue;
+    if (it->is_string()) return Value(it->get<std::string>()).asInt();
+    if (it->is_number_integer()) return Value(it->get<long long>()).asInt();
+    return defaultValue;
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    Store& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.values[key] = value;
+    saveLocked(s);
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    Store& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return defaultValue;
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_integer()) return std::to_string(it->get<long long>());
+    return defaultValue;
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    Store& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.values[key] = value;
+    saveLocked(s);
+}
+
+bool UserDefault::hasKey(const std::string& key) {
+    Store& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.values.contains(key);
+}
+
+void UserDefault::deleteValueForKey(const std::string& key) {
+    Store& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.values.erase(key) == 0) return;  // nothing changed, nothing to write
+    saveLocked(s);
+}
+
+void UserDefault::flush() {}
+
+}  // namespace qv

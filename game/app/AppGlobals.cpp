@@ -1,0 +1,9 @@
+#include "app/AppGlobals.h"
+
+int msgResult = 0;
+int msgType = 0;
+
+void resetAppGlobals() {
+    msgResult = 0;
+    msgType = 0;
+}

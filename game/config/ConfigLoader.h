@@ -1,0 +1,25 @@
+// Reads the settings files into the configuration tables (config/ConfigData.h). The loading
+// scene calls each operation once, in its loading steps, one to one with its own methods of
+// the same names. Nothing here fails: a missing file, entry or key reads as 0 or "".
+#pragma once
+#include <string>
+#include <vector>
+
+class ConfigLoader {
+  public:
+    static void loadingHeroData();    // "setting/hero.xml" -> HeroData
+    static void loadingWeaponData();  // "setting/weapon.xml" -> WeaponData; resets weapon, motoType
+    static void loadingSkillData();   // "setting/skill.xml" -> SkillData, then MotoData
+    static void loadingEnemyData();   // "setting/enemy.xml" -> NpcData, then BossData
+    static void loadingTaskData();    // "setting/task.xml" -> TaskData
+    static void loadingTalkData();    // "setting/talk.xml" -> TalkData (needs TaskData first)
+    static void loadingGuideData();   // "setting/guide.xml" -> GuideData
+    static void loadingMiscData();    // "setting/misc.xml" -> desStrData, enemyThink, ...
+
+    // Splits a text into four-character groups "AABB" (AA and BB two decimal digits, taken as
+    // (c1 - '0') * 10 + (c2 - '0') on the byte values, unvalidated). One to three trailing
+    // characters are ignored; at most maxGroups groups are kept (more are logged under `what`).
+    // Returns the number of groups; `first` and `second` receive exactly that many numbers.
+    static int parseGroups(const std::string& text, int maxGroups, std::vector<int>& first,
+                           std::vector<int>& second, const std::string& what);
+};

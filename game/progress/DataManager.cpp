@@ -1,0 +1,331 @@
+#include "progress/DataManager.h"
+
+#include <climits>
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+#include "base/Log.h"
+#include "config/ConfigData.h"
+#include "progress/ProgressData.h"
+#include "storage/UserDefault.h"
+
+namespace {
+
+// Levels have no maximum and values are not range-checked, so arithmetic is done in 64 bits and
+// saturated to 32 instead of overflowing.
+int sat(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v; }
+
+int truncToInt(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 2147483647.0) return INT_MAX;
+    if (d <= -2147483648.0) return INT_MIN;
+    return (int)d;
+}
+
+bool validIndex(int i) { return i >= 0 && i <= 2; }
+
+void store(const char* key, int value) { qv::UserDefault::getInstance()->setIntegerForKey(key, value); }
+int stored(const char* key, int def) { return qv::UserDefault::getInstance()->getIntegerForKey(key, def); }
+
+const char* const kSkillLvKeys[3] = {"SKILL1_LV", "SKILL2_LV", "SKILL3_LV"};
+const char* const kWeaponLvKeys[3] = {"WEAPON1_LV", "WEAPON2_LV", "WEAPON3_LV"};
+const char* const kMotoLvKeys[3] = {"MOTO1_LV", "MOTO2_LV", "MOTO3_LV"};
+
+int* skillLvVar(int t) {
+    int* vars[3] = {&skill1_lv, &skill2_lv, &skill3_lv};
+    return validIndex(t) ? vars[t] : nullptr;
+}
+
+}  // namespace
+
+// ---- rider ----
+
+int DataManager::getHeroLv() { return heroLv; }
+int DataManager::getHeroExp() { return heroExp; }
+int DataManager::getHeroJinbi() { return heroJinbi; }
+int DataManager::getHeroXueping() { return heroXueping; }
+
+void DataManager::setHeroLvUp(int n) {
+    heroLv = sat((long long)heroLv + n);
+    store("HEROLV", heroLv);
+    heroExp = 0;
+    store("HEROEXP", heroExp);
+}
+
+void DataManager::setHeroJinbi(int v) {
+    heroJinbi = v;
+    store("HEROJINBI", v);
+}
+
+void DataManager::setHeroXueping(int v) {
+    heroXueping = v;
+    store("HEROXUEPING", v);
+}
+
+int DataManager::getNextHeroLvExp() {
+    double L = heroLv;
+    double cube = (L - 1) * (L - 1) * (L - 1);
+    return truncToInt(60 + (cube + 60) / 5 * (2 * L + 58));
+}
+
+int DataManager::getHeroHpMax(int k) { return sat(((long long)k + heroLv) * 100 + HeroData.HP - 100); }
+int DataManager::getHeroAttack(int k) { return sat(((long long)k + heroLv) * 5 + HeroData.ATTACK - 5); }
+int DataManager::getHeroDefence(int k) { return sat(HeroData.DEFENCE + ((long long)k + heroLv) * 2 - 2); }
+
+float DataManager::getHeroMiss(int k) { return (float)(HeroData.MISSX + ((double)k + heroLv - 1) * 0.3); }
+
+float DataManager::getHeroBighit(int k) { return (float)(HeroData.BIGHITX + ((double)k + heroLv - 1) * 0.2); }
+
+int DataManager::getHeroJinbiShengji() { return sat((long long)heroLv * 1000 + 9000); }
+int DataManager::getHeroJinbiShiji() { return sat((long long)heroLv * 10000 + 135000); }
+
+// ---- skills ----
+
+int DataManager::getSkillLv(int t) {
+    int* v = skillLvVar(t);
+    return v ? *v : 0;
+}
+
+void DataManager::setSkillLv(int t, int n) {
+    int* v = skillLvVar(t);
+    if (!v) return;
+    *v = sat((long long)*v + n);
+    store(kSkillLvKeys[t], *v);
+}
+
+int DataManager::getSkillJihuo(int t) {
+    switch (t) {
+        case 0:
+            return 1;
+        case 1:
+            return skill2_jihuo;
+        case 2:
+            return skill3_jihuo;
+        default:
+            return 0;
+    }
+}
+
+void DataManager::setSkillJihuo(int t) {
+    if (t == 1) {
+        skill2_jihuo = 1;
+        store("SKILL2_JIHUO", 1);
+    } else if (t == 2) {
+        skill3_jihuo = 1;
+        store("SKILL3_JIHUO", 1);
+    }
+}
+
+int DataManager::getSkillAttack(int t, int k) {
+    if (!validIndex(t)) return 0;
+    long long A = SkillData[t].ATTACK;
+    long long steps = (long long)k + getSkillLv(t) - 1;
+    return sat(A + (t == 0 ? A / 5 : A / 10) * steps);
+}
+
+int DataManager::getSkillCD(int t) { return validIndex(t) ? SkillData[t].CD : 0; }
+
+int DataManager::getSkillJinbiShengji(int t) {
+    if (!validIndex(t)) return 0;
+    const SkillRecord& s = SkillData[t];
+    return sat(s.JINBISHENGJI + (long long)s.JINBISHENGJI_DIZENG * (getSkillLv(t) - 1LL));
+}
+
+int DataManager::getSkillJinbiShiji(int t) {
+    if (!validIndex(t)) return 0;
+    const SkillRecord& s = SkillData[t];
+    return sat(10LL * s.JINBISHENGJI + (long long)s.JINBISHENGJI_DIZENG * (10LL * getSkillLv(t) + 35));
+}
+
+// ---- weapons ----
+
+int DataManager::getWeaponLv(int w) { return validIndex(w) ? WeaponData[w].LV : 0; }
+
+void DataManager::setWeaponLv(int w, int n) {
+    if (!validIndex(w)) return;
+    WeaponData[w].LV = sat((long long)WeaponData[w].LV + n);
+    store(kWeaponLvKeys[w], WeaponData[w].LV);
+}
+
+int DataManager::getWeaponJihuo(int w) {
+    switch (w) {
+        case 0:
+            return 1;
+        case 1:
+            return weapon2_jihuo;
+        case 2:
+            return weapon3_jihuo;
+        default:
+            return 0;
+    }
+}
+
+void DataManager::setWeaponJihuo(int w) {
+    if (w == 1) {
+        weapon2_jihuo = 1;
+        store("WEAPON2_JIHUO", 1);
+    } else if (w == 2) {
+        weapon3_jihuo = 1;
+        store("WEAPON3_JIHUO", 1);
+    }
+}
+
+int DataManager::getWeaponAttack(int w, int k) {
+    if (!validIndex(w)) return 0;
+    long long A = WeaponData[w].ATTACK;
+    long long lv = (long long)k + WeaponData[w].LV;
+    switch (w) {
+        case 0:
+            return sat(lv * 5 + A - 5);
+        case 1:
+            return sat(A + lv * 10 - 10);
+        default:
+            return sat(A + lv * 20 - 20);
+    }
+}
+
+float DataManager::getWeaponMiss(int w, int k) {
+    if (!validIndex(w)) return 0;
+    return (float)((long long)WeaponData[w].MISS * ((long long)k + WeaponData[w].LV)) / 10.0f;
+}
+
+float DataManager::getWeaponBighit(int w, int k) {
+    if (!validIndex(w)) return 0;
+    return (float)((long long)WeaponData[w].BIGHIT * ((long long)k + WeaponData[w].LV)) / 10.0f;
+}
+
+int DataManager::getWeaponJinbiShengji(int w) {
+    return validIndex(w) ? sat((long long)WeaponData[w].LV * 1000 + 9000) : 0;
+}
+
+int DataManager::getWeaponJinbiShiji(int w) {
+    return validIndex(w) ? sat((long long)WeaponData[w].LV * 10000 + 135000) : 0;
+}
+
+// ---- motorbikes ----
+
+int DataManager::getMotoType() {
+    int m = stored("MOTO_TYPE", 0);
+    if (!validIndex(m)) {
+        // A value outside the three motorbikes would index past MotoData everywhere it is used.
+        qv::log("MOTO_TYPE %d is not a motorbike; riding motorbike 0", m);
+        m = 0;
+    }
+    motoType = m;
+    return motoType;
+}
+
+void DataManager::setMotoType(int m) {
+    if (!validIndex(m)) {
+        qv::log("setMotoType(%d) ignored: not a motorbike", m);
+        return;
+    }
+    motoType = m;
+    store("MOTO_TYPE", m);
+}
+
+int DataManager::getMotoLv(int m) { return validIndex(m) ? MotoData[m].LV : 0; }
+
+void DataManager::setMotoLv(int m, int n) {
+    if (!validIndex(m)) return;
+    MotoData[m].LV = sat((long long)MotoData[m].LV + n);
+    store(kMotoLvKeys[m], MotoData[m].LV);
+}
+
+int DataManager::getMotoJihuo(int m) {
+    switch (m) {
+        case 0:
+            return 1;
+        case 1:
+            return moto2_jihuo;
+        case 2:
+            return moto3_jihuo;
+        default:
+            return 0;
+    }
+}
+
+void DataManager::setMotoJihuo(int m) {
+    if (m == 1) {
+        moto2_jihuo = 1;
+        store("MOTO2_JIHUO", 1);
+    } else if (m == 2) {
+        moto3_jihuo = 1;
+        store("MOTO3_JIHUO", 1);
+    }
+}
+
+int DataManager::getMotoDefence(int m, int k) {
+    if (!validIndex(m)) return 0;
+    long long D = MotoData[m].DEFENCE;
+    return sat(D + D / 5 * ((long long)k + MotoData[m].LV - 1));
+}
+
+int DataManager::getMotoAttack(int m, int k) {
+    if (!validIndex(m)) return 0;
+    long long A = MotoData[m].ATTACK;
+    return sat(A + A / 5 * ((long long)k + MotoData[m].LV - 1));
+}
+
+int DataManager::getMotoJinbi(int m, int k) {
+    if (!validIndex(m)) return 0;
+    long long J = MotoData[m].JINBI;
+    return sat(J + J / 10 * ((long long)k + MotoData[m].LV - 1));
+}
+
+int DataManager::getMotoJinbiShengji(int m) {
+    if (!validIndex(m)) return 0;
+    const MotoRecord& r = MotoData[m];
+    return sat(r.JINBISHENGJI + (long long)r.JINBISHENGJI_DIZENG * (r.LV - 1LL));
+}
+
+int DataManager::getMotoJinbiShiji(int m) {
+    if (!validIndex(m)) return 0;
+    const MotoRecord& r = MotoData[m];
+    return sat((long long)r.JINBISHENGJI_DIZENG * (10LL * r.LV + 35) + 10LL * r.JINBISHENGJI);
+}
+
+// ---- other ----
+
+int DataManager::getFanPai(int scene, int task) {
+    return stored(("FANPAI" + IntToStr(sat((long long)scene * 6 + task))).c_str(), 0);
+}
+
+void DataManager::setFanPai(int scene, int task) {
+    store(("FANPAI" + IntToStr(sat((long long)scene * 6 + task))).c_str(), 1);
+}
+
+bool DataManager::getInFightScene() { return inFightScene; }
+
+void DataManager::loadingLocalData() {
+    heroLv = stored("HEROLV", 1);
+    heroExp = stored("HEROEXP", 0);
+    heroXueping = stored("HEROXUEPING", 3);
+    heroJinbi = stored("HEROJINBI", 0);
+    skill2_jihuo = stored("SKILL2_JIHUO", 1);
+    skill3_jihuo = stored("SKILL3_JIHUO", 1);
+    skill1_lv = stored("SKILL1_LV", 1);
+    skill2_lv = stored("SKILL2_LV", 1);
+    skill3_lv = stored("SKILL3_LV", 1);
+    for (int i = 0; i < 3; ++i) WeaponData[i].LV = stored(kWeaponLvKeys[i], 1);
+    weapon2_jihuo = stored("WEAPON2_JIHUO", 0);
+    weapon3_jihuo = stored("WEAPON3_JIHUO", 0);
+    passedLevel = stored("PASSED_LEVEL", 0);
+    bf_year = stored("BFYEAR", 0);
+    bf_month = stored("BFMONTH", 0);
+    bf_day = stored("BFDAY", 0);
+    guide_or_not = stored("GUIDE_OR_NOT", 1);
+    for (int i = 0; i < 3; ++i) MotoData[i].LV = stored(kMotoLvKeys[i], 1);
+    moto2_jihuo = stored("MOTO2_JIHUO", 0);
+    moto3_jihuo = stored("MOTO3_JIHUO", 0);
+}
+
+std::string DataManager::IntToStr(int v) { return std::to_string(v); }
+
+std::string DataManager::FloatToStr(float v) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());  // a decimal point whatever the user's locale
+    out << v;
+    return out.str();
+}

@@ -1,0 +1,71 @@
+// The owner of the player's progress: getters and setters over the progress variables
+// (progress/ProgressData.h) and every level-dependent number the fight and the upgrade screens
+// use. A setter updates the variable and writes its preference key at once. Type arguments are
+// WeaponType / MotoType / SkillType values; any other value yields 0 and changes nothing.
+// k in the stat operations is a number of extra levels: 0 now, 1 after the next upgrade.
+#pragma once
+#include <string>
+
+class DataManager {
+  public:
+    // Rider.
+    static int getHeroLv();
+    static int getHeroExp();
+    static int getHeroJinbi();
+    static int getHeroXueping();
+    static void setHeroLvUp(int n);  // level + n, experience back to 0
+    static void setHeroJinbi(int v);
+    static void setHeroXueping(int v);
+    static int getNextHeroLvExp();
+    static int getHeroHpMax(int k);
+    static int getHeroAttack(int k);
+    static int getHeroDefence(int k);
+    static float getHeroMiss(int k);
+    static float getHeroBighit(int k);
+    static int getHeroJinbiShengji();  // one upgrade
+    static int getHeroJinbiShiji();    // ten upgrades at once
+
+    // Skills.
+    static int getSkillLv(int t);
+    static void setSkillLv(int t, int n);  // level + n
+    static int getSkillJihuo(int t);
+    static void setSkillJihuo(int t);
+    static int getSkillAttack(int t, int k);
+    static int getSkillCD(int t);
+    static int getSkillJinbiShengji(int t);
+    static int getSkillJinbiShiji(int t);
+
+    // Weapons (levels in WeaponData[w].LV).
+    static int getWeaponLv(int w);
+    static void setWeaponLv(int w, int n);  // level + n
+    static int getWeaponJihuo(int w);
+    static void setWeaponJihuo(int w);
+    static int getWeaponAttack(int w, int k);
+    static float getWeaponMiss(int w, int k);
+    static float getWeaponBighit(int w, int k);
+    static int getWeaponJinbiShengji(int w);
+    static int getWeaponJinbiShiji(int w);
+
+    // Motorbikes (levels in MotoData[m].LV).
+    static int getMotoType();        // reads "MOTO_TYPE" into motoType
+    static void setMotoType(int m);  // stores m as motoType
+    static int getMotoLv(int m);
+    static void setMotoLv(int m, int n);  // level + n
+    static int getMotoJihuo(int m);
+    static void setMotoJihuo(int m);
+    static int getMotoDefence(int m, int k);
+    static int getMotoAttack(int m, int k);
+    static int getMotoJinbi(int m, int k);
+    static int getMotoJinbiShengji(int m);
+    static int getMotoJinbiShiji(int m);
+
+    // Other.
+    static int getFanPai(int scene, int task);  // "FANPAI" + (scene * 6 + task)
+    static void setFanPai(int scene, int task);
+    static bool getInFightScene();
+    static void loadingLocalData();  // every stored progress value into its variable
+    static std::string IntToStr(int v);
+    static std::string FloatToStr(float v);  // "1.5", "2": six significant digits, no trailing zeros
+
+    // Cloud save and login: declared by the cloud-save module below this line.
+};
