@@ -8,6 +8,8 @@
 #include "event/EventDispatcher.h"
 #include "render/Renderer.h"
 #include "scene/Scene.h"
+#include "scene/SpriteFrameCache.h"
+#include "scene/TextureCache.h"
 #include "schedule/Scheduler.h"
 
 namespace qv {
@@ -43,6 +45,8 @@ void Director::reset() {
     d->scheduler_->clear();
     d->actions_->clear();
     d->events_->clear();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache::purge();
     d->input_.clear();
     d->phases_.clear();
     d->frames_ = 0;

@@ -77,6 +77,12 @@ void EventDispatcher::purgeRemoved() {
     }
 }
 
+// A listener earlier in the same dispatch may remove or pause the node of a later one.
+bool EventDispatcher::stillListening(const EventListener* l) const {
+    if (l->removed_ || !l->isEnabled()) return false;
+    return !l->node_ || (l->node_->isRunning() && !paused_.count(l->node_));
+}
+
 std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) {
     std::unordered_map<const Node*, int> drawOrder;
     int next = 0;
@@ -117,7 +123,7 @@ void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
     auto list = ordered(EventListener::Type::Keyboard);
     for (EventListener* l : list) {
         if (ev.isStopped()) break;
-        if (l->removed_) continue;
+        if (!stillListening(l)) continue;
         auto* k = static_cast<EventListenerKeyboard*>(l);
         auto& fn = pressed ? k->onKeyPressed : k->onKeyReleased;
         if (fn) fn(keyCode, &ev);
@@ -144,7 +150,7 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, int id, const Vec2& l
     auto oneByOne = ordered(EventListener::Type::TouchOneByOne);
     for (EventListener* l : oneByOne) {
         if (ev.isStopped() || swallowed) break;
-        if (l->removed_) continue;
+        if (!stillListening(l)) continue;
         auto* t = static_cast<EventListenerTouchOneByOne*>(l);
         auto claim = std::find(t->claimed_.begin(), t->claimed_.end(), touch);
         if (code == EventTouch::Code::Began) {
@@ -169,7 +175,7 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, int id, const Vec2& l
         auto all = ordered(EventListener::Type::TouchAllAtOnce);
         for (EventListener* l : all) {
             if (ev.isStopped()) break;
-            if (l->removed_) continue;
+            if (!stillListening(l)) continue;
             auto* t = static_cast<EventListenerTouchAllAtOnce*>(l);
             auto& fn = code == EventTouch::Code::Began   ? t->onTouchesBegan
                        : code == EventTouch::Code::Moved ? t->onTouchesMoved

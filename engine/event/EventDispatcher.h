@@ -30,6 +30,7 @@ public:
 private:
     std::vector<EventListener*> ordered(EventListener::Type type);
     void purgeRemoved();
+    bool stillListening(const EventListener* l) const;
 
     std::vector<EventListener*> listeners_;  // retained
     std::unordered_map<const Node*, bool> paused_;

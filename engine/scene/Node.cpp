@@ -193,6 +193,8 @@ bool Node::isVisibleInTree() const {
 void Node::setLocalZOrder(int z) {
     if (localZ_ == z) return;
     localZ_ = z;
+    // A node moved to another order arrives there last: it goes in front of equal siblings.
+    arrival_ = ++g_arrival;
     if (parent_) parent_->childrenDirty_ = true;
 }
 

@@ -1,0 +1,335 @@
+#include "scene/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "base/Log.h"
+
+namespace qv {
+namespace {
+// CJK-capable fonts found on common Linux desktops, tried in order.
+const char* const kKnownFonts[] = {
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+    "/usr/share/fonts/truetype/arphic/uming.ttc",
+};
+
+struct FontState {
+    std::string configured;  // set by setDefaultFontFile
+    std::string resolved;    // the file in use ("" none)
+    bool searched = false;
+    bool ttfReady = false;
+    bool failureLogged = false;
+    std::map<int, TTF_Font*> bySize;
+};
+
+FontState& fonts() {
+    static FontState s;
+    return s;
+}
+
+bool fileReadable(const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    return (bool)f;
+}
+
+void closeFonts() {
+    FontState& s = fonts();
+    for (auto& [size, f] : s.bySize)
+        if (f) TTF_CloseFont(f);
+    s.bySize.clear();
+}
+
+const std::string& resolveFontFile() {
+    FontState& s = fonts();
+    if (s.searched) return s.resolved;
+    s.searched = true;
+    s.resolved.clear();
+    if (!s.configured.empty()) {
+        if (fileReadable(s.configured)) s.resolved = s.configured;
+    } else {
+        for (const char* p : kKnownFonts)
+            if (fileReadable(p)) {
+                s.resolved = p;
+                break;
+            }
+    }
+    if (s.resolved.empty() && !s.failureLogged) {
+        s.failureLogged = true;
+        log("Label: no usable font (%s); system-font labels draw nothing",
+            s.configured.empty() ? "none of the known CJK font files found" : s.configured.c_str());
+    }
+    return s.resolved;
+}
+
+TTF_Font* fontForSize(int px) {
+    FontState& s = fonts();
+    const std::string& file = resolveFontFile();
+    if (file.empty()) return nullptr;
+    auto it = s.bySize.find(px);
+    if (it != s.bySize.end()) return it->second;
+    if (!s.ttfReady) {
+        if (!SDL_WasInit(0)) SDL_Init(0);
+        if (!TTF_WasInit() && TTF_Init() != 0) {
+            if (!s.failureLogged) {
+                s.failureLogged = true;
+                log("Label: TrueType engine unavailable: %s", TTF_GetError());
+            }
+            s.bySize[px] = nullptr;
+            return nullptr;
+        }
+        s.ttfReady = true;
+    }
+    TTF_Font* f = TTF_OpenFontIndex(file.c_str(), px, 0);
+    if (!f && !s.failureLogged) {
+        s.failureLogged = true;
+        log("Label: cannot open font \"%s\": %s", file.c_str(), TTF_GetError());
+    }
+    s.bySize[px] = f;
+    return f;
+}
+
+// Drops bytes that are not well-formed UTF-8 (a text cut inside a character, stray bytes), so
+// the font engine never sees them.
+std::string cleanUtf8(const std::string& in) {
+    std::string out;
+    out.reserve(in.size());
+    size_t i = 0;
+    while (i < in.size()) {
+        unsigned char c = (unsigned char)in[i];
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > in.size()) {
+            ++i;
+            continue;
+        }
+        bool ok = true;
+        for (size_t k = 1; k < n; ++k)
+            if (((unsigned char)in[i + k] & 0xC0) != 0x80) ok = false;
+        if (ok) out.append(in, i, n);
+        i += ok ? n : 1;
+    }
+    return out;
+}
+
+size_t charLength(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4; }
+
+int pixelSize(float fontSize) { return std::max(1, (int)std::lround(fontSize)); }
+
+// Breaks one paragraph into lines no wider than maxWidth (0: no limit); latin words wrap at
+// spaces, other scripts at any character.
+void wrapParagraph(const std::string& para, float maxWidth,
+                   const std::function<float(const std::string&)>& measure, std::vector<std::string>& out) {
+    if (maxWidth <= 0 || para.empty()) {
+        out.push_back(para);
+        return;
+    }
+    std::string line;
+    size_t i = 0;
+    while (i < para.size()) {
+        size_t n = charLength((unsigned char)para[i]);
+        std::string next = line + para.substr(i, n);
+        if (!line.empty() && measure(next) > maxWidth) {
+            size_t space = line.rfind(' ');
+            if (para[i] != ' ' && space != std::string::npos && space > 0) {
+                out.push_back(line.substr(0, space));
+                line = line.substr(space + 1);
+                continue;  // retry this character on the new line
+            }
+            out.push_back(line);
+            line.clear();
+            if (para[i] == ' ') {
+                ++i;
+                continue;
+            }
+            continue;
+        }
+        line = next;
+        i += n;
+    }
+    out.push_back(line);
+}
+}  // namespace
+
+void Label::setDefaultFontFile(const std::string& path) {
+    FontState& s = fonts();
+    closeFonts();
+    s.configured = path;
+    s.searched = false;
+    s.failureLogged = false;
+}
+
+std::string Label::getDefaultFontFile() { return resolveFontFile(); }
+
+bool Label::hasUsableFont() { return fontForSize(12) != nullptr; }
+
+Label* Label::create() {
+    auto* l = new Label();
+    l->autorelease();
+    l->layoutText();
+    return l;
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    auto* l = new Label();
+    l->autorelease();
+    l->text_ = text;
+    l->fontName_ = fontName;
+    l->fontSize_ = fontSize > 0 ? fontSize : 12;
+    l->dimensions_ = dimensions;
+    l->hAlign_ = hAlign;
+    l->vAlign_ = vAlign;
+    l->layoutText();
+    return l;
+}
+
+Label::Label() { anchor_ = Vec2(0.5f, 0.5f); }
+Label::~Label() = default;
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    layoutText();
+}
+
+void Label::setSystemFontSize(float size) {
+    if (size <= 0 || size == fontSize_) return;
+    fontSize_ = size;
+    layoutText();
+}
+
+void Label::setDimensions(float width, float height) {
+    Size d(std::max(0.0f, width), std::max(0.0f, height));
+    if (d == dimensions_) return;
+    dimensions_ = d;
+    layoutText();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment a) {
+    if (a == hAlign_) return;
+    hAlign_ = a;
+    textureDirty_ = true;
+}
+
+void Label::setVerticalAlignment(TextVAlignment a) {
+    if (a == vAlign_) return;
+    vAlign_ = a;
+    textureDirty_ = true;
+}
+
+void Label::layoutText() {
+    std::string text = cleanUtf8(text_);
+    TTF_Font* font = fontForSize(pixelSize(fontSize_));
+    std::function<float(const std::string&)> measure;
+    float lineHeight;
+    if (font) {
+        measure = [font](const std::string& s) {
+            int w = 0, h = 0;
+            if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0.0f;
+            return (float)w;
+        };
+        lineHeight = (float)TTF_FontLineSkip(font);
+    } else {
+        // No font: half the size for ASCII, the full size for wider scripts.
+        float size = fontSize_;
+        measure = [size](const std::string& s) {
+            float w = 0;
+            for (size_t i = 0; i < s.size(); i += charLength((unsigned char)s[i]))
+                w += (unsigned char)s[i] < 0x80 ? size * 0.5f : size;
+            return w;
+        };
+        lineHeight = std::ceil(fontSize_ * 1.25f);
+    }
+    lines_.clear();
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!para.empty() && para.back() == '\r') para.pop_back();
+        wrapParagraph(para, dimensions_.width, measure, lines_);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    float textW = 0;
+    for (const std::string& l : lines_) textW = std::max(textW, measure(l));
+    float textH = text.empty() ? 0 : lineHeight * (float)lines_.size();
+    if (text.empty()) lines_.clear();
+    setContentSize(Size(dimensions_.width > 0 ? dimensions_.width : std::ceil(textW),
+                        dimensions_.height > 0 ? dimensions_.height : textH));
+    textureDirty_ = true;
+}
+
+void Label::renderPixels() {
+    textureDirty_ = false;
+    texture_.reset();
+    pixels_.clear();
+    pixelWidth_ = (int)std::ceil(size_.width);
+    pixelHeight_ = (int)std::ceil(size_.height);
+    TTF_Font* font = fontForSize(pixelSize(fontSize_));
+    if (!font || lines_.empty() || pixelWidth_ <= 0 || pixelHeight_ <= 0) return;
+    pixels_.assign((size_t)pixelWidth_ * pixelHeight_ * 4, 0);
+    int skip = TTF_FontLineSkip(font);
+    int blockH = skip * (int)lines_.size();
+    int y = vAlign_ == TextVAlignment::TOP      ? 0
+            : vAlign_ == TextVAlignment::CENTER ? (pixelHeight_ - blockH) / 2
+                                                : pixelHeight_ - blockH;
+    SDL_Color white{255, 255, 255, 255};
+    for (const std::string& line : lines_) {
+        if (!line.empty()) {
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), white);
+            SDL_Surface* rgba =
+                glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            if (glyphs) SDL_FreeSurface(glyphs);
+            if (rgba) {
+                int x = hAlign_ == TextHAlignment::LEFT     ? 0
+                        : hAlign_ == TextHAlignment::CENTER ? (pixelWidth_ - rgba->w) / 2
+                                                            : pixelWidth_ - rgba->w;
+                SDL_LockSurface(rgba);
+                for (int row = 0; row < rgba->h; ++row) {
+                    int dy = y + row;
+                    if (dy < 0 || dy >= pixelHeight_) continue;
+                    const uint8_t* src = (const uint8_t*)rgba->pixels + (size_t)row * rgba->pitch;
+                    for (int col = 0; col < rgba->w; ++col) {
+                        int dx = x + col;
+                        if (dx < 0 || dx >= pixelWidth_) continue;
+                        std::memcpy(&pixels_[((size_t)dy * pixelWidth_ + dx) * 4], src + col * 4, 4);
+                    }
+                }
+                SDL_UnlockSurface(rgba);
+                SDL_FreeSurface(rgba);
+            }
+        }
+        y += skip;
+    }
+}
+
+void Label::draw(const DrawState& s) {
+    if (!s.renderer || s.opacity == 0 || text_.empty()) return;
+    if (textureDirty_) renderPixels();
+    if (pixels_.empty()) return;
+    if (!texture_ || textureRenderer_ != s.renderer) {
+        texture_ = s.renderer->createTexture(pixelWidth_, pixelHeight_, pixels_.data(),
+                                             "label:" + text_.substr(0, 32));
+        textureRenderer_ = s.renderer;
+    }
+    if (!texture_) return;
+    Color4B c((uint8_t)(s.color.r * textColor_.r / 255), (uint8_t)(s.color.g * textColor_.g / 255),
+              (uint8_t)(s.color.b * textColor_.b / 255), (uint8_t)(s.opacity * textColor_.a / 255));
+    float w = (float)pixelWidth_, h = (float)pixelHeight_;
+    Vec2 p0 = s.transform.apply({0, 0}), p1 = s.transform.apply({w, 0}), p2 = s.transform.apply({w, h}),
+         p3 = s.transform.apply({0, h});
+    Vertex v[6] = {{p0.x, p0.y, 0, 1, c}, {p1.x, p1.y, 1, 1, c}, {p2.x, p2.y, 1, 0, c},
+                   {p0.x, p0.y, 0, 1, c}, {p2.x, p2.y, 1, 0, c}, {p3.x, p3.y, 0, 0, c}};
+    s.renderer->drawTriangles(texture_.get(), v, 6, BlendMode::Alpha);
+}
+
+}  // namespace qv

@@ -1,0 +1,91 @@
+#include "scene/TextureCache.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "base/Log.h"
+#include "director/Director.h"
+#include "render/Image.h"
+
+namespace qv {
+namespace {
+struct CacheState {
+    std::unordered_map<std::string, TexturePtr> textures;
+    std::unordered_set<std::string> failed;  // logged once, then silently null
+    Renderer* renderer = nullptr;
+    unsigned generation = 1;
+};
+
+CacheState& state() {
+    static CacheState s;
+    return s;
+}
+
+// Textures belong to the backend that made them: after a swap, start again.
+Renderer* currentRenderer() {
+    CacheState& s = state();
+    Renderer* r = Director::getInstance()->getRenderer();
+    if (r != s.renderer) {
+        if (s.renderer) {
+            s.textures.clear();
+            ++s.generation;
+        }
+        s.renderer = r;
+    }
+    return r;
+}
+}  // namespace
+
+TexturePtr TextureCache::addImage(const std::string& assetName) {
+    Renderer* r = currentRenderer();
+    CacheState& s = state();
+    auto it = s.textures.find(assetName);
+    if (it != s.textures.end()) return it->second;
+    if (assetName.empty() || s.failed.count(assetName)) return nullptr;
+    Image img;
+    if (!img.loadAsset(assetName)) {
+        s.failed.insert(assetName);
+        log("TextureCache: cannot load image \"%s\" (%s)", assetName.c_str(), img.lastError().c_str());
+        return nullptr;
+    }
+    TexturePtr t = r ? r->createTexture(img.width, img.height, img.pixels.data(), assetName) : nullptr;
+    if (!t) {
+        s.failed.insert(assetName);
+        log("TextureCache: renderer refused texture \"%s\"", assetName.c_str());
+        return nullptr;
+    }
+    s.textures[assetName] = t;
+    return t;
+}
+
+TexturePtr TextureCache::addPixels(const std::string& key, int width, int height, const uint8_t* rgba) {
+    Renderer* r = currentRenderer();
+    if (!r || width <= 0 || height <= 0 || !rgba) return nullptr;
+    TexturePtr t = r->createTexture(width, height, rgba, key);
+    if (t) state().textures[key] = t;
+    return t;
+}
+
+TexturePtr TextureCache::getTextureForKey(const std::string& key) {
+    currentRenderer();
+    auto& m = state().textures;
+    auto it = m.find(key);
+    return it == m.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) { state().textures.erase(key); }
+
+void TextureCache::purge() {
+    CacheState& s = state();
+    s.textures.clear();
+    s.failed.clear();
+    s.renderer = nullptr;
+    ++s.generation;
+}
+
+unsigned TextureCache::generation() {
+    currentRenderer();
+    return state().generation;
+}
+
+}  // namespace qv

@@ -1,0 +1,28 @@
+// TextureCache: textures by asset name, decoded once. Textures are made lazily, on first use,
+// with the renderer current at that moment; when the host swaps the renderer the cache notices
+// and starts afresh, so a texture never reaches a backend that did not create it.
+#pragma once
+#include <string>
+
+#include "render/Renderer.h"
+
+namespace qv {
+
+class TextureCache {
+public:
+    // The texture of an image asset ("publish/ui/a.png"); null (logged once) when the file is
+    // missing or cannot be decoded.
+    static TexturePtr addImage(const std::string& assetName);
+    // A texture made from pixels the caller owns (RGBA8, top row first), cached under `key`.
+    static TexturePtr addPixels(const std::string& key, int width, int height, const uint8_t* rgba);
+    // Cached texture or null, without loading.
+    static TexturePtr getTextureForKey(const std::string& key);
+    static void removeTextureForKey(const std::string& key);
+    // Forgets every texture and every remembered failure (tests, a fresh game in one process).
+    static void purge();
+    // Changes whenever cached textures become invalid (purge, renderer swap); holders of a
+    // TexturePtr compare it to know when to look their texture up again.
+    static unsigned generation();
+};
+
+}  // namespace qv

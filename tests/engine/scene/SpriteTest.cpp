@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "RecordingRenderer.h"
+#include "SceneFixture.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteBatchNode.h"
+
+using namespace qv;
+
+namespace {
+const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>frames</key>
+  <dict>
+    <key>whole.png</key>
+    <dict><key>frame</key><string>{{0,0},{64,32}}</string></dict>
+    <key>trimmed.png</key>
+    <dict>
+      <key>frame</key><string>{{32,0},{16,8}}</string>
+      <key>offset</key><string>{4,-2}</string>
+      <key>rotated</key><false/>
+      <key>sourceSize</key><string>{32,20}</string>
+    </dict>
+    <key>rotated.png</key>
+    <dict>
+      <key>frame</key><string>{{0,0},{16,8}}</string>
+      <key>rotated</key><true/>
+      <key>sourceSize</key><string>{16,8}</string>
+    </dict>
+    <key>broken.png</key>
+    <dict><key>frame</key><string>{{1,2}</string></dict>
+  </dict>
+  <key>metadata</key>
+  <dict><key>textureFileName</key><string>sheet.png</string></dict>
+</dict></plist>)";
+
+struct UV {
+    float u, v;
+};
+}  // namespace
+
+class SpriteSheetTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        std::filesystem::create_directories(assets.file("pack"));
+        writeCoordinateImage("pack/sheet.png", 64, 32);
+        writeText("pack/sheet.plist", kSheet);
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pack/sheet.plist");
+    }
+};
+
+TEST_F(SpriteSheetTest, FramesComeFromTheSheetBesideThePlist) {
+    auto* cache = SpriteFrameCache::getInstance();
+    EXPECT_TRUE(cache->isFrameLoaded("pack/sheet.plist"));
+    SpriteFrame* f = cache->getSpriteFrameByName("trimmed.png");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->getRect(), Rect(32, 0, 16, 8));
+    EXPECT_EQ(f->getOffset(), Vec2(4, -2));
+    EXPECT_EQ(f->getOriginalSize(), Size(32, 20));
+    ASSERT_NE(f->getTexture(), nullptr);
+    EXPECT_EQ(f->getTexture()->name, "pack/sheet.png");
+    EXPECT_EQ(f->getTexture()->width, 64);
+    // The unreadable rectangle is skipped and named in the log; the other frames still load.
+    EXPECT_EQ(cache->getSpriteFrameByName("broken.png"), nullptr);
+    EXPECT_GE(countLog("broken.png"), 1);
+
+    cache->removeSpriteFramesFromFile("pack/sheet.plist");
+    EXPECT_FALSE(cache->isFrameLoaded("pack/sheet.plist"));
+    EXPECT_EQ(cache->getSpriteFrameByName("whole.png"), nullptr);
+}
+
+TEST_F(SpriteSheetTest, TrimmedFrameKeepsSourceSizeAndSitsByItsOffset) {
+    Sprite* s = Sprite::createWithSpriteFrameName("trimmed.png");
+    EXPECT_EQ(s->getContentSize(), Size(32, 20));
+    Vertex q[4];
+    ASSERT_TRUE(s->getQuad(q));
+    // Centred in 32 x 20 and moved by (4, -2): x from 12, y from 4.
+    EXPECT_FLOAT_EQ(q[0].x, 12);
+    EXPECT_FLOAT_EQ(q[0].y, 4);
+    EXPECT_FLOAT_EQ(q[2].x, 28);
+    EXPECT_FLOAT_EQ(q[2].y, 12);
+    // Bottom-left of the image is the bottom row of the rectangle (v grows downwards).
+    EXPECT_FLOAT_EQ(q[0].u, 32.0f / 64);
+    EXPECT_FLOAT_EQ(q[0].v, 8.0f / 32);
+    EXPECT_FLOAT_EQ(q[2].u, 48.0f / 64);
+    EXPECT_FLOAT_EQ(q[2].v, 0);
+}
+
+TEST_F(SpriteSheetTest, RotatedAndFlippedFramesMapCornersToTheRightTexels) {
+    // Corners bl, br, tr, tl as (u, v) in texels of the 64 x 32 sheet.
+    struct Case {
+        const char* frame;
+        bool flipX, flipY;
+        UV corner[4];
+    } cases[] = {
+        {"whole.png", false, false, {{0, 32}, {64, 32}, {64, 0}, {0, 0}}},
+        {"whole.png", true, false, {{64, 32}, {0, 32}, {0, 0}, {64, 0}}},
+        {"whole.png", false, true, {{0, 0}, {64, 0}, {64, 32}, {0, 32}}},
+        // Stored turned clockwise in an 8 x 16 region: the image's top-left is the region's top-right.
+        {"rotated.png", false, false, {{0, 0}, {0, 16}, {8, 16}, {8, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.frame) + (c.flipX ? " flipX" : "") + (c.flipY ? " flipY" : ""));
+        Sprite* s = Sprite::createWithSpriteFrameName(c.frame);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        Vertex q[4];
+        ASSERT_TRUE(s->getQuad(q));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(q[i].u * 64, c.corner[i].u) << "corner " << i;
+            EXPECT_FLOAT_EQ(q[i].v * 32, c.corner[i].v) << "corner " << i;
+        }
+    }
+}
+
+TEST_F(SpriteSheetTest, DrawsWithTransformOpacityColourAndBlend) {
+    RecordingRenderer rec;
+    Director::getInstance()->setRenderer(&rec);
+    Node* parent = Node::create();
+    parent->setOpacity(128);
+    parent->setColor(Color3B(255, 0, 255));
+    parent->setPosition(100, 50);
+    scene->addChild(parent);
+    Sprite* s = Sprite::createWithSpriteFrameName("whole.png");
+    s->setScale(0.5f);
+    s->setBlendMode(BlendMode::Additive);
+    parent->addChild(s);
+    Director::getInstance()->render();
+
+    ASSERT_EQ(rec.draws.size(), 1u);
+    const RecordedDraw& d = rec.draws[0];
+    EXPECT_EQ(d.textureName, "pack/sheet.png");
+    EXPECT_EQ(d.blend, BlendMode::Additive);
+    ASSERT_EQ(d.vertices.size(), 6u);
+    float minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const Vertex& v : d.vertices) {
+        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        EXPECT_EQ(v.color, Color4B(255, 0, 255, 128));
+    }
+    // 64 x 32 at half scale, centred on (100, 50).
+    EXPECT_FLOAT_EQ(minX, 84);
+    EXPECT_FLOAT_EQ(maxX, 116);
+    EXPECT_FLOAT_EQ(minY, 42);
+    EXPECT_FLOAT_EQ(maxY, 58);
+    // The texture was made by the renderer in use when first needed, not by the one before.
+    EXPECT_EQ(rec.created, std::vector<std::string>{"pack/sheet.png"});
+}
+
+TEST_F(SpriteSheetTest, SwappingTheRendererRemakesTextures) {
+    Sprite* s = Sprite::createWithSpriteFrameName("whole.png");
+    scene->addChild(s);
+    Director::getInstance()->render();  // null renderer makes the texture
+    RecordingRenderer rec;
+    Director::getInstance()->setRenderer(&rec);
+    Director::getInstance()->render();
+    ASSERT_EQ(rec.draws.size(), 1u);
+    EXPECT_EQ(rec.created, std::vector<std::string>{"pack/sheet.png"});
+    EXPECT_EQ(rec.draws[0].texture, s->getTexture().get());
+}
+
+TEST_F(SpriteSheetTest, WholeImageSpriteAndTextureRect) {
+    Sprite* s = Sprite::create("pack/sheet.png");
+    EXPECT_EQ(s->getContentSize(), Size(64, 32));
+    s->setTextureRect(Rect(8, 4, 10, 6));
+    EXPECT_EQ(s->getContentSize(), Size(10, 6));
+    Vertex q[4];
+    ASSERT_TRUE(s->getQuad(q));
+    EXPECT_FLOAT_EQ(q[3].u * 64, 8);
+    EXPECT_FLOAT_EQ(q[3].v * 32, 4);
+    EXPECT_FLOAT_EQ(q[1].u * 64, 18);
+    EXPECT_FLOAT_EQ(q[1].v * 32, 10);
+}
+
+TEST_F(SpriteSheetTest, MissingImageOrFrameGivesEmptySpriteLoggedOnce) {
+    RecordingRenderer rec;
+    Director::getInstance()->setRenderer(&rec);
+    for (int i = 0; i < 3; ++i) {
+        Sprite* a = Sprite::create("pack/nothing.png");
+        Sprite* b = Sprite::createWithSpriteFrameName("nothing.png");
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(a->getContentSize(), Size());
+        EXPECT_EQ(b->getContentSize(), Size());
+        scene->addChild(a);
+        scene->addChild(b);
+    }
+    Director::getInstance()->render();
+    EXPECT_TRUE(rec.draws.empty());
+    EXPECT_EQ(countLog("pack/nothing.png"), 1);
+    EXPECT_EQ(countLog("\"nothing.png\""), 1);
+}
+
+TEST_F(SpriteSheetTest, MissingOrEmptySheetAddsNothing) {
+    writeText("pack/garbage.plist", "<plist><dict><key>frames</key>");
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pack/garbage.plist");
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pack/absent.plist");
+    EXPECT_FALSE(SpriteFrameCache::getInstance()->isFrameLoaded("pack/absent.plist"));
+    EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("whole.png"), nullptr);
+}
+
+TEST_F(SpriteSheetTest, BatchChildrenDrawInChildOrder) {
+    RecordingRenderer rec;
+    Director::getInstance()->setRenderer(&rec);
+    SpriteBatchNode* batch = SpriteBatchNode::create("pack/sheet.png", 10);
+    ASSERT_NE(batch->getTexture(), nullptr);
+    scene->addChild(batch);
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::createWithSpriteFrameName("whole.png");
+        s->setPosition((float)(i * 100), 0);
+        batch->addChild(s, 1);
+    }
+    Director::getInstance()->render();
+    ASSERT_EQ(rec.draws.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(rec.draws[i].vertices[0].x, i * 100 - 32.0f);
+}

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "director/Director.h"
+#include "scene/Scene.h"
+#include "schedule/Scheduler.h"
+
+using namespace qv;
+
+class SchedulerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::reset();
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        node = Node::create();
+        scene->addChild(node);
+    }
+    void TearDown() override { Director::reset(); }
+    // Frame numbers (1-based) on which `fired` grew, over `frames` frames.
+    std::vector<int> run(int frames, const int& fired) {
+        std::vector<int> at;
+        for (int f = 1; f <= frames; ++f) {
+            int before = fired;
+            Director::getInstance()->tick();
+            for (int k = before; k < fired; ++k) at.push_back(f);
+        }
+        return at;
+    }
+
+    Scene* scene = nullptr;
+    Node* node = nullptr;
+};
+
+TEST_F(SchedulerTest, IntervalsDoNotDriftOver600Frames) {
+    // Every firing lands exactly on the frame its multiple of the interval is reached.
+    for (float interval : {0.1f, 0.6f, 8.0f}) {
+        SCOPED_TRACE(interval);
+        SetUp();
+        int fired = 0;
+        node->schedule([&](float) { ++fired; }, interval, "t");
+        std::vector<int> at = run(600, fired);
+        int step = (int)std::lround(interval * 60);
+        ASSERT_EQ((int)at.size(), 600 / step);
+        for (size_t i = 0; i < at.size(); ++i) EXPECT_EQ(at[i], step * (int)(i + 1));
+    }
+}
+
+TEST_F(SchedulerTest, RepeatDelayAndOnce) {
+    struct Case {
+        const char* what;
+        float interval;
+        unsigned repeat;
+        float delay;
+        std::vector<int> frames;
+    } cases[] = {
+        {"repeat 2 after 0.5 s", 0.1f, 2, 0.5f, {30, 36, 42}},
+        {"repeat 0 is once", 0.1f, 0, 0, {6}},
+        {"interval 0 every frame, 3 times", 0, 2, 0, {1, 2, 3}},
+        {"once after 1 s", 0, 0, 1.0f, {60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        int fired = 0;
+        node->schedule([&](float) { ++fired; }, c.interval, c.repeat, c.delay, "t");
+        EXPECT_EQ(run(120, fired), c.frames);
+        EXPECT_FALSE(node->isScheduled("t"));
+    }
+    SetUp();
+    int fired = 0;
+    node->scheduleOnce([&](float) { ++fired; }, 0.25f, "once");
+    EXPECT_EQ(run(60, fired), std::vector<int>{15});
+}
+
+TEST_F(SchedulerTest, UnscheduleInsideTheCallBackAndRescheduleByKey) {
+    int fired = 0;
+    node->schedule(
+        [&](float) {
+            if (++fired == 2) node->unschedule("t");
+        },
+        0, "t");
+    EXPECT_EQ(run(10, fired), (std::vector<int>{1, 2}));
+
+    // A one-shot that schedules itself again runs once per delay.
+    int again = 0;
+    std::function<void(float)> cb = [&](float) {
+        ++again;
+        node->scheduleOnce(cb, 0.1f, "again");
+    };
+    node->scheduleOnce(cb, 0.1f, "again");
+    run(36, again);
+    EXPECT_GE(again, 5);
+    EXPECT_LE(again, 6);
+}
+
+TEST_F(SchedulerTest, PausedAndRemovedTargetsDoNotFire) {
+    int fired = 0, updates = 0;
+    node->schedule([&](float) { ++fired; }, 0, "t");
+    node->pause();
+    run(5, fired);
+    EXPECT_EQ(fired, 0);
+    node->resume();
+    run(1, fired);
+    EXPECT_EQ(fired, 1);
+    node->removeFromParentAndCleanup(false);
+    run(5, fired);
+    EXPECT_EQ(fired, 1);
+    (void)updates;
+}
