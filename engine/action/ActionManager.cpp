@@ -107,7 +107,10 @@ void ActionManager::update(float dt) {
     size_t entryCount = entries_.size();
     for (size_t i = 0; i < entryCount; ++i) {
         Entry* e = entries_[i];
-        if (e->paused || !e->target->isRunning()) continue;
+        // An entry emptied earlier in this walk may belong to a node that no longer exists.
+        bool any = false;
+        for (Action* a : e->actions) any = any || a != nullptr;
+        if (!any || e->paused || !e->target->isRunning()) continue;
         Node* target = e->target;
         target->retain();
         size_t n = e->actions.size();
