@@ -6,6 +6,10 @@
 #pragma once
 #include <string>
 
+#include "progress/RequestResult.h"
+
+class GameData;
+
 class DataManager {
   public:
     // Rider.
@@ -68,4 +72,16 @@ class DataManager {
     static std::string FloatToStr(float v);  // "1.5", "2": six significant digits, no trailing zeros
 
     // Cloud save and login: declared by the cloud-save module below this line.
+    // ---- cloud save and login (progress/DataManagerLogin.cpp) ----
+    static bool isLogin();             // loginUid > 0
+    static void setUid(int uid);       // loginUid, stored under "uid"
+    static void clearUserInfo();       // the account's keys deleted; weapon, loginUid, motorbike back to 0
+    static void loginOut();            // clearUserInfo, then loginResult 0
+    static void fetchGameData();       // the stored account's snapshot from the cloud
+    // Completion of a fetch or of a host login: a snapshot text, "" for guest play on the local
+    // progress, or a failure (toast, account forgotten). The snapshot is untrusted and checked whole
+    // before anything is written.
+    static void onGetDataComplete(RequestResult result, const std::string& data);
+    static void setServerData(const GameData& data);  // into the store, then loadingLocalData
+    // ---- end of cloud save and login ----
 };

@@ -1,0 +1,119 @@
+#include "armature/Armature.h"
+
+#include <algorithm>
+#include <set>
+
+#include "armature/ArmatureAnimation.h"
+#include "armature/ArmatureDataManager.h"
+#include "armature/Skin.h"
+#include "base/Log.h"
+
+namespace qv::armature {
+namespace {
+std::set<std::string>& missingLogged() {
+    static std::set<std::string> s;
+    return s;
+}
+}  // namespace
+
+Armature* Armature::create(const std::string& name) {
+    std::shared_ptr<const ArmatureData> data = ArmatureDataManager::getInstance()->findArmatureData(name);
+    if (!data) {
+        if (missingLogged().insert(name).second)
+            log("Armature: no animation data named \"%s\"", name.c_str());
+        auto empty = std::make_shared<ArmatureData>();
+        empty->name = name;
+        data = empty;
+    }
+    auto* a = new Armature(std::move(data));
+    a->autorelease();
+    return a;
+}
+
+Armature::Armature(std::shared_ptr<const ArmatureData> data) : data_(std::move(data)) {
+    armatureName_ = data_->name;
+    setName(armatureName_);
+    anchor_ = data_->anchor;
+    size_ = data_->contentSize;
+    for (size_t i = 0; i < data_->bones.size(); ++i) {
+        const BoneData& bd = data_->bones[i];
+        Bone* b = new Bone();
+        b->name_ = bd.name;
+        b->armature_ = this;
+        b->index_ = (int)i;
+        b->setup_ = b->pose_ = bd.pose;
+        b->setupZ_ = b->z_ = bd.z;
+        for (size_t d = 0; d < bd.displays.size(); ++d) {
+            Bone::Slot slot;
+            slot.offset = bd.displays[d].offset;
+            if (!bd.displays[d].frame.empty())
+                slot.node = Skin::createWithSpriteFrameName(bd.displays[d].frame);
+            b->slots_.push_back(slot);
+        }
+        b->display_ = bd.display < (int)b->slots_.size() ? bd.display : -1;
+        bones_.push_back(b);
+    }
+    // Parents by name; a link that would close a loop is dropped so transforms always end.
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        int p = data_->boneIndex(data_->bones[i].parent);
+        if (p < 0 || p == (int)i) continue;
+        bool loop = false;
+        for (Bone* q = bones_[(size_t)p]; q; q = q->parent_)
+            if (q == bones_[i]) {
+                loop = true;
+                break;
+            }
+        if (loop) {
+            log("Armature \"%s\": bone \"%s\" would be its own ancestor; drawn without parent",
+                armatureName_.c_str(), bones_[i]->name_.c_str());
+            continue;
+        }
+        bones_[i]->parent_ = bones_[(size_t)p];
+    }
+    animation_ = new ArmatureAnimation(this);
+}
+
+Armature::~Armature() {
+    animation_->detach();
+    animation_->release();
+    for (Bone* b : bones_) {
+        b->armature_ = nullptr;
+        b->parent_ = nullptr;
+        b->release();
+    }
+}
+
+Bone* Armature::getBone(const std::string& name) const {
+    for (Bone* b : bones_)
+        if (b->name_ == name) return b;
+    return nullptr;
+}
+
+void Armature::pause() {
+    Node::pause();
+    nodePaused_ = true;
+}
+
+void Armature::resume() {
+    Node::resume();
+    nodePaused_ = false;
+}
+
+void Armature::draw(const DrawState& state) {
+    if (!state.renderer || bones_.empty()) return;
+    std::vector<Bone*> order = bones_;
+    std::stable_sort(order.begin(), order.end(), [](const Bone* a, const Bone* b) { return a->z_ < b->z_; });
+    for (Bone* b : order) {
+        Node* n = b->getDisplayRenderNode();
+        if (!n) continue;
+        float op = b->pose_.opacity;
+        for (Bone* p = b->parent_; p; p = p->parent_) op = op * p->pose_.opacity / 255.0f;
+        DrawState s = state;
+        s.transform = state.transform.concat(b->getNodeToArmatureTransform())
+                          .concat(poseTransform(b->slots_[(size_t)b->display_].offset));
+        s.opacity = (uint8_t)std::clamp(state.opacity * op / 255.0f + 0.5f, 0.0f, 255.0f);
+        n->visit(s);
+    }
+}
+
+}  // namespace qv::armature

@@ -1,0 +1,63 @@
+#include "armature/Bone.h"
+
+#include <cmath>
+
+#include "armature/Armature.h"
+
+namespace qv::armature {
+
+Affine poseTransform(const BonePose& p) {
+    float rad = degToRad(p.rotation);
+    float cs = p.rotation == 0 ? 1 : std::cos(rad);
+    float sn = p.rotation == 0 ? 0 : std::sin(rad);
+    Affine t;
+    t.a = cs * p.scaleX;
+    t.b = -sn * p.scaleX;
+    t.c = sn * p.scaleY;
+    t.d = cs * p.scaleY;
+    t.tx = p.x;
+    t.ty = p.y;
+    return t;
+}
+
+Affine Bone::localTransform() const { return poseTransform(pose_); }
+
+Affine Bone::getNodeToArmatureTransform() const {
+    Affine t = localTransform();
+    // Parent links are acyclic (checked when the armature is built), so this ends.
+    for (const Bone* p = parent_; p; p = p->parent_) t = p->localTransform().concat(t);
+    if (armature_) {
+        Vec2 o = armature_->getAnchorPointInPoints();
+        Affine shift;
+        shift.tx = o.x;
+        shift.ty = o.y;
+        t = shift.concat(t);
+    }
+    return t;
+}
+
+void Bone::addDisplay(Node* display, int index) {
+    if (!display || index < 0) return;
+    if ((size_t)index >= slots_.size()) {
+        BonePose placement = slots_.empty() ? BonePose() : slots_[0].offset;
+        size_t old = slots_.size();
+        slots_.resize((size_t)index + 1);
+        for (size_t i = old; i < slots_.size(); ++i) slots_[i].offset = placement;
+    }
+    slots_[(size_t)index].node = display;
+}
+
+void Bone::changeDisplayWithIndex(int index, bool force) {
+    (void)force;
+    if (index < -1 || index >= (int)slots_.size()) return;
+    display_ = index;
+}
+
+Node* Bone::getDisplayRenderNode() const { return getDisplayAt(display_); }
+
+Node* Bone::getDisplayAt(int index) const {
+    if (index < 0 || index >= (int)slots_.size()) return nullptr;
+    return slots_[(size_t)index].node.get();
+}
+
+}  // namespace qv::armature

@@ -1,0 +1,70 @@
+// Bone: one part of an armature. It has a local pose relative to its parent bone (set by the
+// running movement) and a list of displays, of which it shows one (or none). Displays are nodes,
+// usually skins; they are drawn by the armature with the bone's transform and are not children
+// in the scene graph (their own actions and timers do not run).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "armature/ArmatureData.h"
+#include "base/Ref.h"
+#include "scene/Node.h"
+
+namespace qv::armature {
+
+class Armature;
+
+class Bone : public Ref {
+public:
+    const std::string& getName() const { return name_; }
+    // The armature the bone belongs to (null once the armature is gone).
+    Armature* getArmature() const { return armature_; }
+    Bone* getParentBone() const { return parent_; }
+
+    // Puts `display` (a Skin or any node) at `index`, replacing what was there and growing the
+    // list with empty slots as needed. A replaced slot keeps its placement on the bone; a new
+    // slot takes the placement of display 0. If the slot is the one shown, it shows at once.
+    // Null or a negative index does nothing.
+    void addDisplay(Node* display, int index);
+    // Shows display `index` now (-1 hides the bone). An index past the list does nothing.
+    // `force` is accepted for call sites of other engines; the switch always happens, and key
+    // frames of the running movement that name a display switch it again when reached.
+    void changeDisplayWithIndex(int index, bool force);
+    int getDisplayIndex() const { return display_; }
+    int getDisplayCount() const { return (int)slots_.size(); }
+    // The node shown now, or null (hidden or an empty slot).
+    Node* getDisplayRenderNode() const;
+    Node* getDisplayAt(int index) const;
+
+    // Current local pose (relative to the parent bone) and draw order.
+    const BonePose& getPose() const { return pose_; }
+    int getZOrder() const { return z_; }
+    // Bone space -> the armature's node space (includes the armature's origin offset).
+    Affine getNodeToArmatureTransform() const;
+
+private:
+    friend class Armature;
+    friend class ArmatureAnimation;
+    struct Slot {
+        RefPtr<Node> node;
+        BonePose offset;
+    };
+    Bone() = default;
+    Affine localTransform() const;
+
+    std::string name_;
+    Armature* armature_ = nullptr;  // owner, not retained
+    Bone* parent_ = nullptr;
+    int index_ = 0;  // position in the file
+    BonePose setup_;
+    BonePose pose_;
+    int setupZ_ = 0;
+    int z_ = 0;
+    int display_ = -1;
+    std::vector<Slot> slots_;
+};
+
+// The affine transform of a pose: scale, then rotate (degrees, clockwise), then translate.
+Affine poseTransform(const BonePose& p);
+
+}  // namespace qv::armature

@@ -1,0 +1,463 @@
+#include "render/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/Log.h"
+
+namespace qv {
+
+struct SdlRenderer::Device {
+    SDL_Renderer* renderer = nullptr;  // null once the renderer is gone
+    std::unordered_set<const Texture*> live;
+};
+
+namespace {
+
+// A texture of this backend: the pixel copy plus the device texture made from it.
+struct SdlTexture : Texture {
+    std::shared_ptr<SdlRenderer::Device> device;
+    SDL_Texture* handle = nullptr;
+    ~SdlTexture() {
+        if (device) {
+            device->live.erase(this);
+            if (device->renderer && handle) SDL_DestroyTexture(handle);
+        }
+    }
+};
+
+SDL_Texture* uploadRgba(SDL_Renderer* r, int w, int h, const uint8_t* rgba) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    if (rgba) SDL_UpdateTexture(t, nullptr, rgba, w * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SDL_BlendMode toSdl(BlendMode b) {
+    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+SDL_Renderer* SdlRenderer::createDeviceRenderer(SDL_Window* window) {
+    // Naming a driver turns SDL's command batching off unless asked for explicitly.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) {
+        log("renderer: OpenGL unavailable (%s), trying the default driver", SDL_GetError());
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!r) {
+        log("renderer: no accelerated driver (%s), using software", SDL_GetError());
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        log("renderer: cannot create any renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0) log("renderer: SDL driver \"%s\"", info.name);
+    return r;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* device, bool offscreen)
+    : device_(device), shared_(std::make_shared<Device>()), offscreen_(offscreen) {
+    shared_->renderer = device_;
+    maskMul_ =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    maskMulInverse_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                 SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                                 SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    // Layers hold premultiplied colour (drawn with the usual blend onto transparent black).
+    premultipliedOver_ = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    SDL_RendererInfo info;
+    bool targets = SDL_GetRendererInfo(device_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    if (targets) {
+        // Probe: a driver accepts a custom mode only if it can draw it.
+        SDL_Texture* probe =
+            SDL_CreateTexture(device_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1);
+        if (probe) {
+            maskedClip_ = SDL_SetTextureBlendMode(probe, maskMul_) == 0 &&
+                          SDL_SetTextureBlendMode(probe, maskMulInverse_) == 0 &&
+                          SDL_SetTextureBlendMode(probe, premultipliedOver_) == 0;
+            SDL_DestroyTexture(probe);
+        }
+    }
+    if (!targets && offscreen_) {
+        log("renderer: driver has no render targets, drawing to the window");
+        offscreen_ = false;
+    }
+    if (!maskedClip_) log("renderer: no custom blend modes, clipping falls back to rectangles");
+    SDL_GetRendererOutputSize(device_, &outW_, &outH_);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    white_ = uploadRgba(device_, 1, 1, white);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& f : foreign_) SDL_DestroyTexture(f.second);
+    foreign_.clear();
+    destroyTargets();
+    if (white_) SDL_DestroyTexture(white_);
+    for (const Texture* t : shared_->live) {
+        auto* st = const_cast<SdlTexture*>(static_cast<const SdlTexture*>(t));
+        if (st->handle) SDL_DestroyTexture(st->handle);
+        st->handle = nullptr;
+    }
+    shared_->live.clear();
+    shared_->renderer = nullptr;
+    if (device_) SDL_DestroyRenderer(device_);
+}
+
+const char* SdlRenderer::driverName() const {
+    static SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(device_, &info) != 0) return "?";
+    return info.name;
+}
+
+void SdlRenderer::setDesignSize(float width, float height) {
+    if (width > 0 && height > 0) {
+        designW_ = width;
+        designH_ = height;
+    }
+}
+
+TexturePtr SdlRenderer::createTexture(int width, int height, const uint8_t* rgba, const std::string& name) {
+    auto t = std::make_shared<SdlTexture>();
+    static int nextId = 1;
+    t->id = nextId++;
+    t->width = width;
+    t->height = height;
+    t->name = name;
+    t->device = shared_;
+    if (width > 0 && height > 0) {
+        if (rgba) t->pixels.assign(rgba, rgba + (size_t)width * height * 4);
+        t->handle = uploadRgba(device_, width, height, rgba);
+        if (!t->handle)
+            log("renderer: cannot upload texture \"%s\" (%dx%d): %s", name.c_str(), width, height,
+                SDL_GetError());
+    }
+    shared_->live.insert(t.get());
+    return t;
+}
+
+SDL_Texture* SdlRenderer::deviceTexture(const Texture* texture) {
+    if (!texture) return nullptr;
+    if (shared_->live.count(texture)) return static_cast<const SdlTexture*>(texture)->handle;
+    // A texture made by another backend: upload its pixel copy for this frame.
+    for (auto& f : foreign_)
+        if (f.first == texture) return f.second;
+    if (!warnedForeign_) {
+        log("renderer: texture \"%s\" was made by another renderer; uploading it per frame",
+            texture->name.c_str());
+        warnedForeign_ = true;
+    }
+    if (texture->pixels.size() < (size_t)texture->width * texture->height * 4 || texture->width <= 0)
+        return nullptr;
+    SDL_Texture* t = uploadRgba(device_, texture->width, texture->height, texture->pixels.data());
+    if (t) foreign_.emplace_back(texture, t);
+    return t;
+}
+
+void SdlRenderer::destroyTargets() {
+    if (frameTarget_) SDL_DestroyTexture(frameTarget_);
+    frameTarget_ = nullptr;
+    for (auto& l : layers_) {
+        if (l.mask) SDL_DestroyTexture(l.mask);
+        if (l.content) SDL_DestroyTexture(l.content);
+        l = Layer{};
+    }
+    targetW_ = targetH_ = 0;
+}
+
+void SdlRenderer::ensureTargets() {
+    if (targetW_ == outW_ && targetH_ == outH_) return;
+    destroyTargets();
+    targetW_ = outW_;
+    targetH_ = outH_;
+    if (offscreen_) {
+        frameTarget_ =
+            SDL_CreateTexture(device_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        if (!frameTarget_) {
+            log("renderer: cannot create the frame texture: %s", SDL_GetError());
+            offscreen_ = false;
+        }
+    }
+}
+
+void SdlRenderer::setTarget(SDL_Texture* target) {
+    currentTarget_ = target;
+    SDL_SetRenderTarget(device_, target);
+}
+
+void SdlRenderer::clearTarget(const Color4B& c) {
+    SDL_SetRenderDrawColor(device_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(device_);
+}
+
+void SdlRenderer::beginFrame(const Color4B& clear) {
+    drawCalls_ = 0;
+    triangles_ = 0;
+    batch_.clear();
+    batchTexture_ = nullptr;
+    clips_.clear();
+    SDL_GetRendererOutputSize(device_, &outW_, &outH_);
+    ensureTargets();
+    cut_ = Cut{};
+    setTarget(offscreen_ ? frameTarget_ : nullptr);
+    clearTarget(clear);
+    frameFinished_ = false;
+    presented_ = false;
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int count, BlendMode blend) {
+    if (!vertices || count < 3) return;
+    count -= count % 3;
+    // Stencils of clips that could not get a layer, and stencils under the rectangle fallback,
+    // are not drawn; the fallback only needs their bounds.
+    if (!clips_.empty() && clips_.back().inStencil && (!clips_.back().active || !maskedClip_)) {
+        Clip& c = clips_.back();
+        if (c.active) {
+            float sx = outW_ / designW_, sy = outH_ / designH_;
+            for (int i = 0; i < count; ++i) {
+                float x = vertices[i].x * sx, y = (designH_ - vertices[i].y) * sy;
+                if (!c.hasBounds) {
+                    c.minX = c.maxX = x;
+                    c.minY = c.maxY = y;
+                    c.hasBounds = true;
+                }
+                c.minX = std::min(c.minX, x);
+                c.maxX = std::max(c.maxX, x);
+                c.minY = std::min(c.minY, y);
+                c.maxY = std::max(c.maxY, y);
+            }
+        }
+        return;
+    }
+    // Flat colour samples a white texel: every driver then honours the blend mode the same way
+    // (the software rasteriser ignores additive blending for untextured opaque triangles).
+    SDL_Texture* tex = texture ? deviceTexture(texture) : white_;
+    if (!tex) return;  // nothing to sample from
+    if (!batch_.empty() && (tex != batchTexture_ || blend != batchBlend_)) flush();
+    batchTexture_ = tex;
+    batchBlend_ = blend;
+    float sx = outW_ / designW_, sy = outH_ / designH_;
+    size_t base = batch_.size();
+    batch_.resize(base + count);
+    SDL_Vertex* out = batch_.data() + base;
+    for (int i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        out[i].position.x = v.x * sx;
+        out[i].position.y = (designH_ - v.y) * sy;
+        out[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        out[i].tex_coord.x = v.u;
+        out[i].tex_coord.y = v.v;
+    }
+    triangles_ += count / 3;
+    if (cut_.on) {
+        cutScratch_.assign(batch_.begin() + base, batch_.end());
+        batch_.resize(base);
+        for (int i = 0; i + 2 < count; i += 3) appendCut(&cutScratch_[i]);
+    }
+}
+
+namespace {
+SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto mix = [t](float x, float y) { return x + (y - x) * t; };
+    auto mixc = [t](Uint8 x, Uint8 y) { return (Uint8)std::lround(x + (y - x) * t); };
+    SDL_Vertex v;
+    v.position = {mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)};
+    v.tex_coord = {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)};
+    v.color = {mixc(a.color.r, b.color.r), mixc(a.color.g, b.color.g), mixc(a.color.b, b.color.b),
+               mixc(a.color.a, b.color.a)};
+    return v;
+}
+}  // namespace
+
+// Cuts one triangle to the fallback rectangle (one edge at a time) and appends the pieces.
+void SdlRenderer::appendCut(const SDL_Vertex* tri) {
+    std::vector<SDL_Vertex> poly(tri, tri + 3), next;
+    for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+        auto dist = [&](const SDL_Vertex& v) {
+            switch (edge) {
+                case 0:
+                    return v.position.x - cut_.x0;
+                case 1:
+                    return cut_.x1 - v.position.x;
+                case 2:
+                    return v.position.y - cut_.y0;
+                default:
+                    return cut_.y1 - v.position.y;
+            }
+        };
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const SDL_Vertex& a = poly[i];
+            const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+            float da = dist(a), db = dist(b);
+            if (da >= 0) next.push_back(a);
+            if ((da >= 0) != (db >= 0)) next.push_back(lerp(a, b, da / (da - db)));
+        }
+        poly.swap(next);
+    }
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        batch_.push_back(poly[0]);
+        batch_.push_back(poly[i]);
+        batch_.push_back(poly[i + 1]);
+    }
+}
+
+void SdlRenderer::flush() {
+    if (batch_.empty()) return;
+    SDL_SetTextureBlendMode(batchTexture_, toSdl(batchBlend_));
+    SDL_RenderGeometry(device_, batchTexture_, batch_.data(), (int)batch_.size(), nullptr, 0);
+    ++drawCalls_;
+    batch_.clear();
+    batchTexture_ = nullptr;
+}
+
+void SdlRenderer::beginStencil(const ClipSpec& spec) {
+    flush();
+    Clip c;
+    c.spec = spec;
+    c.previous = currentTarget_;
+    int depth = 0;
+    for (const Clip& o : clips_)
+        if (o.active) ++depth;
+    bool parentOk = clips_.empty() || clips_.back().active;
+    c.active = parentOk && depth < kMaxClipDepth;
+    if (!c.active && !warnedDepth_) {
+        log("renderer: clipping nested deeper than %d levels is drawn unclipped", kMaxClipDepth);
+        warnedDepth_ = true;
+    }
+    if (c.active && maskedClip_) {
+        Layer& l = layers_[depth];
+        if (!l.mask)
+            l.mask =
+                SDL_CreateTexture(device_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        if (!l.content)
+            l.content =
+                SDL_CreateTexture(device_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        if (!l.mask || !l.content) {
+            log("renderer: cannot create clipping layers: %s", SDL_GetError());
+            c.active = false;
+        } else {
+            setTarget(l.mask);
+            clearTarget(Color4B(0, 0, 0, 0));
+        }
+    }
+    clips_.push_back(c);
+}
+
+void SdlRenderer::endStencil() {
+    if (clips_.empty() || !clips_.back().inStencil) return;
+    flush();
+    Clip& c = clips_.back();
+    c.inStencil = false;
+    if (!c.active) return;
+    int depth = (int)std::count_if(clips_.begin(), clips_.end() - 1, [](const Clip& o) { return o.active; });
+    if (maskedClip_) {
+        setTarget(layers_[depth].content);
+        clearTarget(Color4B(0, 0, 0, 0));
+        return;
+    }
+    // Rectangle fallback: the stencil's bounds, intersected with an outer clip rectangle.
+    c.previousCut = cut_;
+    if (c.spec.inverted) return;  // cannot cut a hole with a rectangle: draw unclipped
+    Cut r;
+    r.on = true;
+    if (c.hasBounds) {
+        r.x0 = c.minX;
+        r.y0 = c.minY;
+        r.x1 = c.maxX;
+        r.y1 = c.maxY;
+    }
+    if (cut_.on) {
+        r.x0 = std::max(r.x0, cut_.x0);
+        r.y0 = std::max(r.y0, cut_.y0);
+        r.x1 = std::min(r.x1, cut_.x1);
+        r.y1 = std::min(r.y1, cut_.y1);
+    }
+    cut_ = r;
+}
+
+void SdlRenderer::endClip() {
+    if (clips_.empty()) return;
+    if (clips_.back().inStencil) endStencil();
+    flush();
+    Clip c = clips_.back();
+    clips_.pop_back();
+    if (!c.active) return;
+    if (!maskedClip_) {
+        cut_ = c.previousCut;
+        return;
+    }
+    int depth = (int)std::count_if(clips_.begin(), clips_.end(), [](const Clip& o) { return o.active; });
+    Layer& l = layers_[depth];
+    // content *= mask alpha (or 1 - mask alpha), then over whatever was below.
+    SDL_SetTextureBlendMode(l.mask, c.spec.inverted ? maskMulInverse_ : maskMul_);
+    SDL_RenderCopy(device_, l.mask, nullptr, nullptr);
+    setTarget(c.previous);
+    SDL_SetTextureBlendMode(l.content, premultipliedOver_);
+    SDL_RenderCopy(device_, l.content, nullptr, nullptr);
+    drawCalls_ += 2;
+}
+
+bool SdlRenderer::readTarget(std::vector<uint8_t>& out) {
+    if (outW_ <= 0 || outH_ <= 0) return false;
+    out.resize((size_t)outW_ * outH_ * 4);
+    return SDL_RenderReadPixels(device_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), outW_ * 4) == 0;
+}
+
+void SdlRenderer::endFrame() {
+    while (!clips_.empty()) endClip();  // an unbalanced clip must not swallow the frame
+    flush();
+    if (offscreen_) setTarget(frameTarget_);
+    frameFinished_ = true;
+    if (keepCopy_ && readTarget(frameCopy_)) {
+        copyW_ = outW_;
+        copyH_ = outH_;
+    }
+    for (auto& f : foreign_) SDL_DestroyTexture(f.second);
+    foreign_.clear();
+}
+
+bool SdlRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    if (frameFinished_ && !presented_) {
+        SDL_Texture* saved = currentTarget_;
+        if (offscreen_) setTarget(frameTarget_);
+        bool ok = readTarget(frameCopy_);
+        if (offscreen_) setTarget(saved);
+        if (ok) {
+            copyW_ = outW_;
+            copyH_ = outH_;
+        }
+    }
+    if (frameCopy_.empty() || copyW_ <= 0) return false;
+    width = copyW_;
+    height = copyH_;
+    rgba = frameCopy_;
+    return true;
+}
+
+void SdlRenderer::present() {
+    flush();
+    if (offscreen_ && frameTarget_) {
+        SDL_SetRenderTarget(device_, nullptr);
+        SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(device_, frameTarget_, nullptr, nullptr);
+        SDL_RenderPresent(device_);
+        SDL_SetRenderTarget(device_, frameTarget_);
+    } else {
+        SDL_RenderPresent(device_);
+    }
+    presented_ = true;
+}
+
+}  // namespace qv

@@ -1,0 +1,28 @@
+// The platform's host activity as the game sees it: login screen, toasts, settings, banner,
+// analytics and the cloud-save address. Each platform installs its own; with none installed the
+// calls do nothing (JavaCall checks).
+#pragma once
+#include <string>
+
+class HostActivity {
+public:
+    virtual ~HostActivity() = default;
+
+    // Show the login; a finished login comes back through loginSuccess (app/HostCallbacks.h).
+    virtual void startLogin() = 0;
+    // A short on-screen notice.
+    virtual void androidToast(const std::string& text) = 0;
+    virtual void showSetting() = 0;
+    // Notice that the hub opened.
+    virtual void enterMap() = 0;
+    virtual void showBanner() = 0;
+    virtual bool hasBanner() = 0;
+    // Address prefix of the cloud save; the call paths are appended to it directly.
+    virtual std::string getBaseUrl() = 0;
+    // Analytics event a with values b and c.
+    virtual void uploadDataPointThree(int a, int b, int c) = 0;
+};
+
+// Not owned: the platform keeps the activity alive while it is installed. Null uninstalls.
+void setHostActivity(HostActivity* activity);
+HostActivity* hostActivity();

@@ -1,0 +1,304 @@
+#include "desktop/DesktopWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/Log.h"
+#include "director/Director.h"
+#include "event/Event.h"
+#include "render/Image.h"
+
+namespace {
+
+// A CJK-capable font for the toasts, which are Chinese.
+constexpr const char* kOverlayFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+struct KeyMapping {
+    SDL_Scancode scancode;
+    int code;
+};
+
+constexpr KeyMapping kKeys[] = {
+    {SDL_SCANCODE_LEFT, qv::KeyCode::LEFT_ARROW},  {SDL_SCANCODE_RIGHT, qv::KeyCode::RIGHT_ARROW},
+    {SDL_SCANCODE_UP, qv::KeyCode::UP_ARROW},      {SDL_SCANCODE_DOWN, qv::KeyCode::DOWN_ARROW},
+    {SDL_SCANCODE_RETURN, qv::KeyCode::ENTER},     {SDL_SCANCODE_RETURN2, qv::KeyCode::ENTER},
+    {SDL_SCANCODE_KP_ENTER, qv::KeyCode::ENTER},   {SDL_SCANCODE_ESCAPE, qv::KeyCode::BACK},
+    {SDL_SCANCODE_BACKSPACE, qv::KeyCode::BACK},   {SDL_SCANCODE_AC_BACK, qv::KeyCode::BACK},
+    {SDL_SCANCODE_KP_4, qv::KeyCode::DPAD_LEFT},   {SDL_SCANCODE_KP_6, qv::KeyCode::DPAD_RIGHT},
+    {SDL_SCANCODE_KP_8, qv::KeyCode::DPAD_UP},     {SDL_SCANCODE_KP_2, qv::KeyCode::DPAD_DOWN},
+    {SDL_SCANCODE_KP_5, qv::KeyCode::DPAD_CENTER},
+};
+
+struct ButtonMapping {
+    int button;
+    int code;
+};
+
+// A TV remote may arrive as a controller: its D-pad and OK/Back are the game's remote keys.
+constexpr ButtonMapping kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, qv::KeyCode::DPAD_LEFT},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, qv::KeyCode::DPAD_RIGHT},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, qv::KeyCode::DPAD_UP},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, qv::KeyCode::DPAD_DOWN},
+    {SDL_CONTROLLER_BUTTON_A, qv::KeyCode::DPAD_CENTER},
+    {SDL_CONTROLLER_BUTTON_B, qv::KeyCode::BACK},
+    {SDL_CONTROLLER_BUTTON_BACK, qv::KeyCode::BACK},
+    {SDL_CONTROLLER_BUTTON_START, qv::KeyCode::ENTER},
+};
+
+}  // namespace
+
+PlatformWindow* createDesktopWindow() { return new DesktopWindow(); }
+
+int DesktopWindow::keyCodeForScancode(SDL_Scancode sc) {
+    for (const KeyMapping& k : kKeys)
+        if (k.scancode == sc) return k.code;
+    return 0;
+}
+
+int DesktopWindow::keyCodeForButton(int button) {
+    for (const ButtonMapping& b : kButtons)
+        if (b.button == button) return b.code;
+    return 0;
+}
+
+DesktopWindow::~DesktopWindow() {
+    if (overlayTexture_) SDL_DestroyTexture(overlayTexture_);
+    if (font_) TTF_CloseFont(font_);
+    if (ttfStarted_) TTF_Quit();
+    if (qv::Director::getInstance()->getRenderer() == renderer_.get())
+        qv::Director::getInstance()->setRenderer(nullptr);
+    renderer_.reset();
+    for (auto& c : controllers_) SDL_GameControllerClose(c.second);
+    if (window_) SDL_DestroyWindow(window_);
+    // Audio may still be open; leave that subsystem to its owner.
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+bool DesktopWindow::open(const std::string& title, int width, int height) {
+    if (window_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        qv::log("window: cannot start SDL video: %s", SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        qv::log("window: cannot create the window: %s", SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* device = qv::SdlRenderer::createDeviceRenderer(window_);
+    if (!device) return false;
+    renderer_ = std::make_unique<qv::SdlRenderer>(device);
+    if (TTF_Init() == 0) {
+        ttfStarted_ = true;
+    } else {
+        qv::log("window: no TrueType text (%s); toasts go to the log only", TTF_GetError());
+    }
+    updateFrameSize(qv::Director::getInstance());
+    nextFrame_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void DesktopWindow::updateFrameSize(qv::Director* director) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (director && w > 0 && h > 0) director->setFrameSize((float)w, (float)h);
+}
+
+bool DesktopWindow::pollEvents(qv::Director* director) {
+    bool running = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) running = false;
+        translate(e, director);
+    }
+    return running;
+}
+
+void DesktopWindow::translate(const SDL_Event& e, qv::Director* director) {
+    using Kind = qv::InputEvent::Kind;
+    auto touch = [&](Kind kind, int x, int y) {
+        updateFrameSize(director);
+        qv::InputEvent ev;
+        ev.kind = kind;
+        ev.touchId = 0;
+        ev.location = director->convertToGL(qv::Vec2((float)x, (float)y));
+        director->queueInput(ev);
+    };
+    auto key = [&](bool down, int code) {
+        if (code == 0) return;
+        qv::InputEvent ev;
+        ev.kind = down ? Kind::KeyDown : Kind::KeyUp;
+        ev.keyCode = code;
+        director->queueInput(ev);
+    };
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) return;  // holding a key is one press
+            key(e.type == SDL_KEYDOWN, keyCodeForScancode(e.key.keysym.scancode));
+            return;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+                if (controllers_.count(id))
+                    SDL_GameControllerClose(c);  // opened twice: keep one reference
+                else
+                    controllers_[id] = c;
+                qv::log("window: controller \"%s\" connected",
+                        SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
+            }
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = controllers_.find(e.cdevice.which);
+            if (it != controllers_.end()) {
+                SDL_GameControllerClose(it->second);
+                controllers_.erase(it);
+            }
+            return;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            key(e.type == SDL_CONTROLLERBUTTONDOWN, keyCodeForButton(e.cbutton.button));
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) return;
+            mouseDown_ = true;
+            touch(Kind::TouchBegin, e.button.x, e.button.y);
+            return;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_) touch(Kind::TouchMove, e.motion.x, e.motion.y);
+            return;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return;
+            mouseDown_ = false;
+            touch(Kind::TouchEnd, e.button.x, e.button.y);
+            return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                updateFrameSize(director);
+            return;
+        default:
+            return;
+    }
+}
+
+void DesktopWindow::present() {
+    if (!renderer_) return;
+    drawOverlay();
+    renderer_->present();
+}
+
+void DesktopWindow::waitForNextFrame() {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 period = freq / 60;
+    nextFrame_ += period;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= nextFrame_) {
+        // Late (a slow frame, a dragged window): start counting again instead of racing to catch up.
+        if (now - nextFrame_ > period) nextFrame_ = now;
+        return;
+    }
+    // Sleep most of the wait; spin the last millisecond, which sleeping would overshoot.
+    Uint64 remaining = nextFrame_ - now;
+    Uint64 sleepMs = remaining * 1000 / freq;
+    if (sleepMs > 1) SDL_Delay((Uint32)(sleepMs - 1));
+    while (SDL_GetPerformanceCounter() < nextFrame_) {
+    }
+}
+
+bool DesktopWindow::saveScreenshot(const std::string& path) {
+    if (!renderer_) return false;
+    // The back buffer is gone after presenting; draw the unchanged state once more and read it.
+    qv::Director::getInstance()->render();
+    drawOverlay();
+    int w = renderer_->outputWidth(), h = renderer_->outputHeight();
+    std::vector<uint8_t> rgba((size_t)w * h * 4);
+    if (w <= 0 || h <= 0 ||
+        SDL_RenderReadPixels(renderer_->device(), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+        qv::log("window: cannot read the frame: %s", SDL_GetError());
+        return false;
+    }
+    renderer_->present();
+    // The frame is opaque whatever alpha the drawing left behind.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return qv::writePng(path, w, h, rgba.data());
+}
+
+void DesktopWindow::setOverlayText(const std::string& text) {
+    if (text == overlayText_) return;
+    overlayText_ = text;
+    if (overlayTexture_) SDL_DestroyTexture(overlayTexture_);
+    overlayTexture_ = nullptr;
+    overlayForWidth_ = overlayForHeight_ = 0;
+}
+
+void DesktopWindow::rebuildOverlay() {
+    if (overlayTexture_) SDL_DestroyTexture(overlayTexture_);
+    overlayTexture_ = nullptr;
+    int outW = renderer_->outputWidth(), outH = renderer_->outputHeight();
+    overlayForWidth_ = outW;
+    overlayForHeight_ = outH;
+    if (!ttfStarted_ || outW <= 0 || outH <= 0) return;
+    int pixels = std::max(10, outH * 22 / 480);  // 22 design units tall
+    if (!font_) {
+        font_ = TTF_OpenFont(kOverlayFont, pixels);
+        if (!font_) {
+            qv::log("window: cannot open the font %s: %s", kOverlayFont, TTF_GetError());
+            ttfStarted_ = false;
+            return;
+        }
+        fontPixels_ = pixels;
+    } else if (pixels != fontPixels_) {
+        TTF_SetFontSize(font_, pixels);
+        fontPixels_ = pixels;
+    }
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font_, overlayText_.c_str(),
+                                                    SDL_Color{255, 255, 255, 255}, (Uint32)(outW * 8 / 10));
+    if (!s) return;
+    overlayTexture_ = SDL_CreateTextureFromSurface(renderer_->device(), s);
+    overlayW_ = s->w;
+    overlayH_ = s->h;
+    SDL_FreeSurface(s);
+}
+
+void DesktopWindow::drawOverlay() {
+    if (overlayText_.empty() || !renderer_) return;
+    if (overlayForWidth_ != renderer_->outputWidth() || overlayForHeight_ != renderer_->outputHeight())
+        rebuildOverlay();
+    if (!overlayTexture_) return;
+    SDL_Renderer* r = renderer_->device();
+    int outW = renderer_->outputWidth(), outH = renderer_->outputHeight();
+    float pad = fontPixels_ * 0.6f;
+    float boxW = overlayW_ + 2 * pad, boxH = overlayH_ + pad;
+    float x0 = (outW - boxW) / 2, y0 = outH * 0.82f - boxH;
+    float radius = std::min(boxH / 2, pad);
+    // A rounded box as a triangle fan around its centre.
+    std::vector<SDL_FPoint> outline;
+    const int steps = 6;
+    const float cx[4] = {x0 + boxW - radius, x0 + radius, x0 + radius, x0 + boxW - radius};
+    const float cy[4] = {y0 + radius, y0 + radius, y0 + boxH - radius, y0 + boxH - radius};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= steps; ++i) {
+            float a = (corner * 90.0f + 90.0f * i / steps) * 3.14159265f / 180.0f;
+            outline.push_back({cx[corner] + radius * std::cos(a), cy[corner] - radius * std::sin(a)});
+        }
+    SDL_Color fill{20, 20, 28, 200};
+    SDL_FPoint centre{x0 + boxW / 2, y0 + boxH / 2};
+    std::vector<SDL_Vertex> tri;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const SDL_FPoint& a = outline[i];
+        const SDL_FPoint& b = outline[(i + 1) % outline.size()];
+        tri.push_back({centre, fill, {0, 0}});
+        tri.push_back({a, fill, {0, 0}});
+        tri.push_back({b, fill, {0, 0}});
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(r, nullptr, tri.data(), (int)tri.size(), nullptr, 0);
+    SDL_SetTextureBlendMode(overlayTexture_, SDL_BLENDMODE_BLEND);
+    SDL_Rect dst{(int)(x0 + pad), (int)(y0 + pad / 2), overlayW_, overlayH_};
+    SDL_RenderCopy(r, overlayTexture_, nullptr, &dst);
+}
