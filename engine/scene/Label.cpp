@@ -30,6 +30,12 @@ struct FontState {
     bool ttfReady = false;
     bool failureLogged = false;
     std::map<int, TTF_Font*> bySize;
+    // Fonts stay open for the whole run; close them at exit so leak checks stay meaningful.
+    ~FontState() {
+        if (!TTF_WasInit()) return;
+        for (auto& [px, f] : bySize)
+            if (f) TTF_CloseFont(f);
+    }
 };
 
 FontState& fonts() {

@@ -1,0 +1,50 @@
+#include "ui/WidgetDump.h"
+
+#include "ui/Button.h"
+#include "ui/LoadingBar.h"
+#include "ui/Text.h"
+#include "ui/TextBMFont.h"
+
+namespace qv::ui {
+namespace {
+constexpr int kMaxDumpDepth = 256;
+
+void dumpOne(Widget* w, nlohmann::ordered_json& out) {
+    nlohmann::ordered_json o;
+    o["name"] = w->getName();
+    o["tag"] = w->getTag();
+    o["type"] = w->getDescription();
+    if (auto* t = dynamic_cast<Text*>(w))
+        o["text"] = t->getString();
+    else if (auto* b = dynamic_cast<TextBMFont*>(w))
+        o["text"] = b->getString();
+    else if (auto* btn = dynamic_cast<Button*>(w))
+        o["text"] = btn->getTitleText();
+    if (auto* bar = dynamic_cast<LoadingBar*>(w)) o["percent"] = bar->getPercent();
+    Vec2 p = w->getWorldPosition();
+    o["x"] = p.x;
+    o["y"] = p.y;
+    o["touch"] = w->isTouchEnabled();
+    out.push_back(std::move(o));
+}
+
+// Visits in drawing order; a hidden node hides its whole subtree.
+void walk(Node* n, nlohmann::ordered_json& out, int depth) {
+    if (!n || !n->isVisible() || depth > kMaxDumpDepth) return;
+    n->sortAllChildren();
+    const auto& children = n->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i], out, depth + 1);
+    if (auto* w = dynamic_cast<Widget*>(n)) dumpOne(w, out);
+    for (; i < children.size(); ++i) walk(children[i], out, depth + 1);
+}
+}  // namespace
+
+nlohmann::ordered_json dumpVisibleWidgets(Node* root) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    // The root counts only if it and all its ancestors are visible.
+    if (root && root->isVisibleInTree()) walk(root, out, 0);
+    return out;
+}
+
+}  // namespace qv::ui
