@@ -4,12 +4,33 @@
 #include "audio/AudioEngine.h"
 #define QV_HAS_AUDIO 1
 #endif
+#include "app/AppGlobals.h"
+#include "app/HostCallbacks.h"
+#include "app/SplashScene.h"
+#include "app/StateDump.h"
 #include "base/Log.h"
 #include "director/Director.h"
 #include "scene/Scene.h"
 
 namespace {
 GameApplication* g_app = nullptr;
+
+// The application shell's part of the state dump: the message-box hand-over, the speed factor
+// and, while the loading scene runs, its progress.
+nlohmann::ordered_json appSection() {
+    nlohmann::ordered_json out;
+    out["msgType"] = msgType;
+    out["msgResult"] = msgResult;
+    out["androidVersionLow"] = androidVersionLow;
+    if (qv::Scene* s = qv::Director::getInstance()->getRunningScene())
+        for (qv::Node* c : s->getChildren())
+            if (auto* splash = dynamic_cast<SplashScene*>(c)) {
+                out["loading"] = {{"counter", splash->getLoadingCounter()},
+                                  {"percent", splash->getPercent()},
+                                  {"loginStarted", splash->isLoginStarted()}};
+            }
+    return out;
+}
 }
 
 GameApplication::GameApplication() {
@@ -30,7 +51,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
     // Design area 800 x 480 stretched over the whole screen, both axes independently.
     director->setDesignResolution(800, 480);
-    director->runWithScene(qv::Scene::create());
+    StateDump::addSection("app", appSection);
+    director->runWithScene(SplashScene::scene());
     return true;
 }
 

@@ -1,0 +1,175 @@
+// The login gate's cloud paths against the real development server on loopback: a stored
+// account whose record exists, one without a record (the guest path), and a failed fetch.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/HostCallbacks.h"
+#include "director/TaskQueue.h"
+#include "game/app/BootFixture.h"
+#include "net/HttpClient.h"
+#include "progress/GameData.h"
+#include "progress/ProgressData.h"
+#include "storage/UserDefault.h"
+
+extern char** environ;
+
+namespace {
+
+// quorvex-cloud on a free loopback port, stopped with the test.
+class CloudServer {
+public:
+    ~CloudServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+    bool start(const std::string& db) {
+        const std::string binary = std::string(QUORVEX_BINARY_DIR) + "/quorvex-cloud";
+        int out[2];
+        if (::pipe(out) != 0) return false;
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&fa, out[0]);
+        std::vector<std::string> args = {binary, "--port", "0", "--db", db};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int rc = posix_spawn(&pid_, binary.c_str(), &fa, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&fa);
+        ::close(out[1]);
+        if (rc != 0) {
+            pid_ = -1;
+            ::close(out[0]);
+            return false;
+        }
+        std::string line;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{out[0], POLLIN, 0};
+            if (::poll(&p, 1, 200) <= 0) continue;
+            char buf[256];
+            const ssize_t n = ::read(out[0], buf, sizeof buf);
+            if (n <= 0) break;
+            line.append(buf, static_cast<size_t>(n));
+        }
+        ::close(out[0]);
+        const std::string prefix = "quorvex-cloud listening on 127.0.0.1:";
+        if (line.rfind(prefix, 0) != 0) return false;
+        port_ = std::atoi(line.c_str() + prefix.size());
+        return port_ > 0;
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+class CloudGate : public BootFixture {
+protected:
+    void SetUp() override {
+        BootFixture::SetUp();
+        ASSERT_TRUE(server.start(data.path() + "/cloud.db")) << "cannot start quorvex-cloud";
+        host.baseUrl = server.url();
+    }
+
+    // Stores a record for `uid` through the service's own update call.
+    void seed(int uid, const GameData& snapshot) {
+        qv::HttpRequest r;
+        r.method = qv::HttpRequest::Method::Post;
+        r.url = server.url() + "api/player/kv/update";
+        r.headers = {"Content-Type: application/json; charset=utf-8"};
+        r.body = GameData::getUploadBody(snapshot, uid);
+        bool done = false, ok = false;
+        qv::HttpClient::getInstance()->send(r, [&](const qv::HttpResponse& resp) {
+            done = true;
+            ok = resp.succeeded;
+        });
+        qv::HttpClient::getInstance()->drain();
+        qv::TaskQueue::runPending();
+        ASSERT_TRUE(done && ok) << "seeding the record failed";
+    }
+
+    // Frames until the scene changes or about five seconds pass; the frame at which loginResult
+    // first read 1 after a frame goes to `readyFrame`.
+    void runUntilSceneChanges(int& readyFrame) {
+        readyFrame = -1;
+        for (int i = 0; i < 500 && sceneName() == "SplashScene"; ++i) {
+            ASSERT_TRUE(frame());
+            if (readyFrame < 0 && loginResult == 1) readyFrame = frameNo;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    CloudServer server;
+};
+
+TEST_F(CloudGate, StoredAccountWithARecordPlaysOnTheCloudProgress) {
+    GameData snapshot(GameData::Source::Defaults);
+    snapshot.gold = 555;
+    snapshot.guide = 0;
+    snapshot.heroLv = 4;
+    seed(42, snapshot);
+    qv::UserDefault::getInstance()->setIntegerForKey("uid", 42);
+    boot();
+    int ready = -1;
+    runUntilSceneChanges(ready);
+    EXPECT_EQ(placeholderNext(), "MapScene");
+    EXPECT_EQ(heroJinbi, 555);
+    EXPECT_EQ(heroLv, 4);
+    EXPECT_TRUE(host.callsOf("startLogin").empty()) << "a stored account is fetched, not asked for";
+    const auto points = host.callsOf("uploadDataPointThree");
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].a, 2);
+    EXPECT_EQ(points[0].b, -1);
+    EXPECT_EQ(points[0].c, -1);
+    // The scene leaves one frame after the data arrived.
+    ASSERT_GT(ready, 9);
+    EXPECT_EQ(frameNo, ready + 1);
+}
+
+TEST_F(CloudGate, StoredAccountWithoutARecordPlaysOnTheLocalProgress) {
+    qv::UserDefault::getInstance()->setIntegerForKey("uid", 43);
+    qv::UserDefault::getInstance()->setIntegerForKey("HEROJINBI", 77);
+    boot();
+    int ready = -1;
+    runUntilSceneChanges(ready);
+    EXPECT_EQ(placeholderNext(), "GuideScene");
+    EXPECT_EQ(heroJinbi, 77);
+    EXPECT_FALSE(framesLogging("visitor start loading,1").empty());
+    EXPECT_EQ(qv::UserDefault::getInstance()->getIntegerForKey("uid", -1), 43);
+}
+
+TEST_F(CloudGate, FailedFetchWaitsForAHostLogin) {
+    host.baseUrl = "http://127.0.0.1:1/";  // nothing listens there
+    qv::UserDefault::getInstance()->setIntegerForKey("uid", 44);
+    boot();
+    for (int i = 0; i < 300 && host.toasts().empty(); ++i) {
+        ASSERT_TRUE(frame());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(host.toasts().size(), 1u);
+    EXPECT_EQ(host.toasts()[0], "获取游戏数据失败，请检查网络后重试");
+    EXPECT_EQ(loginUid, 0);
+    EXPECT_FALSE(qv::UserDefault::getInstance()->hasKey("uid"));
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(frame());
+    EXPECT_EQ(sceneName(), "SplashScene") << "the scene waits at 100 % after a failed fetch";
+
+    loginSuccess(0, "");
+    ASSERT_TRUE(frame());
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(placeholderNext(), "GuideScene");
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// End to end: the real quorvex program, headless, in a fresh data folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+const std::string kBinary = std::string(QUORVEX_BINARY_DIR) + "/quorvex";
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+};
+
+// Runs quorvex with `args` (our own temporary paths and fixed words only); stdout captured,
+// stderr dropped.
+ProgramRun runQuorvex(const std::string& args) {
+    ProgramRun r;
+    const std::string cmd = "'" + kBinary + "' " + args + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+size_t countLines(const std::string& text, const std::string& needle) {
+    size_t n = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(needle) != std::string::npos) ++n;
+    return n;
+}
+
+bool hasWidgetText(const nlohmann::json& widgets, const std::string& text) {
+    for (const auto& w : widgets)
+        if (w.value("text", std::string()) == text) return true;
+    return false;
+}
+
+TEST(QuorvexBinary, HeadlessRunLogsInAsGuestAndReachesTheTutorialPlaceholder) {
+    testsupport::TempDir tmp;
+    const std::string dump = tmp.path() + "/state.json";
+    const ProgramRun r =
+        runQuorvex("--headless --frames 600 --dump-state '" + dump + "' --data '" + tmp.path() + "/data'");
+    ASSERT_EQ(r.status, 0);
+    const auto state = nlohmann::json::parse(readFile(dump), nullptr, false);
+    ASSERT_FALSE(state.is_discarded()) << "the state dump is no JSON";
+    EXPECT_EQ(state.value("scene", ""), "PlaceholderScene");
+    ASSERT_TRUE(state["widgets"].is_array());
+    EXPECT_TRUE(hasWidgetText(state["widgets"], "下一步：新手教程")) << state["widgets"].dump();
+    EXPECT_EQ(state["progress"].is_null(), false) << "the progress section is missing";
+}
+
+TEST(QuorvexBinary, StartFightOpensTheFightPlaceholder) {
+    testsupport::TempDir tmp;
+    const std::string dump = tmp.path() + "/state.json";
+    const ProgramRun r = runQuorvex("--headless --frames 60 --start-fight 1 2 --dump-state '" + dump +
+                                    "' --data '" + tmp.path() + "/data'");
+    ASSERT_EQ(r.status, 0);
+    const auto state = nlohmann::json::parse(readFile(dump), nullptr, false);
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_TRUE(hasWidgetText(state["widgets"], "下一步：战斗 2-3")) << state["widgets"].dump();
+}
+
+TEST(QuorvexBinary, LoadingDumpShowsTheBarBeforeTheGate) {
+    testsupport::TempDir tmp;
+    const std::string dump = tmp.path() + "/state.json";
+    const ProgramRun r =
+        runQuorvex("--headless --frames 3 --dump-state '" + dump + "' --data '" + tmp.path() + "/data'");
+    ASSERT_EQ(r.status, 0);
+    const auto state = nlohmann::json::parse(readFile(dump), nullptr, false);
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state.value("scene", ""), "SplashScene");
+    bool bar = false;
+    for (const auto& w : state["widgets"])
+        if (w.value("name", "") == "ProgressBar_Loading") {
+            bar = true;
+            EXPECT_EQ(w.value("percent", -1.0), 49.0);
+        }
+    EXPECT_TRUE(bar) << state["widgets"].dump();
+}
+
+TEST(QuorvexBinary, TheGateFirstRunsOnTheNinthFrame) {
+    for (int frames : {8, 9, 10}) {
+        testsupport::TempDir tmp;
+        const std::string log = tmp.path() + "/run.log";
+        const ProgramRun r = runQuorvex("--headless --frames " + std::to_string(frames) + " --log '" + log +
+                                        "' --data '" + tmp.path() + "/data'");
+        ASSERT_EQ(r.status, 0);
+        const std::string text = readFile(log);
+        EXPECT_EQ(countLines(text, "SplashScene update"), static_cast<size_t>(frames - 8))
+            << "with " << frames << " frames";
+        if (frames >= 9) {
+            EXPECT_EQ(countLines(text, "JavaCall::startLoginActivity"), 1u);
+            EXPECT_EQ(countLines(text, "host: login as guest"), 1u);
+        }
+    }
+}
+
+TEST(QuorvexBinary, BackThenOKEndsTheProgramOnceTheBarIsFull) {
+    testsupport::TempDir tmp;
+    const std::string script =
+        tmp.write("input.txt", "2 key-down 6\n2 key-up 6\n3 key-down 164\n3 key-up 164\n");
+    const std::string dump = tmp.path() + "/state.json";
+    const ProgramRun r = runQuorvex("--headless --frames 600 --input '" + script + "' --dump-state '" + dump +
+                                    "' --data '" + tmp.path() + "/data'");
+    ASSERT_EQ(r.status, 0);
+    const auto state = nlohmann::json::parse(readFile(dump), nullptr, false);
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state.value("frames", -1), 9) << "the exit waits for the ninth frame";
+    EXPECT_EQ(state.value("scene", ""), "SplashScene");
+}
+
+TEST(QuorvexBinary, DumpConfigPrintsEveryTable) {
+    const ProgramRun r = runQuorvex("--dump-config");
+    ASSERT_EQ(r.status, 0);
+    const auto cfg = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(cfg.is_discarded()) << "--dump-config printed no JSON";
+    for (const char* table :
+         {"HeroData", "WeaponData", "SkillData", "MotoData", "NpcData", "BossData", "TaskData", "TalkData",
+          "GuideData", "desStrData", "msgData", "enemyThink", "enemyHitInterval", "bonusData"})
+        EXPECT_TRUE(cfg.contains(table)) << table;
+    ASSERT_TRUE(cfg["TaskData"].is_array());
+    EXPECT_EQ(cfg["TaskData"].size(), 36u);
+    EXPECT_EQ(cfg["TalkData"].size(), 36u);
+    EXPECT_EQ(cfg["WeaponData"].size(), 3u);
+    EXPECT_EQ(cfg["BossData"].size(), 6u);
+    EXPECT_EQ(cfg["bonusData"].size(), 6u);
+    EXPECT_EQ(cfg["msgData"].size(), 2u);
+    EXPECT_TRUE(cfg["HeroData"].is_object());
+    EXPECT_TRUE(cfg["GuideData"]["talks"].is_array());
+}
+
+}  // namespace
