@@ -1,0 +1,277 @@
+// quorvex-artgen as the build runs it (the real binary on a scratch asset pack), and what the
+// engine's loaders make of its output.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "base/FileUtils.h"
+#include "render/Image.h"
+#include "scene/BMFont.h"
+#include "scene/SpriteFrameCache.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kManifest = R"({
+  "images": [
+    {"path": "publish/ui/bg.png", "w": 200, "h": 120, "kind": "background", "label": "QUORVEX"},
+    {"path": "publish/ui/hand.png", "w": 10, "h": 10, "kind": "icon"},
+    {"path": "map/tiles.png", "kind": "tile", "tiles": 3, "tw": 32, "th": 16}
+  ],
+  "sheets": [
+    {"sheet": "publish/ui/ui_test.plist", "image": "publish/ui/ui_test.png", "frames": [
+      {"name": "ui_a.png", "w": 40, "h": 30, "kind": "button", "label": "开始"},
+      {"name": "ui_b.png", "w": 17, "h": 55, "kind": "enemy", "label": "小怪"},
+      {"name": "ui_c.png", "w": 90, "h": 12, "kind": "bar"}]}
+  ],
+  "fonts": [{"fnt": "fonts/digits.fnt", "size": 20, "chars": "0123456789+", "color": "#ffd040", "outline": true}],
+  "sounds": [
+    {"path": "sound/alert_ big.mp3", "kind": "alert", "seconds": 0.5},
+    {"path": "sound/hit.mp3", "kind": "hit"},
+    {"path": "sound/ui_bg.mp3", "kind": "music", "seconds": 2}
+  ]
+})";
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeAll(const fs::path& p, const std::string& s) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << s;
+}
+
+struct ToolRun {
+    int code = -1;
+    std::string output;
+};
+
+// The test's own scratch folders only: the path is quoted and holds no quote itself.
+ToolRun artgen(const fs::path& pack) {
+    std::string cmd =
+        std::string("'") + QUORVEX_BINARY_DIR + "/quorvex-artgen' --assets '" + pack.string() + "' 2>&1";
+    ToolRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf;
+    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::map<std::string, std::string> tree(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file()) files[fs::relative(e.path(), root).generic_string()] = readAll(e.path());
+    return files;
+}
+
+class ArtgenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base_ = fs::temp_directory_path() / ("artgen_test_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(base_);
+        pack_ = base_ / "pack";
+        writeAll(pack_ / "art/test.json", kManifest);
+    }
+    void TearDown() override {
+        qv::FileUtils::setAssetRoot("");
+        fs::remove_all(base_);
+    }
+    fs::path base_, pack_;
+};
+
+TEST_F(ArtgenTest, SameManifestGivesSameBytesInEveryRunAndFolder) {
+    fs::path other = base_ / "other";
+    writeAll(other / "art/test.json", kManifest);
+    ToolRun a = artgen(pack_), b = artgen(other);
+    ASSERT_EQ(a.code, 0) << a.output;
+    ASSERT_EQ(b.code, 0) << b.output;
+    auto ta = tree(pack_), tb = tree(other);
+    EXPECT_EQ(ta, tb);
+    EXPECT_GT(ta.size(), 10u);
+    // A second run over its own output rewrites nothing.
+    ToolRun again = artgen(pack_);
+    EXPECT_NE(again.output.find(" 0 written"), std::string::npos) << again.output;
+    EXPECT_EQ(tree(pack_), ta);
+}
+
+TEST_F(ArtgenTest, HandMadeFilesAreNeverReplacedNorRemoved) {
+    writeAll(pack_ / "publish/ui/hand.png", "real art");
+    ASSERT_EQ(artgen(pack_).code, 0);
+    EXPECT_EQ(readAll(pack_ / "publish/ui/hand.png"), "real art");
+
+    // Real art dropped over a generated file wins from then on, even when the manifest changes;
+    // the generator's other files follow the manifest.
+    writeAll(pack_ / "publish/ui/bg.png", "real background");
+    std::string changed = kManifest;
+    changed.replace(changed.find("\"w\": 200"), 8, "\"w\": 300");
+    changed.replace(changed.find("\"w\": 10,"), 8, "\"w\": 12,");
+    writeAll(pack_ / "art/test.json", changed);
+    ASSERT_EQ(artgen(pack_).code, 0);
+    EXPECT_EQ(readAll(pack_ / "publish/ui/bg.png"), "real background");
+    EXPECT_EQ(readAll(pack_ / "publish/ui/hand.png"), "real art");
+
+    // Entries dropped from the manifest take their generated files with them, never hand-made ones.
+    writeAll(pack_ / "art/test.json", R"({"images": [{"path": "publish/ui/only.png", "w": 8, "h": 8}]})");
+    ASSERT_EQ(artgen(pack_).code, 0);
+    EXPECT_FALSE(fs::exists(pack_ / "sound/hit.mp3"));
+    EXPECT_FALSE(fs::exists(pack_ / "publish/ui/ui_test.plist"));
+    EXPECT_TRUE(fs::exists(pack_ / "publish/ui/only.png"));
+    EXPECT_EQ(readAll(pack_ / "publish/ui/bg.png"), "real background");
+    EXPECT_EQ(readAll(pack_ / "publish/ui/hand.png"), "real art");
+}
+
+TEST_F(ArtgenTest, ImagesHaveTheRequestedSize) {
+    ASSERT_EQ(artgen(pack_).code, 0);
+    struct Case {
+        const char* path;
+        int w, h;
+    } cases[] = {{"publish/ui/bg.png", 200, 120}, {"publish/ui/hand.png", 10, 10}, {"map/tiles.png", 96, 16}};
+    for (const auto& c : cases) {
+        qv::Image img;
+        ASSERT_TRUE(img.loadFile((pack_ / c.path).string())) << c.path;
+        EXPECT_EQ(img.width, c.w) << c.path;
+        EXPECT_EQ(img.height, c.h) << c.path;
+    }
+    // The background is opaque and actually drawn, not an empty canvas.
+    qv::Image bg;
+    ASSERT_TRUE(bg.loadFile((pack_ / "publish/ui/bg.png").string()));
+    EXPECT_EQ(bg.pixels[3], 255);
+    EXPECT_NE(bg.pixels[0 * 4], bg.pixels[(119 * 200) * 4]);
+}
+
+TEST_F(ArtgenTest, SheetFramesLoadInTheSpriteFrameCacheWithTheirSizes) {
+    ASSERT_EQ(artgen(pack_).code, 0);
+    qv::FileUtils::setAssetRoot(pack_.string());
+    auto* cache = qv::SpriteFrameCache::getInstance();
+    cache->removeSpriteFrames();
+    cache->addSpriteFramesWithFile("publish/ui/ui_test.plist");
+    qv::Image sheet;
+    ASSERT_TRUE(sheet.loadAsset("publish/ui/ui_test.png"));
+    struct Case {
+        const char* name;
+        float w, h;
+    } cases[] = {{"ui_a.png", 40, 30}, {"ui_b.png", 17, 55}, {"ui_c.png", 90, 12}};
+    std::vector<qv::Rect> rects;
+    for (const auto& c : cases) {
+        qv::SpriteFrame* f = cache->getSpriteFrameByName(c.name);
+        ASSERT_NE(f, nullptr) << c.name;
+        EXPECT_FALSE(f->isRotated());
+        EXPECT_EQ(f->getRect().size, qv::Size(c.w, c.h)) << c.name;
+        EXPECT_EQ(f->getOriginalSize(), qv::Size(c.w, c.h)) << c.name;
+        EXPECT_EQ(f->getTextureName(), "publish/ui/ui_test.png");
+        const qv::Rect& r = f->getRect();
+        EXPECT_LE(r.getMaxX(), sheet.width);
+        EXPECT_LE(r.getMaxY(), sheet.height);
+        for (const auto& o : rects)
+            EXPECT_FALSE(r.getMaxX() > o.getMinX() && o.getMaxX() > r.getMinX() &&
+                         r.getMaxY() > o.getMinY() && o.getMaxY() > r.getMinY())
+                << c.name << " overlaps another frame";
+        rects.push_back(r);
+    }
+    cache->removeSpriteFrames();
+}
+
+TEST_F(ArtgenTest, BitmapFontLoadsWithTheEnginesReader) {
+    ASSERT_EQ(artgen(pack_).code, 0);
+    qv::FileUtils::setAssetRoot(pack_.string());
+    qv::BMFont::purgeCache();
+    auto font = qv::BMFont::load("fonts/digits.fnt");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->size, 20);
+    EXPECT_GT(font->lineHeight, 20);
+    ASSERT_EQ(font->pages.size(), 1u);
+    qv::Image page;
+    ASSERT_TRUE(page.loadAsset(font->pages[0])) << font->pages[0];
+    for (char32_t c : std::u32string_view(U"0123456789+ ")) {
+        const qv::BMFontGlyph* g = font->glyph(c);
+        ASSERT_NE(g, nullptr) << int(c);
+        EXPECT_GT(g->xadvance, 0);
+        EXPECT_LE(g->x + g->width, page.width);
+        EXPECT_LE(g->y + g->height, page.height);
+        if (c != U' ') {
+            EXPECT_GT(g->width, 0);
+        }
+    }
+    EXPECT_EQ(font->glyph(U'A'), nullptr);
+    qv::BMFont::purgeCache();
+}
+
+// Walks every MPEG-1 Layer III frame: a decoder would stop at the first broken header.
+int countMp3Frames(const std::string& b, int& sampleRate) {
+    static const int kBitrates[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    static const int kRates[4] = {44100, 48000, 32000, 0};
+    size_t pos = 0;
+    int frames = 0;
+    while (pos + 4 <= b.size()) {
+        auto u = [&](size_t i) { return static_cast<unsigned char>(b[pos + i]); };
+        if (u(0) != 0xff || (u(1) & 0xfe) != 0xfa) return -1;  // sync, MPEG-1, Layer III
+        int bitrate = kBitrates[u(2) >> 4], rate = kRates[(u(2) >> 2) & 3], pad = (u(2) >> 1) & 1;
+        if (!bitrate || !rate) return -1;
+        sampleRate = rate;
+        pos += size_t(144 * bitrate * 1000 / rate + pad);
+        ++frames;
+    }
+    return pos == b.size() ? frames : -1;
+}
+
+TEST_F(ArtgenTest, SoundsAreWholeMp3StreamsOfTheRequestedLength) {
+    ASSERT_EQ(artgen(pack_).code, 0);
+    struct Case {
+        const char* path;
+        double seconds;
+    } cases[] = {{"sound/alert_ big.mp3", 0.5}, {"sound/hit.mp3", 0.25}, {"sound/ui_bg.mp3", 2}};
+    std::set<std::string> distinct;
+    for (const auto& c : cases) {
+        std::string b = readAll(pack_ / c.path);
+        ASSERT_FALSE(b.empty()) << c.path;
+        int rate = 0;
+        int frames = countMp3Frames(b, rate);
+        ASSERT_GT(frames, 0) << c.path;
+        EXPECT_EQ(rate, 44100);
+        double seconds = frames * 1152.0 / rate;
+        EXPECT_GE(seconds, c.seconds) << c.path;
+        EXPECT_LT(seconds, c.seconds + 0.2) << c.path;
+        distinct.insert(b);
+    }
+    EXPECT_EQ(distinct.size(), 3u);
+}
+
+TEST_F(ArtgenTest, BadEntriesAreNamedAndTheRestIsStillMade) {
+    writeAll(pack_ / "art/zy_broken.json", R"({"images": [
+        {"path": "../outside.png", "w": 8, "h": 8},
+        {"path": "publish/ui/bg.png", "w": 8, "h": 8},
+        {"path": "publish/ui/huge.png", "w": 100000, "h": 8}]})");
+    writeAll(pack_ / "art/zz_notjson.json", "{ nope");
+    ToolRun r = artgen(pack_);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.output.find("zy_broken.json"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("../outside.png"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("already made by another entry"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("zz_notjson.json"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(base_ / "outside.png"));
+    EXPECT_FALSE(fs::exists(pack_ / "publish/ui/huge.png"));
+    qv::Image bg;
+    ASSERT_TRUE(bg.loadFile((pack_ / "publish/ui/bg.png").string()));
+    EXPECT_EQ(bg.width, 200);  // the first claim wins
+    EXPECT_TRUE(fs::exists(pack_ / "sound/hit.mp3"));
+}
+
+}  // namespace

@@ -1,0 +1,518 @@
+#include "artgen/ArtGenerator.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include "artgen/ArtFont.h"
+#include "artgen/ArtHash.h"
+#include "artgen/ArtManifest.h"
+#include "artgen/ArtPainter.h"
+#include "artgen/ArtSheet.h"
+#include "artgen/ArtSound.h"
+#include "artgen/ArtStamp.h"
+#include "artgen/ArtText.h"
+#include "armature/ArmatureData.h"
+#include "render/Image.h"
+
+namespace artgen {
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::map<std::string, std::string>;  // output path -> contents
+
+struct Job {
+    std::vector<std::string> outputs;
+    std::function<bool(Bytes&, std::string& error)> make;
+};
+
+bool readFile(const fs::path& p, std::string& out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+std::string dirOf(const std::string& p) {
+    size_t s = p.rfind('/');
+    return s == std::string::npos ? "" : p.substr(0, s);
+}
+std::string baseOf(const std::string& p) {
+    size_t s = p.rfind('/');
+    return s == std::string::npos ? p : p.substr(s + 1);
+}
+std::string stemOf(const std::string& p) {
+    std::string b = baseOf(p);
+    size_t d = b.rfind('.');
+    return d == std::string::npos ? b : b.substr(0, d);
+}
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+// "map" + "../tiles/a.png" -> "tiles/a.png"; "" when it leaves the pack.
+std::string joinAsset(const std::string& dir, const std::string& rel) {
+    std::string joined =
+        (dir.empty() ? fs::path(rel) : fs::path(dir) / rel).lexically_normal().generic_string();
+    return isSafeAssetPath(joined) ? joined : "";
+}
+
+// Encodes a canvas as PNG through the engine's writer (a scratch file beside the stamp).
+bool pngBytes(const ArtCanvas& c, const fs::path& scratch, std::string& out) {
+    if (!qv::writePng(scratch.string(), c.width(), c.height(), c.pixels().data())) return false;
+    bool ok = readFile(scratch, out);
+    std::error_code ec;
+    fs::remove(scratch, ec);
+    return ok;
+}
+
+class Generator {
+public:
+    explicit Generator(const ArtgenOptions& o) : opt_(o), root_(o.assets), text_(o.font) {
+        scratch_ = root_ / ".artgen-scratch.png";
+    }
+
+    ArtgenResult run() {
+        std::error_code ec;
+        if (!fs::is_directory(root_, ec)) {
+            res_.errors.push_back("asset folder \"" + opt_.assets + "\" does not exist");
+            return res_;
+        }
+        if (!text_.usable())
+            res_.warnings.push_back("font \"" + opt_.font +
+                                    "\" cannot be opened: images get no labels, no bitmap fonts");
+        Manifest m = loadManifests(opt_.manifests.empty() ? (root_ / "art").string() : opt_.manifests);
+        res_.errors = m.errors;
+        for (const auto& s : m.images) addImage(s, true);
+        for (const auto& s : m.sheets) addSheet(s);
+        for (const auto& s : m.fonts) addFont(s);
+        for (const auto& s : m.sounds) addSound(s);
+        if (opt_.fromContent) {
+            scanArmatures();
+            scanMaps();
+            scanLayouts();
+        }
+        StampMap old = readStamp((root_ / kStampName).string());
+        StampMap now;
+        for (Job& j : jobs_) apply(j, old, now);
+        for (const auto& [path, hash] : old) {
+            if (now.count(path)) continue;
+            fs::path p = root_ / path;
+            std::string bytes;
+            if (readFile(p, bytes) && hashHex(bytes) == hash) {
+                fs::remove(p, ec);
+                ++res_.removed;
+            }
+        }
+        if (!writeStamp((root_ / kStampName).string(), now))
+            res_.errors.push_back("cannot write " + (root_ / kStampName).string());
+        return res_;
+    }
+
+private:
+    // Claims output names in order; a name claimed twice by the manifests is an error, by the
+    // content scan it is simply already taken.
+    bool claim(const std::vector<std::string>& outs, bool reportClash, const std::string& what) {
+        for (const auto& o : outs) {
+            if (o == kStampName || o.rfind("art/", 0) == 0) {
+                res_.errors.push_back(what + ": \"" + o + "\" is reserved for the generator's own files");
+                return false;
+            }
+            if (claimed_.count(o)) {
+                if (reportClash)
+                    res_.errors.push_back(what + ": \"" + o + "\" is already made by another entry");
+                return false;
+            }
+        }
+        for (const auto& o : outs) claimed_.insert(o);
+        return true;
+    }
+
+    void addImage(const ImageSpec& s, bool fromManifest) {
+        if (!claim({s.path}, fromManifest, "image")) return;
+        jobs_.push_back({{s.path}, [this, s](Bytes& out, std::string& err) {
+                             if (!pngBytes(paintImage(s, text_), scratch_, out[s.path])) {
+                                 err = "cannot encode " + s.path;
+                                 return false;
+                             }
+                             return true;
+                         }});
+    }
+
+    void addSheet(const SheetSpec& s) {
+        std::string dir = dirOf(s.plist);
+        std::string texName;
+        if (dirOf(s.image) == dir)
+            texName = baseOf(s.image);
+        else if (!dir.empty() && s.image.rfind(dir + "/", 0) == 0)
+            texName = s.image.substr(dir.size() + 1);
+        else if (dir.empty())
+            texName = s.image;
+        if (texName.empty()) {
+            res_.errors.push_back("sheet " + s.plist +
+                                  ": the image must sit in the property list's folder or below it");
+            return;
+        }
+        std::vector<ImageSpec> frames;
+        std::set<std::string> names;
+        for (const auto& f : s.frames) {
+            if (!names.insert(f.path).second) {
+                res_.errors.push_back("sheet " + s.plist + ": frame \"" + f.path + "\" is listed twice");
+                continue;
+            }
+            frames.push_back(f);
+        }
+        for (const auto& anim : s.framesFrom)
+            for (const auto& name : armatureFrames(anim).frames)
+                if (names.insert(name).second)
+                    frames.push_back(frameSpec(name, s.frameKind, s.frameW, s.frameH));
+        if (frames.empty())
+            frames.push_back(frameSpec(stemOf(s.plist) + ".png", s.frameKind, s.frameW, s.frameH));
+        if (!claim({s.plist, s.image}, true, "sheet " + s.plist)) return;
+        jobs_.push_back({{s.plist, s.image}, [this, s, frames, texName](Bytes& out, std::string& err) {
+                             std::vector<std::pair<int, int>> sizes;
+                             for (const auto& f : frames) sizes.push_back({f.w, f.h});
+                             int sw = 0, sh = 0;
+                             std::vector<PackedRect> at = packShelves(sizes, 2, sw, sh);
+                             if (sw > 4096 || sh > 4096) {
+                                 err = "sheet " + s.plist + ": frames do not fit into 4096 x 4096";
+                                 return false;
+                             }
+                             ArtCanvas sheet(sw, sh);
+                             std::vector<SheetFrameOut> placed;
+                             for (size_t i = 0; i < frames.size(); ++i) {
+                                 sheet.copy(paintImage(frames[i], text_), at[i].x, at[i].y);
+                                 placed.push_back({frames[i].path, at[i]});
+                             }
+                             out[s.plist] = sheetPlist(placed, texName, sw, sh, s.rootExtra);
+                             if (!pngBytes(sheet, scratch_, out[s.image])) {
+                                 err = "cannot encode " + s.image;
+                                 return false;
+                             }
+                             return true;
+                         }});
+    }
+
+    void addFont(const FontSpec& f) {
+        if (!text_.usable()) return;
+        std::string page = stemOf(f.fnt) + "_0.png";
+        std::string pagePath = dirOf(f.fnt).empty() ? page : dirOf(f.fnt) + "/" + page;
+        if (!claim({f.fnt, pagePath}, true, "font " + f.fnt)) return;
+        jobs_.push_back({{f.fnt, pagePath}, [this, f, page, pagePath](Bytes& out, std::string& err) {
+                             std::vector<uint32_t> cps =
+                                 f.chars == "@content" ? contentChars() : uniqueCodepoints(f.chars);
+                             BakedFont b = bakeFont(f, cps, page, text_);
+                             if (b.page.width() > 4096 || b.page.height() > 4096) {
+                                 err = "font " + f.fnt + ": the glyphs do not fit into one 4096 x 4096 page";
+                                 return false;
+                             }
+                             out[f.fnt] = b.fntText;
+                             if (!pngBytes(b.page, scratch_, out[pagePath])) {
+                                 err = "cannot encode " + pagePath;
+                                 return false;
+                             }
+                             return true;
+                         }});
+    }
+
+    void addSound(const SoundSpec& s) {
+        if (!claim({s.path}, true, "sound")) return;
+        if (std::find(knownSoundKinds().begin(), knownSoundKinds().end(), s.kind) == knownSoundKinds().end())
+            res_.warnings.push_back("sound " + s.path + ": unknown kind \"" + s.kind + "\", made as a beep");
+        jobs_.push_back({{s.path}, [s](Bytes& out, std::string& err) {
+                             out[s.path] = encodeMp3(synthesize(s));
+                             if (out[s.path].empty()) {
+                                 err = "cannot encode " + s.path;
+                                 return false;
+                             }
+                             return true;
+                         }});
+    }
+
+    // Files under the pack with one of the extensions, sorted, the generator's folder left out.
+    std::vector<std::string> contentFiles(const std::vector<std::string>& exts,
+                                          const std::string& under = "") {
+        std::vector<std::string> out;
+        std::error_code ec;
+        fs::path start = under.empty() ? root_ : root_ / under;
+        if (!fs::is_directory(start, ec)) return out;
+        for (auto it = fs::recursive_directory_iterator(start, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_regular_file()) continue;
+            std::string rel = fs::relative(it->path(), root_).generic_string();
+            if (rel.rfind("art/", 0) == 0 || baseOf(rel)[0] == '.') continue;
+            for (const auto& e : exts)
+                if (endsWith(rel, e)) out.push_back(rel);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // Every character of the hand-written settings and layouts, plus printable ASCII.
+    std::vector<uint32_t> contentChars() {
+        if (contentChars_.empty()) {
+            std::string all;
+            for (int c = 0x20; c < 0x7f; ++c) all += char(c);
+            for (const auto& f : contentFiles({".xml", ".json", ".plist"})) {
+                std::string bytes;
+                if (!readFile(root_ / f, bytes)) continue;
+                for (size_t i = 0; i < bytes.size(); ++i)
+                    if (static_cast<unsigned char>(bytes[i]) >= 0x80) all += bytes[i];
+            }
+            contentChars_ = uniqueCodepoints(all);
+        }
+        return contentChars_;
+    }
+
+    struct ArmatureRefs {
+        std::vector<std::string> frames;  // display frames in file order, without repeats
+        std::vector<qv::armature::SheetRef> sheets;
+        std::string name;
+    };
+
+    ArmatureRefs armatureFrames(const std::string& file) {
+        ArmatureRefs out;
+        std::string text, error;
+        if (!readFile(root_ / file, text)) return out;
+        qv::armature::ArmatureData data;
+        if (!qv::armature::parseArmatureData(text, stemOf(file), dirOf(file), data, error)) return out;
+        std::set<std::string> seen;
+        for (const auto& b : data.bones)
+            for (const auto& d : b.displays)
+                if (!d.frame.empty() && seen.insert(d.frame).second) out.frames.push_back(d.frame);
+        out.sheets = data.sheets;
+        out.name = data.name;
+        return out;
+    }
+
+    static ImageSpec frameSpec(const std::string& name, const std::string& kind, int w, int h) {
+        ImageSpec f;
+        f.path = name;
+        f.kind = kind;
+        f.w = w;
+        f.h = h;
+        f.label = stemOf(name);
+        return f;
+    }
+
+    // Sheets the animation files name that nobody made: every display frame of the animation,
+    // drawn as a rider, an enemy, a boss or an effect after the animation's name.
+    void scanArmatures() {
+        for (const auto& file : contentFiles({".ExportJson"})) {
+            ArmatureRefs a = armatureFrames(file);
+            if (a.sheets.empty() || a.frames.empty()) continue;
+            std::string n = a.name;
+            std::string kind = "effect";
+            int w = 48, h = 48;
+            if (n.rfind("xiaoguai", 0) == 0) {
+                kind = "enemy";
+                h = 64;
+            } else if (n == "Scarecrow" || n == "two_face" || n == "clown" || n == "poison_lvy") {
+                kind = "boss";
+                w = 64;
+                h = 80;
+            } else if (n == "baoli" || n == "beginner") {
+                kind = "rider";
+                w = 64;
+            }
+            const auto& sh = a.sheets.front();
+            std::string image = sh.image.empty() && endsWith(sh.plist, ".plist")
+                                    ? sh.plist.substr(0, sh.plist.size() - 6) + ".png"
+                                    : sh.image;
+            if (!isSafeAssetPath(sh.plist) || !isSafeAssetPath(image) || claimed_.count(sh.plist) ||
+                claimed_.count(image))
+                continue;
+            if ((fs::exists(root_ / sh.plist) && !isOwn(sh.plist)) ||
+                (fs::exists(root_ / image) && !isOwn(image)))
+                continue;
+            SheetSpec s;
+            s.plist = sh.plist;
+            s.image = image;
+            for (const auto& f : a.frames) s.frames.push_back(frameSpec(f, kind, w, h));
+            addSheet(s);
+        }
+    }
+
+    // Tileset images of the tiled maps that nobody made: a strip of road, pavement and buildings.
+    void scanMaps() {
+        for (const auto& tmx : contentFiles({".tmx"})) {
+            pugi::xml_document doc;
+            if (!doc.load_file((root_ / tmx).c_str())) continue;
+            for (pugi::xml_node ts : doc.child("map").children("tileset")) {
+                std::string base = dirOf(tmx);
+                pugi::xml_document ext;
+                pugi::xml_node node = ts;
+                if (ts.attribute("source")) {
+                    std::string tsx = joinAsset(base, ts.attribute("source").value());
+                    if (tsx.empty() || !ext.load_file((root_ / tsx).c_str())) continue;
+                    node = ext.child("tileset");
+                    base = dirOf(tsx);
+                }
+                pugi::xml_node img = node.child("image");
+                std::string path = joinAsset(base, img.attribute("source").value());
+                int tw = node.attribute("tilewidth").as_int(), th = node.attribute("tileheight").as_int();
+                int w = img.attribute("width").as_int(), h = img.attribute("height").as_int();
+                if (path.empty() || !endsWith(path, ".png") || tw <= 0 || th <= 0 || tw > 1024 || th > 1024)
+                    continue;
+                int cols = w >= tw ? std::min(w / tw, 64) : 1, rows = h >= th ? std::min(h / th, 64) : 1;
+                ImageSpec s;
+                s.path = path;
+                s.kind = "tile";
+                s.tw = tw;
+                s.th = th;
+                s.columns = cols;
+                s.tiles = cols * rows;
+                s.w = tw * cols;
+                s.h = th * rows;
+                if (!fs::exists(root_ / path) || isOwn(path)) addImage(s, false);
+            }
+        }
+    }
+
+    // Local images the layouts name that nobody made, at the widget's size.
+    void scanLayouts() {
+        for (const auto& file : contentFiles({".json"}, "publish")) {
+            std::string text;
+            if (!readFile(root_ / file, text)) continue;
+            nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+            if (!j.is_discarded()) visitLayout(j, 0);
+        }
+    }
+
+    void visitLayout(const nlohmann::json& j, int depth) {
+        if (depth > 64) return;
+        if (j.is_array()) {
+            for (const auto& e : j) visitLayout(e, depth + 1);
+            return;
+        }
+        if (!j.is_object()) return;
+        auto str = [&](const char* k) {
+            auto it = j.find(k);
+            return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        if (str("res") != "plist") {
+            std::string type = str("type");
+            std::string kind = type == "Button"                        ? "button"
+                               : type == "LoadingBar"                  ? "bar"
+                               : (type == "Layout" || type == "Panel") ? "panel"
+                                                                       : "icon";
+            int w = 64, h = 64;
+            auto sz = j.find("size");
+            if (sz != j.end() && sz->is_array() && sz->size() == 2 && (*sz)[0].is_number() &&
+                (*sz)[1].is_number()) {
+                w = std::clamp(int((*sz)[0].get<double>()), 1, 2048);
+                h = std::clamp(int((*sz)[1].get<double>()), 1, 2048);
+            }
+            for (const char* key : {"image", "normal", "pressed", "disabled", "backgroundImage"}) {
+                std::string path = str(key);
+                if (path.empty() || !endsWith(path, ".png") || !isSafeAssetPath(path)) continue;
+                if (fs::exists(root_ / path) && !isOwn(path)) continue;
+                ImageSpec s;
+                s.path = path;
+                s.kind = kind;
+                s.w = w;
+                s.h = h;
+                s.label = stemOf(path);
+                if (std::string(key) == "pressed") s.color = rgb(150, 90, 20);
+                if (std::string(key) == "disabled") s.color = rgb(110, 110, 110);
+                addImage(s, false);
+            }
+        }
+        for (const auto& [k, v] : j.items())
+            if (v.is_object() || v.is_array()) visitLayout(v, depth + 1);
+    }
+
+    bool isOwn(const std::string& path) {
+        if (!oldLoaded_) {
+            old_ = readStamp((root_ / kStampName).string());
+            oldLoaded_ = true;
+        }
+        auto it = old_.find(path);
+        std::string bytes;
+        return it != old_.end() && readFile(root_ / path, bytes) && hashHex(bytes) == it->second;
+    }
+
+    void apply(Job& j, const StampMap& old, StampMap& now) {
+        std::vector<std::string> own;
+        bool handMade = false;
+        for (const auto& o : j.outputs) {
+            fs::path p = root_ / o;
+            std::error_code ec;
+            if (!fs::exists(p, ec)) continue;
+            std::string bytes;
+            auto it = old.find(o);
+            if (it != old.end() && readFile(p, bytes) && hashHex(bytes) == it->second)
+                own.push_back(o);
+            else
+                handMade = true;
+        }
+        if (handMade) {
+            // Keep the record of any own part, so it is neither lost nor removed as stale.
+            for (const auto& o : own) now[o] = old.at(o);
+            ++res_.kept;
+            return;
+        }
+        Bytes bytes;
+        std::string err;
+        if (!j.make(bytes, err)) {
+            res_.errors.push_back(err);
+            for (const auto& o : own) now[o] = old.at(o);
+            return;
+        }
+        for (const auto& o : j.outputs) {
+            const std::string& b = bytes[o];
+            fs::path p = root_ / o;
+            std::string existing;
+            if (readFile(p, existing) && existing == b) {
+                ++res_.unchanged;
+            } else if (!writeAtomically(p, b)) {
+                res_.errors.push_back("cannot write " + p.string());
+                continue;
+            } else {
+                ++res_.written;
+            }
+            now[o] = hashHex(b);
+        }
+    }
+
+    bool writeAtomically(const fs::path& p, const std::string& bytes) {
+        std::error_code ec;
+        fs::create_directories(p.parent_path(), ec);
+        fs::path tmp = p;
+        tmp += ".artgen-tmp";
+        {
+            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+            if (!out) return false;
+            out.write(bytes.data(), std::streamsize(bytes.size()));
+            if (!out.flush()) return false;
+        }
+        fs::rename(tmp, p, ec);
+        if (ec) fs::remove(tmp, ec);
+        return !ec;
+    }
+
+    const ArtgenOptions& opt_;
+    fs::path root_;
+    fs::path scratch_;
+    ArtText text_;
+    ArtgenResult res_;
+    std::vector<Job> jobs_;
+    std::set<std::string> claimed_;
+    std::vector<uint32_t> contentChars_;
+    StampMap old_;
+    bool oldLoaded_ = false;
+};
+}  // namespace
+
+ArtgenResult runArtgen(const ArtgenOptions& options) { return Generator(options).run(); }
+
+}  // namespace artgen

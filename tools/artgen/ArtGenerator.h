@@ -1,0 +1,29 @@
+// ArtGenerator: makes every placeholder file the manifests and the content ask for inside an
+// asset pack. Files are generated only where nothing exists or where the generator's own earlier
+// output still sits unchanged; hand-made files under the same names always win. Output bytes
+// depend only on the manifests, the content and the font, so every run gives the same pack.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+struct ArtgenOptions {
+    std::string assets;     // the asset pack to fill
+    std::string manifests;  // default: <assets>/art
+    std::string font = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    bool fromContent = true;  // also images that layouts and tiled maps name but nobody listed
+};
+
+struct ArtgenResult {
+    int written = 0;    // files created or replaced (the generator's own)
+    int unchanged = 0;  // own files already holding the right bytes
+    int kept = 0;       // names skipped because a hand-made file sits there
+    int removed = 0;    // own files no longer asked for
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+};
+
+ArtgenResult runArtgen(const ArtgenOptions& options);
+
+}  // namespace artgen

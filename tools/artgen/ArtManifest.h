@@ -1,0 +1,69 @@
+// ArtManifest: what the generator is asked to make, read from the manifest files (art/*.json of
+// the asset pack, merged in file-name order). Format: docs/content.md, "Placeholder art".
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "artgen/ArtCanvas.h"
+
+namespace artgen {
+
+// One picture: a whole image file or one frame of a sheet.
+struct ImageSpec {
+    std::string path;  // image file (asset-relative) or frame name
+    int w = 64, h = 64;
+    std::string kind = "icon";
+    std::string label;
+    std::optional<RGBA> color;
+    // kind "tile": a strip of `tiles` tiles of tw x th (w and h then follow from them)
+    int tiles = 0, tw = 0, th = 0;
+    int columns = 0;  // tiles per row (default: all in one row)
+};
+
+struct SheetSpec {
+    std::string plist;  // asset-relative property list
+    std::string image;  // asset-relative sheet image
+    std::vector<ImageSpec> frames;
+    // Also every display frame of these animation files (asset-relative ".ExportJson") that the
+    // list above does not name, drawn as `frameKind` at frameW x frameH.
+    std::vector<std::string> framesFrom;
+    std::string frameKind = "effect";
+    int frameW = 64, frameH = 64;
+    // Extra root entries of the property list (plist XML, keys sorted), so one file can be a
+    // sprite sheet and a particle emitter at once.
+    std::string rootExtra;
+};
+
+struct FontSpec {
+    std::string fnt;  // asset-relative ".fnt"
+    int size = 24;
+    std::string chars;  // UTF-8; "@content": every character of the content texts
+    RGBA color = rgb(255, 255, 255);
+    bool outline = false;
+};
+
+struct SoundSpec {
+    std::string path;
+    std::string kind = "ui";
+    float seconds = 0;  // 0: the kind's default length
+};
+
+struct Manifest {
+    std::vector<ImageSpec> images;
+    std::vector<SheetSpec> sheets;
+    std::vector<FontSpec> fonts;
+    std::vector<SoundSpec> sounds;
+    std::vector<std::string> errors;  // "file: what", one per refused entry or file
+};
+
+// True for a safe asset-relative path: not empty, not absolute, no "." or ".." segment, no
+// backslash, no control characters.
+bool isSafeAssetPath(const std::string& path);
+
+// Adds the entries of one manifest text; `origin` names it in errors.
+void parseManifest(const std::string& text, const std::string& origin, Manifest& into);
+// Reads every "*.json" of a folder in file-name order (a missing folder gives an empty manifest).
+Manifest loadManifests(const std::string& dir);
+
+}  // namespace artgen
