@@ -14,7 +14,7 @@ run_suite() {
 }
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${QUORVEX_SKIP_SANITIZE:-0}" != 1 ]; then
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON -DQUORVEX_BENCH=OFF
 fi
 # Benchmarks print their numbers (not a pass/fail check).

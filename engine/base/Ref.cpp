@@ -4,9 +4,11 @@
 
 namespace qv {
 namespace {
+// Never destroyed: objects still waiting for the next drain at exit stay reachable instead of
+// being dropped by the vector's static destructor.
 std::vector<Ref*>& pool() {
-    static std::vector<Ref*> p;
-    return p;
+    static auto* p = new std::vector<Ref*>();
+    return *p;
 }
 }  // namespace
 

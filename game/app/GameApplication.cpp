@@ -1,13 +1,11 @@
 #include "app/GameApplication.h"
 
-#if __has_include("audio/AudioEngine.h")
 #include "audio/AudioEngine.h"
-#define QV_HAS_AUDIO 1
-#endif
 #include "app/AppGlobals.h"
 #include "app/HostCallbacks.h"
 #include "app/SplashScene.h"
 #include "app/StateDump.h"
+#include "progress/ProgressDump.h"
 #include "base/Log.h"
 #include "director/Director.h"
 #include "scene/Scene.h"
@@ -52,23 +50,20 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Design area 800 x 480 stretched over the whole screen, both axes independently.
     director->setDesignResolution(800, 480);
     StateDump::addSection("app", appSection);
+    StateDump::addSection("progress", [] { return nlohmann::ordered_json(progressToJson()); });
     director->runWithScene(SplashScene::scene());
     return true;
 }
 
 void GameApplication::applicationDidEnterBackground() {
-#ifdef QV_HAS_AUDIO
     qv::AudioEngine::getInstance()->pauseBackgroundMusic();
     qv::AudioEngine::getInstance()->pauseAllEffects();
-#endif
     qv::Director::getInstance()->stopAnimation();
 }
 
 void GameApplication::applicationWillEnterForeground() {
     qv::log("applicationWillEnterForeground");
-#ifdef QV_HAS_AUDIO
     qv::AudioEngine::getInstance()->resumeBackgroundMusic();
     qv::AudioEngine::getInstance()->resumeAllEffects();
-#endif
     qv::Director::getInstance()->startAnimation();
 }

@@ -68,7 +68,7 @@ TEST(QuorvexBinary, HeadlessRunLogsInAsGuestAndReachesTheTutorialPlaceholder) {
     EXPECT_EQ(state.value("scene", ""), "PlaceholderScene");
     ASSERT_TRUE(state["widgets"].is_array());
     EXPECT_TRUE(hasWidgetText(state["widgets"], "下一步：新手教程")) << state["widgets"].dump();
-    EXPECT_EQ(state["progress"].is_null(), false) << "the progress section is missing";
+    EXPECT_TRUE(state.contains("progress") && state["progress"].is_object()) << "the progress section is missing";
 }
 
 TEST(QuorvexBinary, StartFightOpensTheFightPlaceholder) {
