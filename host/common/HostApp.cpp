@@ -93,6 +93,11 @@ int runHost(const HostOptions& o) {
 
     auto* app = new GameApplication();
     app->applicationDidFinishLaunching();
+    if (window)
+        window->onBackground = [app](bool background) {
+            if (background) app->applicationDidEnterBackground();
+            else app->applicationWillEnterForeground();
+        };
 
     using clock = std::chrono::steady_clock;
     auto next = clock::now();

@@ -1,6 +1,7 @@
 // What the host loop needs from a windowed platform: a renderer to draw with, input translated
 // into engine events, presentation, pacing and a screenshot of the last frame.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace qv {
@@ -25,6 +26,9 @@ public:
     virtual bool saveScreenshot(const std::string& path) = 0;
     // Toasts and other host overlays are drawn by the host on top of the game.
     virtual void setOverlayText(const std::string& text) = 0;
+
+    // Called with true when the window goes to the background (minimised), false when it is back.
+    std::function<void(bool background)> onBackground;
 };
 
 // The desktop implementation (SDL2); defined in host/desktop.

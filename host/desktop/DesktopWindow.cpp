@@ -180,6 +180,9 @@ void DesktopWindow::translate(const SDL_Event& e, qv::Director* director) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 updateFrameSize(director);
+            // A minimised window is the desktop's "background".
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onBackground) onBackground(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED && onBackground) onBackground(false);
             return;
         default:
             return;
