@@ -1,0 +1,101 @@
+#include "particle/ParticleSystemQuad.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "base/Log.h"
+#include "scene/TextureCache.h"
+#include "storage/PlistReader.h"
+
+namespace qv {
+namespace {
+struct Cache {
+    std::map<std::string, ValueMap> files;
+    std::set<std::string> failed;
+};
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+// 0..1, with anything that is not a number as 0.
+float unit(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
+}  // namespace
+
+ParticleSystemQuad* ParticleSystemQuad::createWithDictionary(const ValueMap& dict,
+                                                             const std::string& plistFile) {
+    auto* p = new ParticleSystemQuad();
+    p->autorelease();
+    p->applyConfig(Config::fromDictionary(dict, plistFile));
+    p->scheduleUpdate();
+    return p;
+}
+
+ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
+    Cache& c = cache();
+    auto it = c.files.find(plistFile);
+    if (it != c.files.end()) return createWithDictionary(it->second, plistFile);
+    if (c.failed.count(plistFile)) return createWithTotalParticles(0);
+    ValueMap dict = PlistReader::readDictionary(plistFile);
+    if (dict.empty() || !dict.count("maxParticles")) {
+        c.failed.insert(plistFile);
+        log("ParticleSystem: cannot use \"%s\": %s", plistFile.c_str(),
+            dict.empty() ? "missing, unreadable or not a dictionary" : "no maxParticles entry");
+        return createWithTotalParticles(0);
+    }
+    c.files[plistFile] = dict;
+    return createWithDictionary(dict, plistFile);
+}
+
+ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int n) {
+    auto* p = new ParticleSystemQuad();
+    p->autorelease();
+    Config cfg;
+    cfg.maxParticles = n;
+    p->applyConfig(cfg);
+    p->scheduleUpdate();
+    return p;
+}
+
+void ParticleSystemQuad::purgeCache() {
+    cache().files.clear();
+    cache().failed.clear();
+}
+
+void ParticleSystemQuad::draw(const DrawState& s) {
+    if (!s.renderer || s.opacity == 0 || particles_.empty()) return;
+    TexturePtr tex = config_.texture.empty() ? nullptr : TextureCache::addImage(config_.texture);
+    // A texture that was asked for but cannot load draws nothing rather than flat squares.
+    if (!config_.texture.empty() && !tex) return;
+
+    Affine toWorld = getNodeToWorldTransform();
+    Affine worldToNode = toWorld.inverse();
+    Affine parentToNode = getNodeToParentTransform().inverse();
+    std::vector<Vertex> v;
+    v.reserve(particles_.size() * 6);
+    for (const Particle& p : particles_) {
+        if (!(p.size > 0) || !std::isfinite(p.size)) continue;
+        Vec2 c = particleInNodeSpace(p, worldToNode, parentToNode);
+        // A particle flung to infinity by extreme settings is not drawn.
+        if (!std::isfinite(c.x) || !std::isfinite(c.y)) continue;
+        float h = p.size / 2;
+        float rad = degToRad(p.rotation);
+        // Clockwise like node rotation.
+        float cs = std::cos(rad), sn = std::sin(rad);
+        auto corner = [&](float x, float y) { return Vec2(c.x + x * cs + y * sn, c.y - x * sn + y * cs); };
+        Vec2 bl = s.transform.apply(corner(-h, -h)), br = s.transform.apply(corner(h, -h));
+        Vec2 tr = s.transform.apply(corner(h, h)), tl = s.transform.apply(corner(-h, h));
+        Color4F f(unit(p.color.r) * s.color.r / 255.0f, unit(p.color.g) * s.color.g / 255.0f,
+                  unit(p.color.b) * s.color.b / 255.0f, unit(p.color.a) * s.opacity / 255.0f);
+        Color4B col = f.toBytes();
+        Vertex a{bl.x, bl.y, 0, 1, col}, b{br.x, br.y, 1, 1, col}, d{tr.x, tr.y, 1, 0, col},
+            e{tl.x, tl.y, 0, 0, col};
+        v.insert(v.end(), {a, b, d, a, d, e});
+    }
+    if (!v.empty())
+        s.renderer->drawTriangles(tex.get(), v.data(), (int)v.size(),
+                                  config_.additive ? BlendMode::Additive : BlendMode::Alpha);
+}
+
+}  // namespace qv

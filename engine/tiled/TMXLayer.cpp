@@ -1,0 +1,163 @@
+#include "tiled/TMXLayer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "scene/TextureCache.h"
+
+namespace qv {
+
+TMXLayer* TMXLayer::create(const std::shared_ptr<const TMXMapInfo>& map, size_t index) {
+    auto* l = new TMXLayer();
+    l->autorelease();
+    if (!map || index >= map->layers.size()) return l;
+    const TMXLayerInfo& info = map->layers[index];
+    l->map_ = map;
+    l->name_ = info.name;
+    l->setName(info.name);
+    l->width_ = info.width;
+    l->height_ = info.height;
+    l->gids_ = info.gids;
+    l->properties_ = info.properties;
+    l->setVisible(info.visible);
+    l->setOpacity(info.opacity);
+    l->setContentSize(
+        Size((float)info.width * (float)map->tileWidth, (float)info.height * (float)map->tileHeight));
+    return l;
+}
+
+Size TMXLayer::getMapTileSize() const {
+    return map_ ? Size((float)map_->tileWidth, (float)map_->tileHeight) : Size();
+}
+
+uint32_t TMXLayer::getTileGIDAt(int x, int y) const {
+    return inside(x, y) ? gids_[(size_t)y * (size_t)width_ + (size_t)x] & ~kTMXFlipMask : 0;
+}
+
+uint32_t TMXLayer::getTileFlagsAt(int x, int y) const {
+    return inside(x, y) ? gids_[(size_t)y * (size_t)width_ + (size_t)x] & kTMXFlipMask : 0;
+}
+
+void TMXLayer::setTileGID(uint32_t gid, int x, int y) {
+    if (!inside(x, y)) return;
+    gids_[(size_t)y * (size_t)width_ + (size_t)x] = gid;
+    dirty_ = true;
+}
+
+Value TMXLayer::getProperty(const std::string& name) const {
+    auto it = properties_.find(name);
+    return it == properties_.end() ? Value() : it->second;
+}
+
+void TMXLayer::rebuild() {
+    batches_.clear();
+    dirty_ = false;
+    generation_ = TextureCache::generation();
+    if (!map_ || map_->tilesets.empty()) return;
+    const auto& sets = map_->tilesets;
+
+    // Per tileset: texture and the grid of tiles in it (0 columns: nothing drawable).
+    struct Grid {
+        int columns = 0, rows = 0;
+        float tw = 0, th = 0;
+    };
+    std::vector<Grid> grids(sets.size());
+    std::vector<bool> looked(sets.size(), false);
+    batches_.resize(sets.size());
+
+    const float mtw = (float)map_->tileWidth, mth = (float)map_->tileHeight;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            uint32_t raw = gids_[(size_t)y * (size_t)width_ + (size_t)x];
+            uint32_t gid = raw & ~kTMXFlipMask;
+            if (gid == 0) continue;
+            // The tileset with the largest first id not above the gid.
+            size_t ts = sets.size();
+            for (size_t i = sets.size(); i-- > 0;)
+                if (sets[i].firstGid <= gid) {
+                    ts = i;
+                    break;
+                }
+            if (ts == sets.size()) continue;
+            const TMXTilesetInfo& set = sets[ts];
+            if (!looked[ts]) {
+                looked[ts] = true;
+                TexturePtr tex = TextureCache::addImage(set.image);
+                batches_[ts].texture = tex;
+                if (tex && tex->width > 0 && tex->height > 0) {
+                    int iw = set.imageWidth > 0 ? std::min(set.imageWidth, tex->width) : tex->width;
+                    int ih = set.imageHeight > 0 ? std::min(set.imageHeight, tex->height) : tex->height;
+                    Grid& g = grids[ts];
+                    g.columns = (iw - 2 * set.margin + set.spacing) / (set.tileWidth + set.spacing);
+                    g.rows = (ih - 2 * set.margin + set.spacing) / (set.tileHeight + set.spacing);
+                    if (g.columns < 0) g.columns = 0;
+                    if (g.rows < 0) g.rows = 0;
+                    g.tw = (float)tex->width;
+                    g.th = (float)tex->height;
+                }
+            }
+            const Grid& g = grids[ts];
+            uint64_t local = gid - set.firstGid;
+            // Past the tileset's last tile: nothing to draw.
+            if (g.columns == 0 || local >= (uint64_t)g.columns * (uint64_t)g.rows) continue;
+            int col = (int)(local % (uint64_t)g.columns), row = (int)(local / (uint64_t)g.columns);
+            float sx = (float)(set.margin + col * (set.tileWidth + set.spacing));
+            float sy = (float)(set.margin + row * (set.tileHeight + set.spacing));
+            float u0 = sx / g.tw, u1 = (sx + (float)set.tileWidth) / g.tw;
+            float v0 = sy / g.th, v1 = (sy + (float)set.tileHeight) / g.th;
+
+            // The cell's bottom-left in node space; taller tiles grow upwards from it.
+            float x0 = (float)x * mtw + set.tileOffset.x;
+            float y0 = (float)(height_ - 1 - y) * mth - set.tileOffset.y;
+            float x1 = x0 + (float)set.tileWidth, y1 = y0 + (float)set.tileHeight;
+
+            // Texture coordinates for a displayed corner (s right, t down, 0..1), undoing the
+            // flips in the reverse of the order they were applied: vertical, horizontal, diagonal.
+            auto uv = [&](float s, float t, float& u, float& v) {
+                if (raw & kTMXFlippedVertically) t = 1 - t;
+                if (raw & kTMXFlippedHorizontally) s = 1 - s;
+                if (raw & kTMXFlippedDiagonally) std::swap(s, t);
+                u = u0 + (u1 - u0) * s;
+                v = v0 + (v1 - v0) * t;
+            };
+            Color4B white;
+            Vertex bl{x0, y0, 0, 0, white}, br{x1, y0, 0, 0, white}, tr{x1, y1, 0, 0, white},
+                tl{x0, y1, 0, 0, white};
+            uv(0, 1, bl.u, bl.v);
+            uv(1, 1, br.u, br.v);
+            uv(1, 0, tr.u, tr.v);
+            uv(0, 0, tl.u, tl.v);
+            batches_[ts].vertices.insert(batches_[ts].vertices.end(), {bl, br, tr, bl, tr, tl});
+        }
+    }
+}
+
+size_t TMXLayer::countDrawnTiles() {
+    if (dirty_ || generation_ != TextureCache::generation()) rebuild();
+    size_t n = 0;
+    for (const Batch& b : batches_)
+        if (b.texture) n += b.vertices.size() / 6;
+    return n;
+}
+
+void TMXLayer::draw(const DrawState& s) {
+    if (!s.renderer || s.opacity == 0) return;
+    if (dirty_ || generation_ != TextureCache::generation()) rebuild();
+    Color4B c(s.color, s.opacity);
+    std::vector<Vertex> out;
+    for (const Batch& b : batches_) {
+        if (!b.texture || b.vertices.empty()) continue;
+        out.resize(b.vertices.size());
+        for (size_t i = 0; i < b.vertices.size(); ++i) {
+            Vertex v = b.vertices[i];
+            Vec2 p = s.transform.apply({v.x, v.y});
+            v.x = p.x;
+            v.y = p.y;
+            v.color = c;
+            out[i] = v;
+        }
+        s.renderer->drawTriangles(b.texture.get(), out.data(), (int)out.size(), BlendMode::Alpha);
+    }
+}
+
+}  // namespace qv

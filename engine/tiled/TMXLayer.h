@@ -1,0 +1,61 @@
+// TMXLayer: one tile layer of a tiled map, a node drawing its tiles as textured quads. Tile
+// coordinates count columns from the left and rows from the top (row 0 is the top row, as in the
+// map file); the node itself is y-up like every other node.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/Renderer.h"
+#include "scene/Node.h"
+#include "tiled/TMXMapInfo.h"
+
+namespace qv {
+
+class TMXLayer : public Node {
+public:
+    // `map` supplies the tile size and tilesets; `index` selects the layer within it.
+    static TMXLayer* create(const std::shared_ptr<const TMXMapInfo>& map, size_t index);
+
+    const std::string& getLayerName() const { return name_; }
+    // Size in tiles.
+    Size getLayerSize() const { return Size((float)width_, (float)height_); }
+    Size getMapTileSize() const;
+    // Global tile id at a tile coordinate without the flip flags; 0 for an empty or outside cell.
+    uint32_t getTileGIDAt(int x, int y) const;
+    uint32_t getTileGIDAt(const Vec2& tileCoord) const {
+        return getTileGIDAt((int)tileCoord.x, (int)tileCoord.y);
+    }
+    // The flip flags stored with the cell (kTMXFlipped*), 0 when none.
+    uint32_t getTileFlagsAt(int x, int y) const;
+    // Changes a cell (gid with optional flip flags); outside cells are ignored.
+    void setTileGID(uint32_t gid, int x, int y);
+    const ValueMap& getProperties() const { return properties_; }
+    // A property of the layer, or a null value.
+    Value getProperty(const std::string& name) const;
+
+    // Triangles this layer would send (6 per drawn tile); for tests and diagnostics.
+    size_t countDrawnTiles();
+
+    void draw(const DrawState& state) override;
+    std::string getDescription() const override { return "TMXLayer"; }
+
+private:
+    struct Batch {
+        TexturePtr texture;
+        std::vector<Vertex> vertices;  // node space, white
+    };
+    void rebuild();
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+    std::shared_ptr<const TMXMapInfo> map_;
+    std::string name_;
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> gids_;
+    ValueMap properties_;
+    std::vector<Batch> batches_;
+    bool dirty_ = true;
+    unsigned generation_ = 0;
+};
+
+}  // namespace qv

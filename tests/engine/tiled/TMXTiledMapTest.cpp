@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "engine/scene/RecordingRenderer.h"
+#include "render/Image.h"
+#include "scene/Scene.h"
+#include "scene/TextureCache.h"
+#include "support/TestSupport.h"
+#include "tiled/TMXTiledMap.h"
+
+using namespace qv;
+
+namespace {
+// A map of w x h tiles of 32 x 32 whose "ground" layer holds the given CSV.
+std::string mapXml(int w, int h, const std::string& csv, const std::string& extraLayer = "") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<map version=\"1.0\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" +
+           std::to_string(w) + "\" height=\"" + std::to_string(h) +
+           "\" tilewidth=\"32\" tileheight=\"32\">\n"
+           " <properties><property name=\"speed\" type=\"int\" value=\"20\"/>"
+           "<property name=\"title\" value=\"road\"/></properties>\n"
+           " <tileset firstgid=\"1\" name=\"road\" tilewidth=\"32\" tileheight=\"32\">\n"
+           "  <image source=\"tiles/road.png\" width=\"64\" height=\"64\"/>\n"
+           " </tileset>\n"
+           " <layer name=\"ground\" width=\"" +
+           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\">\n  <data encoding=\"csv\">\n" + csv +
+           "\n  </data>\n </layer>\n" + extraLayer + "</map>\n";
+}
+
+std::string csvOf(int w, int h, const std::vector<uint32_t>& firstValues) {
+    std::string s;
+    for (int i = 0; i < w * h; ++i) {
+        if (i) s += (i % w == 0) ? ",\n" : ",";
+        s += std::to_string(i < (int)firstValues.size() ? firstValues[i] : 0u);
+    }
+    return s;
+}
+
+void writeImage(const std::string& path, int w, int h) {
+    std::vector<uint8_t> px((size_t)w * h * 4, 255);
+    ASSERT_TRUE(writePng(path, w, h, px.data()));
+}
+}  // namespace
+
+class TiledTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::reset();
+        Director::getInstance()->setRenderer(nullptr);
+        TextureCache::purge();
+        TMXTiledMap::purgeCache();
+        FileUtils::setAssetRoot(assets.path());
+        assets.write("map/tiles/.keep", "");
+        writeImage(assets.path() + "/map/tiles/road.png", 64, 64);
+        sink = addLogSink([this](const std::string& l) { logLines.push_back(l); });
+    }
+    void TearDown() override {
+        removeLogSink(sink);
+        Director::getInstance()->setRenderer(nullptr);
+        Director::reset();
+        TextureCache::purge();
+        TMXTiledMap::purgeCache();
+    }
+    int countLog(const std::string& part) const {
+        int n = 0;
+        for (const auto& l : logLines)
+            if (l.find(part) != std::string::npos) ++n;
+        return n;
+    }
+
+    testsupport::TempDir assets;
+    std::vector<std::string> logLines;
+    int sink = 0;
+};
+
+TEST_F(TiledTest, SizesLayersAndPropertiesOfARoadMap) {
+    // Row 0 holds 1 2 3 4, the last row ends with 4; everything else empty.
+    std::vector<uint32_t> cells(40 * 15, 0);
+    cells[0] = 1, cells[1] = 2, cells[2] = 3, cells[3] = 4;
+    cells[40 * 15 - 1] = 4;
+    std::string bg = " <layer name=\"sky\" width=\"40\" height=\"15\"><data encoding=\"csv\">" +
+                     csvOf(40, 15, {3}) + "</data></layer>\n";
+    assets.write("map/scene1_4.tmx", mapXml(40, 15, csvOf(40, 15, cells), bg));
+
+    TMXTiledMap* m = TMXTiledMap::create("map/scene1_4.tmx");
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->isLoaded());
+    EXPECT_EQ(m->getMapSize(), Size(40, 15));
+    EXPECT_EQ(m->getTileSize(), Size(32, 32));
+    EXPECT_EQ(m->getContentSize(), Size(1280, 480));
+    EXPECT_EQ(m->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(m->getProperty("speed").asInt(), 20);
+    EXPECT_EQ(m->getProperty("title").asString(), "road");
+    EXPECT_TRUE(m->getProperty("missing").isNull());
+
+    ASSERT_EQ(m->getLayers().size(), 2u);
+    TMXLayer* ground = m->getLayer("ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(m->getLayer("sky"), m->getLayers()[1]);
+    EXPECT_EQ(m->getLayer("nope"), nullptr);
+    EXPECT_EQ(ground->getLayerSize(), Size(40, 15));
+    EXPECT_EQ(ground->getContentSize(), Size(1280, 480));
+    EXPECT_EQ(ground->getTileGIDAt(0, 0), 1u);
+    EXPECT_EQ(ground->getTileGIDAt(3, 0), 4u);
+    EXPECT_EQ(ground->getTileGIDAt(4, 0), 0u);
+    EXPECT_EQ(ground->getTileGIDAt(39, 14), 4u);
+    EXPECT_EQ(ground->getTileGIDAt(Vec2(1, 0)), 2u);
+    // Outside the layer: empty, never a read past the array.
+    EXPECT_EQ(ground->getTileGIDAt(40, 0), 0u);
+    EXPECT_EQ(ground->getTileGIDAt(0, 15), 0u);
+    EXPECT_EQ(ground->getTileGIDAt(-1, 0), 0u);
+    EXPECT_EQ(m->getLayer("sky")->getTileGIDAt(0, 0), 3u);
+
+    // A second map of the same file (parallax copy) is an independent node with the same content.
+    TMXTiledMap* copy = TMXTiledMap::create("map/scene1_4.tmx");
+    EXPECT_NE(copy, m);
+    EXPECT_EQ(copy->getContentSize(), Size(1280, 480));
+    EXPECT_EQ(copy->getLayer("ground")->getTileGIDAt(3, 0), 4u);
+}
+
+TEST_F(TiledTest, FlipFlagsAreStrippedFromTileIds) {
+    uint32_t flipped = 2u | kTMXFlippedHorizontally | kTMXFlippedVertically;
+    assets.write("map/f.tmx", mapXml(2, 1, "1," + std::to_string(flipped)));
+    TMXLayer* l = TMXTiledMap::create("map/f.tmx")->getLayer("ground");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getTileGIDAt(1, 0), 2u);
+    EXPECT_EQ(l->getTileFlagsAt(1, 0), kTMXFlippedHorizontally | kTMXFlippedVertically);
+    EXPECT_EQ(l->getTileFlagsAt(0, 0), 0u);
+}
+
+TEST_F(TiledTest, Base64AndXmlTileDataReadLikeCsv) {
+    // Tiles 1, 2, 3, 0 as little-endian 32-bit words.
+    std::string b64 = "AQAAAAIAAAADAAAAAAAAAA==";
+    std::string xmlB64 = mapXml(2, 2, "x");
+    xmlB64.replace(xmlB64.find("encoding=\"csv\">\nx"), std::string("encoding=\"csv\">\nx").size(),
+                   "encoding=\"base64\">" + b64);
+    std::string xmlTiles = mapXml(2, 2, "x");
+    xmlTiles.replace(xmlTiles.find("<data encoding=\"csv\">\nx"),
+                     std::string("<data encoding=\"csv\">\nx").size(),
+                     "<data><tile gid=\"1\"/><tile gid=\"2\"/><tile gid=\"3\"/><tile/>");
+    for (const std::string& xml : {xmlB64, xmlTiles}) {
+        TMXTiledMap* m = TMXTiledMap::createWithXML(xml, "map/mem.tmx");
+        ASSERT_TRUE(m->isLoaded()) << xml;
+        TMXLayer* l = m->getLayer("ground");
+        EXPECT_EQ(l->getTileGIDAt(0, 0), 1u);
+        EXPECT_EQ(l->getTileGIDAt(1, 0), 2u);
+        EXPECT_EQ(l->getTileGIDAt(0, 1), 3u);
+        EXPECT_EQ(l->getTileGIDAt(1, 1), 0u);
+    }
+}
+
+TEST_F(TiledTest, MissingOrMalformedMapsAreEmptyAndLoggedOnce) {
+    struct Case {
+        const char* name;
+        std::string text;  // "" with write=false: the file does not exist
+        bool write;
+        const char* reason;
+    };
+    std::string good = mapXml(2, 1, "1,2");
+    auto edit = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    const std::vector<Case> cases = {
+        {"missing", "", false, "missing"},
+        {"not xml", "this is not a map", true, "XML"},
+        {"truncated", good.substr(0, good.size() / 2), true, "XML"},
+        {"no map element", "<?xml version=\"1.0\"?><plist/>", true, "no <map>"},
+        {"isometric", edit("orthogonal", "isometric"), true, "orientation"},
+        {"too wide", edit("width=\"2\" height=\"1\" tilewidth", "width=\"5000\" height=\"1\" tilewidth"),
+         true, "width"},
+        {"negative height", edit("width=\"2\" height=\"1\" tilewidth", "width=\"2\" height=\"-3\" tilewidth"),
+         true, "height"},
+        {"zero tile size",
+         edit("tilewidth=\"32\" tileheight=\"32\">\n <prop", "tilewidth=\"0\" tileheight=\"32\">\n <prop"),
+         true, "tile width"},
+        {"too few tiles", edit("1,2", "1"), true, "expected 2"},
+        {"too many tiles", edit("1,2", "1,2,3"), true, "expected 2"},
+        {"garbage in csv", edit("1,2", "1,x"), true, "CSV"},
+        {"tile id overflow", edit("1,2", "1,99999999999"), true, "range"},
+        {"zlib", edit("encoding=\"csv\"", "encoding=\"base64\" compression=\"zlib\""), true, "compressed"},
+        {"tileset without image", edit("<image source=\"tiles/road.png\" width=\"64\" height=\"64\"/>", ""),
+         true, "no image"},
+        {"external tileset missing",
+         edit("<tileset firstgid=\"1\" name=\"road\"",
+              "<tileset firstgid=\"1\" source=\"nope.tsx\" name=\"road\""),
+         true, "nope.tsx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = std::string("map/bad_") + std::to_string(&c - &cases[0]) + ".tmx";
+        if (c.write) assets.write(file, c.text);
+        logLines.clear();
+        for (int i = 0; i < 3; ++i) {
+            TMXTiledMap* m = TMXTiledMap::create(file);
+            ASSERT_NE(m, nullptr);
+            EXPECT_FALSE(m->isLoaded());
+            EXPECT_EQ(m->getContentSize(), Size(0, 0));
+            EXPECT_EQ(m->getMapSize(), Size(0, 0));
+            EXPECT_TRUE(m->getLayers().empty());
+            EXPECT_EQ(m->getLayer("ground"), nullptr);
+            EXPECT_TRUE(m->getProperties().empty());
+        }
+        EXPECT_EQ(countLog(file), 1) << "logged once with the path";
+        EXPECT_EQ(countLog(c.reason), 1) << "the reason says: " << c.reason;
+    }
+}
+
+TEST_F(TiledTest, TilesDrawAsQuadsWithRowZeroAtTheTop) {
+    // Tileset image 2 x 2 tiles of 16 px with a 1 px margin and 2 px spacing: 36 x 36 pixels.
+    writeImage(assets.path() + "/map/tiles/set.png", 36, 36);
+    std::string xml =
+        "<map orientation=\"orthogonal\" width=\"3\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">"
+        "<tileset firstgid=\"1\" name=\"set\" tilewidth=\"16\" tileheight=\"16\" spacing=\"2\" margin=\"1\">"
+        "<image source=\"tiles/set.png\" width=\"36\" height=\"36\"/></tileset>"
+        "<layer name=\"l\" width=\"3\" height=\"2\"><data "
+        "encoding=\"csv\">4,0,99,\n0,2,0</data></layer></map>";
+    assets.write("map/draw.tmx", xml);
+
+    RecordingRenderer rec;
+    Director::getInstance()->setRenderer(&rec);
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    TMXTiledMap* m = TMXTiledMap::create("map/draw.tmx");
+    m->setPosition(100, 50);
+    scene->addChild(m);
+    Director::getInstance()->render();
+
+    // Gid 99 lies past the four tiles of the set: only tiles 4 and 2 are drawn, in one call.
+    EXPECT_EQ(m->getLayer("l")->countDrawnTiles(), 2u);
+    ASSERT_EQ(rec.draws.size(), 1u);
+    const RecordedDraw& d = rec.draws[0];
+    EXPECT_EQ(d.textureName, "map/tiles/set.png");
+    ASSERT_EQ(d.vertices.size(), 12u);
+    // Tile (0, 0) is gid 4: the top row of the map, bottom-left at (100, 50 + 16).
+    const Vertex& bl = d.vertices[0];
+    const Vertex& tr = d.vertices[2];
+    EXPECT_FLOAT_EQ(bl.x, 100);
+    EXPECT_FLOAT_EQ(bl.y, 66);
+    EXPECT_FLOAT_EQ(tr.x, 116);
+    EXPECT_FLOAT_EQ(tr.y, 82);
+    // Gid 4 is the set's bottom-right tile: pixels 19..35 in both directions (v from the top).
+    EXPECT_FLOAT_EQ(bl.u, 19.0f / 36);
+    EXPECT_FLOAT_EQ(bl.v, 35.0f / 36);
+    EXPECT_FLOAT_EQ(tr.u, 35.0f / 36);
+    EXPECT_FLOAT_EQ(tr.v, 19.0f / 36);
+    // Tile (1, 1) is gid 2 (top-right tile of the set), on the bottom row.
+    const Vertex& bl2 = d.vertices[6];
+    EXPECT_FLOAT_EQ(bl2.x, 116);
+    EXPECT_FLOAT_EQ(bl2.y, 50);
+    EXPECT_FLOAT_EQ(bl2.u, 19.0f / 36);
+    EXPECT_FLOAT_EQ(bl2.v, 17.0f / 36);
+}
+
+TEST_F(TiledTest, MissingTilesetImageDrawsNothing) {
+    std::string xml = mapXml(2, 1, "1,2");
+    xml.replace(xml.find("tiles/road.png"), 14, "tiles/none.png");
+    RecordingRenderer rec;
+    Director::getInstance()->setRenderer(&rec);
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    TMXTiledMap* m = TMXTiledMap::createWithXML(xml, "map/x.tmx");
+    EXPECT_TRUE(m->isLoaded());
+    EXPECT_EQ(m->getContentSize(), Size(64, 32));
+    scene->addChild(m);
+    Director::getInstance()->render();
+    Director::getInstance()->render();
+    EXPECT_TRUE(rec.draws.empty());
+    EXPECT_EQ(countLog("map/tiles/none.png"), 1);
+}
+
+TEST_F(TiledTest, TheBuiltRoadMapsLoad) {
+    FileUtils::setAssetRoot(testsupport::assetPack());
+    if (!FileUtils::exists("map/scene1_4.tmx")) GTEST_SKIP() << "asset pack has no map/scene1_4.tmx";
+    for (const char* part : {"_1", "_2", "_3", "_4"}) {
+        std::string file = std::string("map/scene1") + part + ".tmx";
+        TMXTiledMap* m = TMXTiledMap::create(file);
+        EXPECT_TRUE(m->isLoaded()) << file;
+        EXPECT_GT(m->getContentSize().width, 0) << file;
+        EXPECT_FALSE(m->getLayers().empty()) << file;
+    }
+}
