@@ -1,17 +1,23 @@
-// Cost of one headless frame: an empty scene, and 1,000 moving, rotating nodes with actions.
+// Cost of one headless frame (null renderer): an empty scene, and 1,000 moving, rotating sprites.
 #include <benchmark/benchmark.h>
 
 #include "action/Action.h"
 #include "director/Director.h"
 #include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scene/TextureCache.h"
+
+#include <vector>
 
 namespace {
 
-class Spinner : public qv::Node {
+class Spinner : public qv::Sprite {
 public:
-    static Spinner* create() {
+    static Spinner* create(const qv::TexturePtr& tex) {
         auto* s = new Spinner();
         s->autorelease();
+        s->setTexture(tex);
+        s->setTextureRect(qv::Rect(0, 0, 32, 32));
         return s;
     }
     void update(float dt) override {
@@ -33,15 +39,15 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame);
 
-void BM_ThousandMovingNodes(benchmark::State& state) {
+void BM_ThousandMovingSprites(benchmark::State& state) {
     qv::Director::reset();
     auto* d = qv::Director::getInstance();
     auto* scene = qv::Scene::create();
     d->runWithScene(scene);
+    std::vector<uint8_t> pixels(32 * 32 * 4, 200);
+    qv::TexturePtr tex = qv::TextureCache::addPixels("bench-sprite", 32, 32, pixels.data());
     for (int i = 0; i < 1000; ++i) {
-        auto* s = Spinner::create();
-        s->setContentSize(qv::Size(32, 32));
-        s->setAnchorPoint(qv::Vec2(0.5f, 0.5f));
+        auto* s = Spinner::create(tex);
         s->setPosition((float)(i % 40) * 20, (float)(i / 40) * 19);
         scene->addChild(s, i % 7);
         s->scheduleUpdate();
@@ -52,7 +58,7 @@ void BM_ThousandMovingNodes(benchmark::State& state) {
     }
     qv::Director::reset();
 }
-BENCHMARK(BM_ThousandMovingNodes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThousandMovingSprites)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "common/InputScript.h"
 #include "common/PlatformWindow.h"
 #include "director/Director.h"
+#include "scene/LabelBMFont.h"
 #include "scene/Scene.h"
 #include "storage/UserDefault.h"
 
@@ -91,6 +92,8 @@ int runHost(const HostOptions& o) {
     HostHooks::startAudio(!o.headless);
     HostHooks::startHostActivity(o, window.get());
 
+    // Layout widgets draw bitmap-font text through the engine's label.
+    qv::LabelBMFont::installWidgetFactory();
     auto* app = new GameApplication();
     app->applicationDidFinishLaunching();
     if (window)
