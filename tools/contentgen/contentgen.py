@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Writes the fight's content into assets/: the skeletal animations (armature/*.ExportJson), the
+road maps (map/scene*_{1..4}.tmx), the fight layout (publish/ZhandoujiemianScene.json) and the
+art manifest (art/fight.json) that tells the placeholder generator which sheets, frames and
+tileset images to draw. Deterministic: the same script gives the same bytes, so the files can be
+tuned here and regenerated.
+
+    python3 tools/contentgen/contentgen.py [--assets DIR] [--check]
+
+--check compares instead of writing and exits 1 when a file differs (for review).
+"""
+import argparse
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import anims  # noqa: E402
+import layout  # noqa: E402
+import maps  # noqa: E402
+
+HUD_SHEET = "ui_zhandou_hud.plist"  # beside the animations; loaded with "fadazhao"
+# Animations whose sheets other manifests draw (art/preload.json: the three-file textures of the
+# loading lists, from the animation files' frames; art/panels.json: the reward and button art).
+SHEETS_ELSEWHERE = {"beginner", "ui_caozuochenggong", "ui_guangdian", "ui_zhucaidan_biaoti", "ui_Biaotichuzi",
+                    "ui_star", "ani_guangxiao"}
+
+
+def dump(obj):
+    return json.dumps(obj, ensure_ascii=False, indent=1) + "\n"
+
+
+def build():
+    files = {}
+    sheets = []
+    for a in anims.all_animations():
+        sheet = a.pop("sheet")
+        name = a["name"]
+        if name == "fadazhao":
+            # The fight's HUD frames ride along with the skill-start animation, which every
+            # fight and the tutorial preload, so the layout finds them in the frame cache.
+            a["textures"].append(HUD_SHEET)
+        files["armature/%s.ExportJson" % name] = dump(a)
+        if name in SHEETS_ELSEWHERE:
+            continue
+        sheets.append({"sheet": "armature/%s0.plist" % name, "image": "armature/%s0.png" % name, "frames": sheet})
+    hud = [anims.frame(n, w, h, k, l, c) for (n, w, h, k, l, c) in layout.HUD_FRAMES]
+    sheets.append({"sheet": "armature/" + HUD_SHEET, "image": "armature/ui_zhandou_hud.png", "frames": hud})
+    images = []
+    for n in sorted(maps.SCENES):
+        f, im = maps.maps_for(n)
+        files.update(f)
+        images += im
+    files["publish/ZhandoujiemianScene.json"] = dump(layout.fight_layout())
+    manifest = {
+        "comment": "Made by tools/contentgen (do not edit by hand): the sheets of the fight's animations "
+                   "(armature/<name>0.plist, including every skin frame vantor_moto_<image><suffix>), the HUD "
+                   "frames (armature/ui_zhandou_hud.plist, listed in fadazhao.ExportJson) and the road maps' "
+                   "tileset images.",
+        "sheets": sheets,
+        "images": images,
+    }
+    files["art/fight.json"] = dump(manifest)
+    return files
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--assets", default=os.path.normpath(os.path.join(here, "..", "..", "assets")))
+    ap.add_argument("--check", action="store_true")
+    args = ap.parse_args()
+    differ = 0
+    for rel, text in sorted(build().items()):
+        path = os.path.join(args.assets, rel)
+        old = None
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                old = f.read()
+        if old == text:
+            continue
+        if args.check:
+            print("differs:", rel)
+            differ += 1
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path + ".tmp", "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+        os.replace(path + ".tmp", path)
+        print("wrote", rel)
+    return 1 if differ else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
