@@ -39,45 +39,24 @@ void ActionManager::removeAction(Action* action) {
     if (!walking_) compact();
 }
 
-void ActionManager::removeAllActionsFromTarget(Node* target) {
+void ActionManager::removeMatching(Node* target, int tag, bool anyTag, bool firstOnly) {
     Entry* e = find(target);
     if (!e) return;
-    for (auto& a : e->actions)
-        if (a) {
-            Action* old = a;
-            a = nullptr;
-            old->stop();
-            old->release();
-        }
+    for (auto& a : e->actions) {
+        if (!a || (!anyTag && a->getTag() != tag)) continue;
+        // Clear the slot first: stop() may run code that walks this list again.
+        Action* old = a;
+        a = nullptr;
+        old->stop();
+        old->release();
+        if (firstOnly) break;
+    }
     if (!walking_) compact();
 }
 
-void ActionManager::removeActionByTag(int tag, Node* target) {
-    Entry* e = find(target);
-    if (!e) return;
-    for (auto& a : e->actions)
-        if (a && a->getTag() == tag) {
-            Action* old = a;
-            a = nullptr;
-            old->stop();
-            old->release();
-            break;
-        }
-    if (!walking_) compact();
-}
-
-void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    Entry* e = find(target);
-    if (!e) return;
-    for (auto& a : e->actions)
-        if (a && a->getTag() == tag) {
-            Action* old = a;
-            a = nullptr;
-            old->stop();
-            old->release();
-        }
-    if (!walking_) compact();
-}
+void ActionManager::removeAllActionsFromTarget(Node* target) { removeMatching(target, 0, true, false); }
+void ActionManager::removeActionByTag(int tag, Node* target) { removeMatching(target, tag, false, true); }
+void ActionManager::removeAllActionsByTag(int tag, Node* target) { removeMatching(target, tag, false, false); }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Entry* e = find(target);

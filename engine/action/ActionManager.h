@@ -32,6 +32,7 @@ private:
         bool dead = false;
     };
     Entry* find(const Node* target) const;
+    void removeMatching(Node* target, int tag, bool anyTag, bool firstOnly);
     void compact();
 
     std::vector<Entry*> entries_;
