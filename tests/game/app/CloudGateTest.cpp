@@ -2,10 +2,6 @@
 // account whose record exists, one without a record (the guest path), and a failed fetch.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,77 +14,25 @@
 #include "progress/GameData.h"
 #include "progress/ProgressData.h"
 #include "storage/UserDefault.h"
+#include "support/CloudServerProcess.h"
 
-extern char** environ;
 
 namespace {
-
-// quorvex-cloud on a free loopback port, stopped with the test.
-class CloudServer {
-public:
-    ~CloudServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
-    }
-    bool start(const std::string& db) {
-        const std::string binary = std::string(QUORVEX_BINARY_DIR) + "/quorvex-cloud";
-        int out[2];
-        if (::pipe(out) != 0) return false;
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&fa, out[0]);
-        std::vector<std::string> args = {binary, "--port", "0", "--db", db};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int rc = posix_spawn(&pid_, binary.c_str(), &fa, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&fa);
-        ::close(out[1]);
-        if (rc != 0) {
-            pid_ = -1;
-            ::close(out[0]);
-            return false;
-        }
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out[0], POLLIN, 0};
-            if (::poll(&p, 1, 200) <= 0) continue;
-            char buf[256];
-            const ssize_t n = ::read(out[0], buf, sizeof buf);
-            if (n <= 0) break;
-            line.append(buf, static_cast<size_t>(n));
-        }
-        ::close(out[0]);
-        const std::string prefix = "quorvex-cloud listening on 127.0.0.1:";
-        if (line.rfind(prefix, 0) != 0) return false;
-        port_ = std::atoi(line.c_str() + prefix.size());
-        return port_ > 0;
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
 
 class CloudGate : public BootFixture {
 protected:
     void SetUp() override {
         BootFixture::SetUp();
-        ASSERT_TRUE(server.start(data.path() + "/cloud.db")) << "cannot start quorvex-cloud";
-        host.baseUrl = server.url();
+        std::string error;
+        ASSERT_TRUE(server.start(data.path() + "/cloud.db", error)) << error;
+        host.baseUrl = server.baseUrl();
     }
 
     // Stores a record for `uid` through the service's own update call.
     void seed(int uid, const GameData& snapshot) {
         qv::HttpRequest r;
         r.method = qv::HttpRequest::Method::Post;
-        r.url = server.url() + "api/player/kv/update";
+        r.url = server.baseUrl() + "api/player/kv/update";
         r.headers = {"Content-Type: application/json; charset=utf-8"};
         r.body = GameData::getUploadBody(snapshot, uid);
         bool done = false, ok = false;
@@ -112,7 +56,7 @@ protected:
         }
     }
 
-    CloudServer server;
+    testsupport::CloudServerProcess server;
 };
 
 TEST_F(CloudGate, StoredAccountWithARecordPlaysOnTheCloudProgress) {

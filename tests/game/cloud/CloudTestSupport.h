@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/CloudServerProcess.h"
+
 namespace cloudtest {
 
 // Runs pending main-thread tasks until done() or the limit; true when done() held.
@@ -16,18 +18,7 @@ bool pumpUntil(const std::function<bool()>& done, double seconds = 10.0);
 // Lets the HTTP worker finish what it has, then runs the completions.
 void settle();
 
-// quorvex-cloud on a free loopback port with its database in the given file.
-class CloudServerProcess {
-public:
-    ~CloudServerProcess();
-    bool start(const std::string& dbPath, std::string& error);
-    int port() const { return port_; }
-    std::string baseUrl() const;
-
-private:
-    int pid_ = -1;
-    int port_ = 0;
-};
+using testsupport::CloudServerProcess;
 
 // One request as the scripted server read it.
 struct SeenRequest {
