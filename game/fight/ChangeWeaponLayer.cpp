@@ -1,0 +1,198 @@
+#include "fight/ChangeWeaponLayer.h"
+
+#include "app/JavaCall.h"
+#include "app/MusicPlay.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "event/EventListener.h"
+#include "fight/FightGlobals.h"
+#include "progress/ProgressData.h"
+#include "scene/SpriteFrameCache.h"
+#include "ui/Button.h"
+#include "ui/Helper.h"
+#include "ui/SceneReader.h"
+
+namespace {
+const char* const kLayoutFile = "publish/ChangeWeaponLayerScene.json";
+const char* const kTvSheet = "publish/ui/ui_tv.plist";
+const char* const kWeaponSheet = "armature/ui_zhandou_hud.plist";  // the fight HUD's sheet
+const char* const kHighlighted = "ui_tv_bg_botton.png";
+const char* const kPlain = "ui_tv_bg_botton2.png";
+const char* const kWeaponNames[3] = {"Button_DAO1", "Button_DAO2", "Button_DAO3"};
+const char* const kWeaponImages[3] = {"ui_zhandou_dao1.png", "ui_zhandou_dao2.png", "ui_zhandou_dao3.png"};
+
+enum Dir { LEFT, RIGHT, UP, DOWN, NONE };
+
+Dir dirOf(int key) {
+    switch (key) {
+        case qv::KeyCode::LEFT_ARROW:
+        case qv::KeyCode::DPAD_LEFT:
+            return LEFT;
+        case qv::KeyCode::RIGHT_ARROW:
+        case qv::KeyCode::DPAD_RIGHT:
+            return RIGHT;
+        case qv::KeyCode::UP_ARROW:
+        case qv::KeyCode::DPAD_UP:
+            return UP;
+        case qv::KeyCode::DOWN_ARROW:
+        case qv::KeyCode::DPAD_DOWN:
+            return DOWN;
+        default:
+            return NONE;
+    }
+}
+
+// Buttons: 0-2 the weapons, 3 OK, 4 Quit; -1 stays. Rows by focus, columns by direction.
+constexpr int kFocusTable[5][4] = {
+    {2, 1, -1, 3},   // DAO1
+    {0, 2, -1, 3},   // DAO2
+    {1, 0, -1, 3},   // DAO3
+    {-1, 4, 0, -1},  // OK
+    {3, -1, 0, -1},  // Quit
+};
+
+void ensureFrames() {
+    qv::SpriteFrameCache* cache = qv::SpriteFrameCache::getInstance();
+    if (!cache->isFrameLoaded(kTvSheet)) cache->addSpriteFramesWithFile(kTvSheet);
+    if (!cache->isFrameLoaded(kWeaponSheet)) cache->addSpriteFramesWithFile(kWeaponSheet);
+}
+
+// `node`'s position in `other`'s parent space (they may sit in different layout branches).
+qv::Vec2 positionFor(qv::Node* node, qv::Node* other) {
+    auto* w = dynamic_cast<qv::ui::Widget*>(node);
+    qv::Node* parent = other->getParent();
+    if (!w || !parent) return node->getPosition();
+    return parent->convertToNodeSpace(w->getWorldPosition());
+}
+}  // namespace
+
+ChangeWeaponLayer* ChangeWeaponLayer::create() {
+    auto* l = new ChangeWeaponLayer();
+    if (!l->init()) {
+        delete l;
+        return nullptr;
+    }
+    l->autorelease();
+    return l;
+}
+
+ChangeWeaponLayer::~ChangeWeaponLayer() = default;
+
+bool ChangeWeaponLayer::init() {
+    ensureFrames();
+    root = qv::ui::SceneReader::getInstance()->createNodeWithSceneFile(kLayoutFile);
+    addChild(root);
+    qv::ui::Widget* top = qv::ui::SceneReader::getRootWidget(root, kRootTag);
+    auto seek = [top](const char* name) { return qv::ui::Helper::seekWidgetByName(top, name); };
+    auto button = [&seek](const char* name) { return dynamic_cast<qv::ui::Button*>(seek(name)); };
+
+    panelRoot = seek("Panel_ChangeWeaponRoot");
+    auto touch = [this](qv::Ref* s, qv::ui::TouchEventType t) { onButtonTouch(s, t); };
+    for (int i = 0; i < 3; ++i) {
+        weaponButtons[i] = button(kWeaponNames[i]);
+        if (!weaponButtons[i]) continue;
+        weaponButtons[i]->loadTextureNormal(kWeaponImages[i], qv::ui::TextureResType::PLIST);
+        weaponButtons[i]->addTouchEventListener(touch);
+    }
+    okButton = button("Button_OK");
+    quitButton = button("Button_Quit");
+    if (okButton) okButton->addTouchEventListener(touch);
+    if (quitButton) quitButton->addTouchEventListener(touch);
+    equippedLabel = seek("Lab_Yizhuangbei");
+    focusFrame = seek("Image_Focus");
+    if (!weaponButtons[0] || !okButton || !quitButton)
+        qv::log("ChangeWeaponLayer: %s lacks a weapon button, Button_OK or Button_Quit", kLayoutFile);
+
+    keysLocked = false;
+    requestFocusView(weaponButtons[0]);
+
+    auto* keys = qv::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](int key, qv::Event* e) { onKeyReleased(key, e); };
+    keys->onKeyPressed = [this](int, qv::Event* e) {
+        if (isVisible() && !keysLocked) e->stopPropagation();
+    };
+    qv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
+    // The marker sits 30 below the weapon in use; another value leaves it where the layout has it.
+    if (equippedLabel && weapon >= 0 && weapon < 3 && weaponButtons[weapon])
+        equippedLabel->setPosition(positionFor(weaponButtons[weapon], equippedLabel) + qv::Vec2(0, -30));
+    return true;
+}
+
+void ChangeWeaponLayer::requestFocusView(qv::ui::Widget* button) {
+    qv::ui::Widget* previous = focused;
+    focused = button;
+    // The previous OK / Quit button loses its highlighted look.
+    if (previous && previous != button && (previous == okButton || previous == quitButton))
+        static_cast<qv::ui::Button*>(previous)->loadTextureNormal(kPlain, qv::ui::TextureResType::PLIST);
+    if (!button) {
+        if (focusFrame) focusFrame->setVisible(false);
+        return;
+    }
+    if (button == okButton || button == quitButton) {
+        if (focusFrame) focusFrame->setVisible(false);
+        static_cast<qv::ui::Button*>(button)->loadTextureNormal(kHighlighted, qv::ui::TextureResType::PLIST);
+        return;
+    }
+    if (focusFrame) {
+        focusFrame->setVisible(true);
+        focusFrame->setPosition(positionFor(button, focusFrame));
+        focusFrame->setLocalZOrder(button->getLocalZOrder() + 1);
+    }
+}
+
+void ChangeWeaponLayer::guideWithType(int guideType) {
+    if (guideType == kGuideChangeWeaponPanel && weaponButtons[1]) requestFocusView(weaponButtons[1]);
+}
+
+void ChangeWeaponLayer::choose(int result) {
+    if (!isVisible()) return;
+    changeResult = result;
+    setVisible(false);
+}
+
+void ChangeWeaponLayer::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) {
+    auto* w = dynamic_cast<qv::ui::Widget*>(sender);
+    if (!w || !isVisible()) return;
+    if (type == qv::ui::TouchEventType::BEGAN) {
+        MusicPlay::play(MUSIC_UI_BTN);
+        return;
+    }
+    if (type != qv::ui::TouchEventType::ENDED) return;
+    const int tag = w->getTag();
+    if (tag == kTagOK) {
+        choose(0);
+    } else if (tag == kTagQuit) {
+        JavaCall::uploadDataPointTwo(15, currentLevel + flashScene * 6);
+        choose(3);
+    } else if (tag >= kTagWeapon1 && tag < kTagWeapon1 + 3) {
+        choose(4 + tag - kTagWeapon1);
+    }
+}
+
+qv::ui::Widget* ChangeWeaponLayer::neighbour(int keyCode) const {
+    const Dir d = dirOf(keyCode);
+    if (d == NONE || !focused) return nullptr;
+    qv::ui::Widget* buttons[5] = {weaponButtons[0], weaponButtons[1], weaponButtons[2], okButton, quitButton};
+    for (int i = 0; i < 5; ++i) {
+        if (buttons[i] != focused) continue;
+        const int next = kFocusTable[i][d];
+        return next >= 0 ? buttons[next] : nullptr;
+    }
+    return nullptr;
+}
+
+void ChangeWeaponLayer::onKeyReleased(int key, qv::Event* event) {
+    // Locked by the tutorial, the keys go on to it; a hidden panel has answered already.
+    if (keysLocked || !isVisible()) return;
+    event->stopPropagation();
+    if (key == qv::KeyCode::BACK) {
+        choose(0);
+    } else if (key == qv::KeyCode::DPAD_CENTER || key == qv::KeyCode::ENTER) {
+        if (focused) onButtonTouch(focused, qv::ui::TouchEventType::ENDED);
+    } else if (qv::ui::Widget* next = neighbour(key)) {
+        requestFocusView(next);
+    }
+}

@@ -1,0 +1,66 @@
+// ChangeWeaponLayer: the pause panel over a paused fight. It shows the three weapons with a
+// marker under the one in use and offers resume ("Button_OK") and quit ("Button_Quit"). A
+// choice leaves its result in changeResult (0 resume, 3 quit, 4/5/6 weapon 0/1/2) and hides
+// the panel; the fight scene acts on it then. The remote moves the focus along a fixed table;
+// the tutorial locks the keys (keysLocked) and steers the focus with guideWithType.
+#pragma once
+#include "base/Ref.h"
+#include "scene/Scene.h"
+#include "ui/UITypes.h"
+
+namespace qv {
+class Event;
+}
+namespace qv::ui {
+class Button;
+class Widget;
+}  // namespace qv::ui
+
+class ChangeWeaponLayer : public qv::Layer {
+public:
+    static constexpr int kRootTag = 10004;  // the layout child holding the widget tree
+    static constexpr int kTagOK = 6;
+    static constexpr int kTagQuit = 7;
+    static constexpr int kTagWeapon1 = 8;  // 8, 9, 10: weapons 0, 1, 2
+    // The tutorial stage that points the focus at the second weapon.
+    static constexpr int kGuideChangeWeaponPanel = 7;
+
+    static ChangeWeaponLayer* create();
+    ~ChangeWeaponLayer() override;
+
+    // Leaves the choice in changeResult and hides; a hidden panel keeps its first answer.
+    void choose(int result);
+    // The focus moves to `button`: the frame over a weapon, the highlighted image on OK / Quit.
+    void requestFocusView(qv::ui::Widget* button);
+    // The tutorial's stage (a GuideType): stage 7 focuses "Button_DAO2"; others do nothing.
+    void guideWithType(int guideType);
+
+    void onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type);
+    void onKeyReleased(int keyCode, qv::Event* event);
+
+    qv::ui::Widget* getFocused() const { return focused; }
+    qv::ui::Button* getWeaponButton(int i) const { return i >= 0 && i < 3 ? weaponButtons[i] : nullptr; }
+    qv::ui::Button* getOkButton() const { return okButton; }
+    qv::ui::Button* getQuitButton() const { return quitButton; }
+    qv::ui::Widget* getEquippedLabel() const { return equippedLabel; }
+    qv::ui::Widget* getFocusFrame() const { return focusFrame; }
+
+    bool keysLocked = false;  // the tutorial makes the panel ignore keys
+
+    std::string getDescription() const override { return "ChangeWeaponLayer"; }
+
+private:
+    ChangeWeaponLayer() = default;
+    bool init();
+    // The button the key moves the focus to from the focused one, or null.
+    qv::ui::Widget* neighbour(int keyCode) const;
+
+    qv::Node* root = nullptr;
+    qv::ui::Widget* panelRoot = nullptr;  // "Panel_ChangeWeaponRoot"
+    qv::ui::Button* weaponButtons[3] = {};
+    qv::ui::Button* okButton = nullptr;
+    qv::ui::Button* quitButton = nullptr;
+    qv::ui::Widget* equippedLabel = nullptr;  // "Lab_Yizhuangbei"
+    qv::ui::Widget* focusFrame = nullptr;     // "Image_Focus"
+    qv::ui::Widget* focused = nullptr;
+};
