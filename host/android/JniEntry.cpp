@@ -1,0 +1,184 @@
+// The library's entry points for the Android host.
+//
+// JNI_OnLoad remembers the VM, installs the JNI host activity, creates the single
+// GameApplication and registers the native methods of com.core.JniCall:
+//
+//   Host callbacks (any thread; each is handed to the main-thread task queue by app/HostCallbacks,
+//   which also writes their log lines):
+//     static native void loginSuccess(int uid, String data);
+//     static native void loginOut();
+//     static native void ChangeVoice(int flag);     // 0 also stops the playing sound
+//     static native void setVersionLow();
+//
+//   The activity's game loop (call these on the one game thread, e.g. a GLSurfaceView renderer's
+//   thread; that thread is the game's main thread):
+//     static native void nativeInit(int width, int height, String assetRoot, String dataDir);
+//         screen size in pixels; assetRoot: a folder holding the asset pack (the activity unpacks
+//         the APK's assets there); dataDir: where the preference store lives. The first call
+//         launches the game; later ones (a re-created surface) only update the screen size.
+//     static native boolean nativeStep();           // one frame; false once the game has ended
+//     static native void nativeTouch(int action, int pointerId, float x, float y);
+//         action: MotionEvent.getActionMasked(); x, y in pixels from the top-left corner
+//     static native boolean nativeKey(boolean down, int keyCode);
+//         KeyEvent key code; true when the game takes the key (Back is always taken)
+//     static native void nativePause();             // the activity's onPause
+//     static native void nativeResume();            // the activity's onResume
+//
+// Touches and keys may come from the UI thread: they reach the engine through the task queue.
+// Drawing on the device is not part of this bridge yet: frames are drawn by the engine's null
+// renderer, so the game logic, input and host calls run while the screen shows nothing.
+#include <jni.h>
+
+#include <string>
+
+#include "android/AndroidInput.h"
+#include "android/JniHostActivity.h"
+#include "android/JniStrings.h"
+#include "android/JniThreadEnv.h"
+#include "app/GameApplication.h"
+#include "app/HostBridge.h"
+#include "app/HostCallbacks.h"
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "director/TaskQueue.h"
+#include "storage/UserDefault.h"
+
+namespace {
+
+constexpr const char* kNativeClass = "com/core/JniCall";
+
+// Deliberately never destroyed at process exit: its destructor needs a live VM.
+JniHostActivity* g_activity = nullptr;
+bool g_launched = false;
+
+void JNICALL jniLoginSuccess(JNIEnv* env, jclass, jint uid, jstring data) {
+    loginSuccess(uid, javaStringToUtf8(env, data));
+}
+
+void JNICALL jniLoginOut(JNIEnv*, jclass) { loginOut(); }
+
+void JNICALL jniChangeVoice(JNIEnv*, jclass, jint flag) { ChangeVoice(flag); }
+
+void JNICALL jniSetVersionLow(JNIEnv*, jclass) { setVersionLow(); }
+
+void JNICALL jniInit(JNIEnv* env, jclass, jint width, jint height, jstring assetRoot, jstring dataDir) {
+    qv::Director* director = qv::Director::getInstance();
+    if (width > 0 && height > 0) director->setFrameSize((float)width, (float)height);
+    if (g_launched) return;
+    const std::string assets = javaStringToUtf8(env, assetRoot);
+    const std::string data = javaStringToUtf8(env, dataDir);
+    if (!assets.empty())
+        qv::FileUtils::setAssetRoot(assets);
+    else
+        qv::log("nativeInit: no asset folder given; using %s", qv::FileUtils::getAssetRoot().c_str());
+    if (!data.empty())
+        qv::UserDefault::setDataDirectory(data);
+    else
+        qv::log("nativeInit: no data folder given; progress is not kept");
+    director->setRenderer(nullptr);
+    GameApplication* app = GameApplication::getInstance();
+    if (!app) app = new GameApplication();
+    g_launched = true;
+    app->applicationDidFinishLaunching();
+}
+
+jboolean JNICALL jniStep(JNIEnv*, jclass) {
+    qv::Director* director = qv::Director::getInstance();
+    const bool running = director->tick();
+    director->render();
+    return running ? JNI_TRUE : JNI_FALSE;
+}
+
+void JNICALL jniTouch(JNIEnv*, jclass, jint action, jint pointerId, jfloat x, jfloat y) {
+    qv::InputEvent e{};
+    if (!androidTouchKind(action, e.kind)) return;
+    e.touchId = pointerId;
+    // Converted on the main thread, which owns the screen size.
+    qv::TaskQueue::post([e, x, y]() mutable {
+        qv::Director* director = qv::Director::getInstance();
+        e.location = director->convertToGL(qv::Vec2(x, y));
+        director->queueInput(e);
+    });
+}
+
+jboolean JNICALL jniKey(JNIEnv*, jclass, jboolean down, jint keyCode) {
+    const int code = androidKeyToEngine(keyCode);
+    if (code == 0) return JNI_FALSE;
+    qv::InputEvent e{};
+    e.kind = down ? qv::InputEvent::Kind::KeyDown : qv::InputEvent::Kind::KeyUp;
+    e.keyCode = code;
+    qv::TaskQueue::post([e] { qv::Director::getInstance()->queueInput(e); });
+    return JNI_TRUE;
+}
+
+// Direct calls, not queued: while paused the director runs no frames, so a queued resume would
+// never run.
+void JNICALL jniPause(JNIEnv*, jclass) {
+    if (GameApplication* app = GameApplication::getInstance()) app->applicationDidEnterBackground();
+}
+
+void JNICALL jniResume(JNIEnv*, jclass) {
+    if (GameApplication* app = GameApplication::getInstance()) app->applicationWillEnterForeground();
+}
+
+const JNINativeMethod kNatives[] = {
+    {const_cast<char*>("loginSuccess"), const_cast<char*>("(ILjava/lang/String;)V"), (void*)jniLoginSuccess},
+    {const_cast<char*>("loginOut"), const_cast<char*>("()V"), (void*)jniLoginOut},
+    {const_cast<char*>("ChangeVoice"), const_cast<char*>("(I)V"), (void*)jniChangeVoice},
+    {const_cast<char*>("setVersionLow"), const_cast<char*>("()V"), (void*)jniSetVersionLow},
+    {const_cast<char*>("nativeInit"), const_cast<char*>("(IILjava/lang/String;Ljava/lang/String;)V"),
+     (void*)jniInit},
+    {const_cast<char*>("nativeStep"), const_cast<char*>("()Z"), (void*)jniStep},
+    {const_cast<char*>("nativeTouch"), const_cast<char*>("(IIFF)V"), (void*)jniTouch},
+    {const_cast<char*>("nativeKey"), const_cast<char*>("(ZI)Z"), (void*)jniKey},
+    {const_cast<char*>("nativePause"), const_cast<char*>("()V"), (void*)jniPause},
+    {const_cast<char*>("nativeResume"), const_cast<char*>("()V"), (void*)jniResume},
+};
+
+// One by one, so that a host class declaring only some of them (the callbacks without the game
+// loop, say) still gets those; RegisterNatives fails as a whole on the first missing one.
+void registerNatives(JNIEnv* env) {
+    jclass cls = env->FindClass(kNativeClass);
+    if (!cls || env->ExceptionCheck()) {
+        env->ExceptionClear();
+        qv::log("JNI: class %s not found; the host cannot call the game", kNativeClass);
+        return;
+    }
+    for (const JNINativeMethod& m : kNatives) {
+        if (env->RegisterNatives(cls, &m, 1) != JNI_OK || env->ExceptionCheck()) {
+            env->ExceptionClear();
+            qv::log("JNI: %s declares no native %s %s", kNativeClass, m.name, m.signature);
+        }
+    }
+    env->DeleteLocalRef(cls);
+}
+
+void uninstallActivity() {
+    setHostActivity(nullptr);
+    delete g_activity;
+    g_activity = nullptr;
+}
+
+}  // namespace
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    void* env = nullptr;
+    if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    setJavaVM(vm);
+    uninstallActivity();
+    g_activity = new JniHostActivity(static_cast<JNIEnv*>(env));
+    setHostActivity(g_activity);
+    registerNatives(static_cast<JNIEnv*>(env));
+    // The single application object; its constructor destroys a previous one.
+    new GameApplication();
+    g_launched = false;
+    return JNI_VERSION_1_6;
+}
+
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    uninstallActivity();
+    delete GameApplication::getInstance();
+    g_launched = false;
+    setJavaVM(nullptr);
+}

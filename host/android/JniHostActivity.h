@@ -1,0 +1,54 @@
+// The Android host activity seen through JNI: each operation calls a static method of the host
+// class ("com/nuv/tavk/tavk" in the shipped application). The class and its methods are looked up
+// once, when the bridge is installed; a missing class or method (or one with another signature)
+// is logged then and its operation does nothing: hasBanner gives false, getBaseUrl "". Any thread
+// may call; a Java exception thrown by the host is cleared and logged, never left pending.
+#pragma once
+#include <jni.h>
+
+#include <string>
+
+#include "app/HostBridge.h"
+
+class JniHostActivity : public HostActivity {
+public:
+    static constexpr const char* kHostClass = "com/nuv/tavk/tavk";
+
+    // Call on a thread whose class loader sees the host class (JNI_OnLoad on Android; an app
+    // thread attached later only sees the system classes).
+    explicit JniHostActivity(JNIEnv* env, const char* className = kHostClass);
+    ~JniHostActivity() override;
+    JniHostActivity(const JniHostActivity&) = delete;
+    JniHostActivity& operator=(const JniHostActivity&) = delete;
+
+    bool hasHostClass() const { return class_ != nullptr; }
+
+    void startLogin() override;
+    void androidToast(const std::string& text) override;
+    void showSetting() override;
+    void enterMap() override;
+    void showBanner() override;
+    bool hasBanner() override;
+    std::string getBaseUrl() override;
+    void uploadDataPointThree(int a, int b, int c) override;
+
+    enum Method {
+        StartLogin,
+        AndroidToast,
+        ShowSetting,
+        EnterMap,
+        ShowBanner,
+        HasBanner,
+        GetBaseUrl,
+        UploadDataPointThree,
+        MethodCount
+    };
+    bool hasMethod(Method m) const { return methods_[m] != nullptr; }
+
+private:
+    void callVoid(Method m, const jvalue* args = nullptr);
+
+    std::string className_;
+    jclass class_ = nullptr;  // global reference
+    jmethodID methods_[MethodCount] = {};
+};
