@@ -43,7 +43,15 @@ TexturePtr TextureCache::addImage(const std::string& assetName) {
     if (it != s.textures.end()) return it->second;
     if (assetName.empty() || s.failed.count(assetName)) return nullptr;
     Image img;
-    if (!img.loadAsset(assetName)) {
+    bool loaded = img.loadAsset(assetName);
+    // Compressed texture containers (".pvr.ccz") are a device format we do not decode: the PNG
+    // of the same name stands in, so content can name either.
+    const std::string pvr = ".pvr.ccz";
+    if (!loaded && assetName.size() > pvr.size() &&
+        assetName.compare(assetName.size() - pvr.size(), pvr.size(), pvr) == 0) {
+        loaded = img.loadAsset(assetName.substr(0, assetName.size() - pvr.size()) + ".png");
+    }
+    if (!loaded) {
         s.failed.insert(assetName);
         log("TextureCache: cannot load image \"%s\" (%s)", assetName.c_str(), img.lastError().c_str());
         return nullptr;

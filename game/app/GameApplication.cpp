@@ -5,6 +5,7 @@
 #include "app/HostCallbacks.h"
 #include "app/SplashScene.h"
 #include "app/StateDump.h"
+#include "fight/FightDump.h"
 #include "progress/ProgressDump.h"
 #include "base/Log.h"
 #include "director/Director.h"
@@ -50,6 +51,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Design area 800 x 480 stretched over the whole screen, both axes independently.
     director->setDesignResolution(800, 480);
     StateDump::addSection("app", appSection);
+    registerFightModule();
     StateDump::addSection("progress", [] { return nlohmann::ordered_json(progressToJson()); });
     director->runWithScene(SplashScene::scene());
     return true;

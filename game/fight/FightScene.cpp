@@ -1,0 +1,712 @@
+#include "fight/FightScene.h"
+
+#include <algorithm>
+
+#include "app/HostCallbacks.h"
+#include "app/MusicPlay.h"
+#include "app/SceneRouter.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "director/Director.h"
+#include "event/EventDispatcher.h"
+#include "event/EventListener.h"
+#include "fight/BaseButton.h"
+#include "fight/BonusLayer.h"
+#include "fight/Bullet.h"
+#include "fight/ChangeWeaponLayer.h"
+#include "fight/ControlLayer.h"
+#include "fight/Enemy.h"
+#include "fight/FightDump.h"
+#include "fight/FightFailureLayer.h"
+#include "fight/Hero.h"
+#include "fight/KeyCodeHelper.h"
+#include "fight/SimpleBullet.h"
+#include "progress/ProgressStore.h"
+#include "scene/DrawNode.h"
+#include "scene/Label.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteBatchNode.h"
+#include "tiled/TMXTiledMap.h"
+#include "ui/SceneReader.h"
+#include "ui/TextBMFont.h"
+#include "ui/Widget.h"
+
+qv::Scene* FightScene::parentScene = nullptr;
+
+namespace {
+const char* const kAutoAttackKey = "autoAttack";
+const TaskRecord kNoTask{};
+const TalkRecord kNoTalk{};
+
+std::string mapFile(int number, int layer) {
+    return "map/scene" + std::to_string(number) + "_" + std::to_string(layer) + ".tmx";
+}
+}  // namespace
+
+// --- creation ------------------------------------------------------------------------------------
+
+qv::Scene* FightScene::scene(int sceneId, int taskId) {
+    qv::Scene* s = qv::Scene::create();
+    qv::Scene* previousParent = parentScene;
+    const int previousScene = sceneid, previousTask = taskid;
+    parentScene = s;
+    sceneid = sceneId;
+    taskid = taskId;
+    FightScene* layer = FightScene::create();
+    if (!layer) {
+        parentScene = previousParent;
+        sceneid = previousScene;
+        taskid = previousTask;
+        return nullptr;
+    }
+    pFightScene = layer;
+    s->addChild(layer);
+    return s;
+}
+
+FightScene* FightScene::create() {
+    auto* f = new FightScene();
+    FightScene* previous = pFightScene;
+    // Creation reaches the running fight through pFightScene (controls, actors).
+    pFightScene = f;
+    if (!f->init()) {
+        pFightScene = previous;
+        delete f;
+        return nullptr;
+    }
+    f->autorelease();
+    return f;
+}
+
+FightScene::FightScene() {
+    joystickCentre = qv::Vec2();
+    joystickKnobPos = qv::Vec2();
+    joystickHeld = false;
+}
+
+const TaskRecord& FightScene::currentTask() const {
+    const int i = sceneid * 6 + taskid;
+    if (i < 0 || i >= kTaskCount) return kNoTask;
+    return TaskData[i];
+}
+
+const TalkRecord& FightScene::currentTalk() const {
+    const int i = sceneid * 6 + taskid;
+    if (i < 0 || i >= kTaskCount) return kNoTalk;
+    return TalkData[i];
+}
+
+bool FightScene::init() {
+    if (sceneid * 6 + taskid < 0 || sceneid * 6 + taskid >= kTaskCount)
+        qv::log("FightScene: scene %d task %d is outside the campaign, fighting an empty task", sceneid,
+                taskid);
+    // 1.
+    visibleSize = qv::Director::getInstance()->getVisibleSize();
+    setContentSize(visibleSize);
+    const float W = visibleSize.width, H = visibleSize.height;
+    // 2.
+    initMap();
+    // 3.
+    qv::log("load armature ok");
+    uiRoot = qv::ui::SceneReader::getInstance()->createNodeWithSceneFile("publish/ZhandoujiemianScene.json");
+    // Kept for the destructor: the controls layer holding it may go first with the scene.
+    uiRoot->retain();
+    uiWidgetRoot = qv::ui::SceneReader::getRootWidget(uiRoot, 10005);
+    controlLayer = ControlLayer::create();
+    if (parentScene) parentScene->addChild(controlLayer, 2);
+    attackButton = BaseButton::create(
+        "ui_zhandou_gongjijian.png", "ui_zhandou_gongjijian.png", [this] { onAttackDown(); },
+        [this] { onAttackUp(); });
+    if (attackButton) {
+        attackButton->setPosition(735, 65);
+        attackButton->setScale(1.0f);
+        attackButton->setVisible(false);
+        controlLayer->addChild(attackButton);
+    }
+    controlLayer->addChild(uiRoot);
+    // 4.
+    initHeadState(uiRoot);
+    // 5.
+    const TaskRecord& task = currentTask();
+    taskTitle = qv::Label::createWithSystemFont(task.INTRO, "Arial", 22);
+    const float roadH = roadMapA ? roadMapA->getContentSize().height : H;
+    taskTitle->setPosition(0.6f * W, 0.9375f * roadH);
+    taskTitle->setColor(qv::Color3B(255, 255, 255));
+    uiRoot->addChild(taskTitle, 10000);
+    // 6.
+    const std::string firstWave = task.waveTexts.empty() ? std::string() : task.waveTexts[0];
+    qv::log("enemy wave: %s, %d", firstWave.c_str(), (int)firstWave.size());
+    // 7. Seeded from the clock, or from the fixed seed of a repeatable run.
+    qv::Random::seedFromClock();
+    // 8.
+    initHero();
+    // 9.
+    initBossWarning();
+    initEnemy();
+    // 10.
+    initJoyStick(uiRoot);
+    intoTalk();
+    // 11.
+    hurtOverlay = qv::armature::Armature::create("ui_shoushang");
+    hurtOverlay->setPosition(400, 240);
+    hurtOverlay->setScale(1.0f);
+    hurtOverlay->getAnimation()->setSpeedScale(0.2f);
+    hurtOverlay->setVisible(false);
+    addChild(hurtOverlay, 10000);
+    inUI = false;
+    storeLayer = nullptr;
+    frameCount = 0;
+    comboDuration = 180;
+    pBonusLayer = nullptr;
+    outcome = 0;
+    MusicPlay::play(MUSIC_ZHANDOU_BG);
+    pFightFailureLayer = nullptr;
+    pMsgboxLayer = nullptr;
+    changeResult = 0;
+    speedRamp = false;
+    // 12.
+    initSkillScreen();
+    guankaMaxHitCount = guankaKillCount = guankaPassTime = guankaExp = 0;
+    guankaDaGuan = 0;
+    bonusResult = 1;
+    initSkillUI();
+    for (auto*& d : debugDraw) {
+        d = qv::DrawNode::create();
+        addChild(d, 1999);
+    }
+    // 13.
+    if (weapon == 1) {
+        hero->changeSkin(SKIN_DAO2);
+        continueWalk();
+    } else if (weapon == 2) {
+        hero->changeSkin(SKIN_DAO3);
+        continueWalk();
+    }
+    if (motoType == 2) {
+        hero->changeSkin(SKIN_MOTO3);
+    } else if (motoType == 1) {
+        hero->changeSkin(SKIN_MOTO2);
+    }
+    // 14.
+    scheduleUpdate();
+    inFightScene = true;
+    auto* keys = qv::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](int code, qv::Event* e) { onKeyPressed(code, e); };
+    keys->onKeyReleased = [this](int code, qv::Event* e) { onKeyReleased(code, e); };
+    qv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    // 15.
+    autoAttackTimer = 0;
+    autoGunTimer = 5.0f;
+    schedule([this](float dt) { autoBaseAttach(dt); }, 0.1f, kAutoAttackKey);
+    autoAttackScheduled = true;
+    return true;
+}
+
+void FightScene::initMap() {
+    const TaskRecord& task = currentTask();
+    const float W = visibleSize.width, H = visibleSize.height;
+    roadSegmentIndex = roadSegmentRepeat = 0;
+    roadTop = 0.46f * H;
+    roadSpeed = 20 * androidVersionLow;
+    roadSegmentLog.clear();
+    const int groups =
+        std::min<int>(task.roadMapCount, (int)std::min(task.roadMapNumber.size(), task.roadMapRepeat.size()));
+    if (groups < 1) {
+        // Without a road map there is nothing to scroll; the band still spans the screen.
+        qv::log("FightScene: task %d has no road maps, the road stays still", sceneid * 6 + taskid);
+        roadBroken = true;
+        roadWidth = W;
+        return;
+    }
+    const int m = task.roadMapNumber[0];
+    roadMapA = qv::TMXTiledMap::create(mapFile(m, 4));
+    addChild(roadMapA, 4);
+    farMapA = qv::TMXTiledMap::create(mapFile(m, 3));
+    addChild(farMapA, 3);
+    remoteMapA = qv::TMXTiledMap::create(mapFile(m, 2));
+    addChild(remoteMapA, 2);
+    skyMap = qv::TMXTiledMap::create(mapFile(m, 1));
+    addChild(skyMap, 1);
+    farMapB = qv::TMXTiledMap::create(mapFile(m, 3));
+    farMapB->setPositionX(farMapA->getPositionX() + farMapA->getContentSize().width);
+    addChild(farMapB, 3);
+    remoteMapB = qv::TMXTiledMap::create(mapFile(m, 2));
+    remoteMapB->setPositionX(remoteMapA->getPositionX() + remoteMapA->getContentSize().width);
+    addChild(remoteMapB, 2);
+    roadMapB = nullptr;
+    roadWidth = roadMapA->getContentSize().width;
+    roadSegmentLog.push_back(m);
+    if (roadWidth <= 0) {
+        // An empty road map would spawn a new segment every frame.
+        qv::log("FightScene: road map %s is empty, the road stays still", mapFile(m, 4).c_str());
+        roadBroken = true;
+        roadWidth = W;
+    }
+}
+
+void FightScene::initHero() {
+    auto* h = new Hero();
+    h->autorelease();
+    hero = h;
+    h->joystickHeld = &joystickHeld;
+    auto movement = [this](qv::armature::Armature* a, qv::armature::MovementEventType t,
+                           const std::string& id) { onHeroAnimationEvent(a, t, id); };
+    if (h->riderAnimation) {
+        h->riderAnimation->setMovementEventCallFunc(movement);
+        h->riderAnimation->setFrameEventCallFunc([this](qv::armature::Bone* b, const std::string& e, int o,
+                                                        int c) { onHeroFrameEvent(b, e, o, c); });
+    }
+    if (h->blastAnimation) h->blastAnimation->setMovementEventCallFunc(movement);
+    if (h->skill3Animation) h->skill3Animation->setMovementEventCallFunc(movement);
+    if (h->gunAnimation) h->gunAnimation->setMovementEventCallFunc(movement);
+    h->setPosition(0.282f * visibleSize.width, 0.46f * visibleSize.height);
+    h->setVisibleSize(visibleSize);
+    h->roadWidth = roadWidth;
+    h->roadTop = roadTop;
+    addChild(h);
+    if (h->regenFrames < 1)
+        qv::log("FightScene: regeneration period below one frame (RELIFETIME %d ms), no regeneration",
+                HeroData.RELIFETIME);
+    heroShotBatch = qv::SpriteBatchNode::create("publish/ui/ani_bullet.pvr.ccz", 100);
+    addChild(heroShotBatch, (int)visibleSize.height);
+}
+
+void FightScene::initEnemy() {
+    waveIndex = aliveCount = killCount = 0;
+    enemies.reserve(99);
+    enemyBullets.reserve(200);
+    enemyShotBatch = qv::SpriteBatchNode::create("publish/ui/ani_bullet.pvr.ccz", 200);
+    addChild(enemyShotBatch, (int)visibleSize.height);
+    enemySimpleBullets.reserve(200);
+    heroShots.reserve(200);
+    insertEnemyWave(0);
+}
+
+// --- destruction ---------------------------------------------------------------------------------
+
+void FightScene::releaseLists() {
+    for (Enemy* e : enemies) e->release();
+    enemies.clear();
+    for (qv::Sprite* s : heroShots) s->release();
+    heroShots.clear();
+    for (Bullet* b : enemyBullets) b->release();
+    enemyBullets.clear();
+    for (SimpleBullet* s : enemySimpleBullets) s->release();
+    enemySimpleBullets.clear();
+}
+
+FightScene::~FightScene() {
+    qv::log("~FightScene()");
+    if (hero && hero->getParent() == this) removeChild(hero);
+    if (uiRoot) {
+        if (uiRoot->getParent()) uiRoot->removeFromParent();
+        uiRoot->release();
+        uiRoot = nullptr;
+    }
+    releaseLists();
+    removeSkillScreen();
+    removeBossWarning();
+    // A newer fight may already have been built (replay): its globals stay untouched.
+    if (pFightScene == this) {
+        pFightScene = nullptr;
+        hero = nullptr;
+        inFightScene = false;
+        inUI = false;
+        pMsgboxLayer = nullptr;
+        pBonusLayer = nullptr;
+        pFightFailureLayer = nullptr;
+        parentScene = nullptr;
+    }
+}
+
+// --- scene changes -------------------------------------------------------------------------------
+
+void FightScene::toMapScene() {
+    MusicPlay::stopAllEffects();
+    if (pFightScene) pFightScene->leaving = true;
+    qv::Director::getInstance()->replaceScene(SceneRouter::hubScene());
+}
+
+void FightScene::changeToTask(int sceneId, int taskId) {
+    leaving = true;
+    qv::Scene* s = FightScene::scene(sceneId, taskId);
+    if (s) qv::Director::getInstance()->replaceScene(s);
+}
+
+// --- per-frame update ----------------------------------------------------------------------------
+
+void FightScene::update(float dt) {
+    // A scene change is under way: this fight no longer acts (the globals may already belong
+    // to the next fight).
+    if (!isCurrent()) return;
+    // 1.
+    if (speedRamp) {
+        roadSpeed += 0.3f;
+        if (roadSpeed >= 20) speedRamp = false;
+    }
+    // 2.
+    frameCount += 1;
+    // 3.
+    if (hero && !hero->dead && hero->regenFrames >= 1 && frameCount % hero->regenFrames == 0 &&
+        hero->hp < hero->hpMax) {
+        hero->hp = std::min(hero->hp + hero->reliveHp, hero->hpMax);
+        if (hero->hpMax > 0) setHealthPercent(hero->hp * 100 / hero->hpMax);
+    }
+    // 4.
+    if (comboTimer >= 0) {
+        comboTimer -= 1;
+        if (comboTimer == 0) {
+            if (comboImage) comboImage->setVisible(false);
+            if (comboLabel) comboLabel->setVisible(false);
+            if (hero) hero->comboCount = 0;
+        }
+    }
+    // 5.
+    if (storeLayer && !storeLayer->isVisible()) {
+        storeLayer->removeFromParent();
+        storeLayer = nullptr;
+        inUI = false;
+        refreshHeadLabels();
+    }
+    // 6.
+    if (pFightFailureLayer && !pFightFailureLayer->isVisible()) {
+        const bool replay = pFightFailureLayer->retry;
+        pFightFailureLayer->removeFromParent();
+        pFightFailureLayer = nullptr;
+        if (replay) {
+            changeToTask(sceneid, taskid);
+        } else {
+            toMapScene();
+        }
+        return;
+    }
+    // 7.
+    checkBonusLayer();
+    if (leaving) return;
+    checkMessageLayer();
+    if (leaving) return;
+    // 8.
+    if (hero) {
+        hero->setDirection(getJoyStickDirection());
+        hero->update(dt);
+    }
+    // 9.
+    updateEnemy(dt);
+    // 10.
+    updateRoadMap();
+    // 11. Paused projectiles hold still with the rest of the fight.
+    if (!fightPaused) {
+        std::vector<Bullet*> bullets = enemyBullets;
+        for (Bullet* b : bullets) b->update(dt);
+    }
+    // 12.
+    checkEnemyBullet();
+    checkHeroBullet();
+    checkPengZhuang();
+    // 13.
+    if (waveTrigger == 0 && hero && !hero->dead) insertEnemyWave(1);
+    waveTrigger += 1;
+    // 14.
+    if (outcome == 0) {
+        guankaPassTime += 1;
+    } else if (outcome == 1 && !pBonusLayer) {
+        openBonusLayer();
+    }
+}
+
+void FightScene::updateEnemy(float dt) {
+    // Enemies may be removed from the list by events during their update: walk a snapshot.
+    std::vector<Enemy*> list = enemies;
+    for (Enemy* e : list) e->retain();
+    const qv::Vec2 hp = hero ? hero->getPosition() : qv::Vec2();
+    const int hs = hero ? (int)hero->state : 0;
+    for (Enemy* e : list) {
+        if (hasEnemy(e)) e->update(dt, hp, hs);
+    }
+    for (Enemy* e : list) e->release();
+}
+
+bool FightScene::hasEnemy(const Enemy* e) const {
+    return e && std::find(enemies.begin(), enemies.end(), e) != enemies.end();
+}
+
+// --- road ----------------------------------------------------------------------------------------
+
+void FightScene::updateRoadMap() {
+    const float v = roadSpeed;
+    if (v == 0 || roadBroken) return;
+    const float W = visibleSize.width;
+    // 1.
+    if (roadMapA) {
+        roadMapA->setPositionX(roadMapA->getPositionX() - v);
+        if (!roadMapB && roadMapA->getPositionX() + roadWidth < 1.1f * W) nextRoadMap(2);
+        if (roadMapA->getPositionX() + roadMapA->getContentSize().width < -0.1f * W) {
+            roadMapA->removeFromParent();
+            roadMapA = nullptr;
+        }
+    }
+    // 2.
+    if (farMapA) {
+        farMapA->setPositionX(farMapA->getPositionX() - v / 18);
+        if (farMapB && farMapB->getPositionX() < farMapA->getPositionX() &&
+            farMapA->getPositionX() + roadWidth < 1.1f * W)
+            nextRoadMapFar(2);
+    }
+    // 3.
+    if (remoteMapA) {
+        remoteMapA->setPositionX(remoteMapA->getPositionX() - v / 28);
+        if (remoteMapB && remoteMapB->getPositionX() < remoteMapA->getPositionX() &&
+            remoteMapA->getPositionX() + roadWidth < 1.1f * W)
+            nextRoadMapRemote(2);
+    }
+    // 4.
+    if (roadMapB) {
+        roadMapB->setPositionX(roadMapB->getPositionX() - v);
+        if (!roadMapA && roadMapB->getPositionX() + roadWidth < 1.1f * W) nextRoadMap(1);
+        if (roadMapB->getPositionX() + roadMapB->getContentSize().width < -0.1f * W) {
+            roadMapB->removeFromParent();
+            roadMapB = nullptr;
+        }
+    }
+    // 5.
+    if (farMapB) {
+        farMapB->setPositionX(farMapB->getPositionX() - v / 18);
+        if (farMapA && farMapA->getPositionX() < farMapB->getPositionX() &&
+            farMapB->getPositionX() + roadWidth < 1.1f * W)
+            nextRoadMapFar(1);
+    }
+    // 6.
+    if (remoteMapB) {
+        remoteMapB->setPositionX(remoteMapB->getPositionX() - v / 28);
+        if (remoteMapA && remoteMapA->getPositionX() < remoteMapB->getPositionX() &&
+            remoteMapB->getPositionX() + roadWidth < 1.1f * W)
+            nextRoadMapRemote(1);
+    }
+}
+
+void FightScene::nextRoadMap(int k) {
+    if (k != 1 && k != 2) return;
+    const TaskRecord& task = currentTask();
+    const int groups =
+        std::min<int>(task.roadMapCount, (int)std::min(task.roadMapNumber.size(), task.roadMapRepeat.size()));
+    if (groups < 1) return;
+    roadSegmentRepeat += 1;
+    if (roadSegmentRepeat >= task.roadMapRepeat[roadSegmentIndex]) {
+        roadSegmentIndex = (roadSegmentIndex + 1) % groups;
+        roadSegmentRepeat = 0;
+    }
+    const int m = task.roadMapNumber[roadSegmentIndex];
+    qv::TMXTiledMap* other = k == 2 ? roadMapA : roadMapB;
+    qv::TMXTiledMap* seg = qv::TMXTiledMap::create(mapFile(m, 4));
+    const float x =
+        other ? other->getPositionX() + other->getContentSize().width - roadSpeed : visibleSize.width;
+    seg->setPositionX(x);
+    addChild(seg, 4);
+    (k == 2 ? roadMapB : roadMapA) = seg;
+    roadSegmentLog.push_back(m);
+    // The log serves tests and the dump; a long fight keeps only its recent part.
+    if (roadSegmentLog.size() > 256)
+        roadSegmentLog.erase(roadSegmentLog.begin(), roadSegmentLog.begin() + 128);
+}
+
+void FightScene::nextRoadMapFar(int k) {
+    const float d = roadSpeed / 18;
+    if (k == 2 && farMapA && farMapB) {
+        farMapB->setPositionX(farMapA->getPositionX() + farMapA->getContentSize().width - d);
+    } else if (k == 1 && farMapA && farMapB) {
+        farMapA->setPositionX(farMapB->getPositionX() + farMapB->getContentSize().width - d);
+    }
+}
+
+void FightScene::nextRoadMapRemote(int k) {
+    const float d = roadSpeed / 28;
+    if (k == 2 && remoteMapA && remoteMapB) {
+        remoteMapB->setPositionX(remoteMapA->getPositionX() + remoteMapA->getContentSize().width - d);
+    } else if (k == 1 && remoteMapA && remoteMapB) {
+        remoteMapA->setPositionX(remoteMapB->getPositionX() + remoteMapB->getContentSize().width - d);
+    }
+}
+
+// --- joystick ------------------------------------------------------------------------------------
+
+qv::Vec2 FightScene::getJoyStickDirection() const {
+    const qv::Vec2 d = joystickKnobPos - joystickCentre;
+    if (d.length() <= 0.0001f) return qv::Vec2();
+    return d.normalized();
+}
+
+void FightScene::continueWalk() {
+    if (!hero) return;
+    hero->setState(joystickHeld ? HS_MOVE : HS_IDLE);
+}
+
+void FightScene::playMusicMotoRun() { MusicPlay::play(MUSIC_MOTOR_RUN); }
+
+std::string FightScene::IntToStr(int value) { return std::to_string(value); }
+
+// --- automatic attack ----------------------------------------------------------------------------
+
+void FightScene::onAttackDown() {
+    qv::log("Down1");
+    if (hero) hero->setState(HS_ATTACK);
+}
+
+void FightScene::onAttackUp() { qv::log("Up1"); }
+
+void FightScene::autoBaseAttach(float dt) {
+    if (!isCurrent()) return;
+    if (isTalkPanelVisible() || isBottlePanelVisible()) return;
+    if (!hero || hero->dead) return;
+    if (pMsgboxLayer || pBonusLayer) return;
+    qv::log("autoBaseAttach:%f", dt);
+    autoAttackTimer += dt;
+    autoGunTimer += dt;
+    // Timer steps are 0.1 s sums of frame times: allow for their rounding.
+    if (autoAttackTimer >= 0.6f - 1e-4f) {
+        autoAttackTimer = 0;
+        onAttackDown();
+    }
+    if (autoGunTimer >= 8.0f - 1e-4f) {
+        autoGunTimer = 0;
+        onButtonTouch(gunButton, qv::ui::TouchEventType::BEGAN);
+    }
+}
+
+// --- pause ---------------------------------------------------------------------------------------
+
+void FightScene::gamePause(qv::Node*) {
+    fightPaused = true;
+    if (hero) {
+        if (hero->riderArmature) hero->riderArmature->pause();
+        if (hero->gunArmature) hero->gunArmature->pause();
+        hero->gunSuppressed = true;
+    }
+    touchLock();
+    for (Enemy* e : enemies) {
+        if (e->bodyArmature) e->bodyArmature->pause();
+        e->paused = true;
+    }
+    for (Bullet* b : enemyBullets) b->pause();
+    for (SimpleBullet* s : enemySimpleBullets) s->pause();
+    for (qv::Sprite* s : heroShots) s->pause();
+    unschedule(kAutoAttackKey);
+    autoAttackScheduled = false;
+}
+
+void FightScene::gameResume(qv::Node*) {
+    fightPaused = false;
+    if (hero) {
+        if (hero->riderArmature) hero->riderArmature->resume();
+        if (hero->gunArmature) hero->gunArmature->resume();
+        hero->gunSuppressed = false;
+    }
+    touchUnLock();
+    for (Enemy* e : enemies) {
+        if (e->bodyArmature) e->bodyArmature->resume();
+        e->paused = false;
+    }
+    for (Bullet* b : enemyBullets) b->resume();
+    for (SimpleBullet* s : enemySimpleBullets) s->resume();
+    for (qv::Sprite* s : heroShots) s->resume();
+    schedule([this](float dt) { autoBaseAttach(dt); }, 0.1f, kAutoAttackKey);
+    autoAttackScheduled = true;
+}
+
+void FightScene::touchLock() {
+    if (controlLayer) controlLayer->setTouchEnabled(false);
+    if (attackButton) attackButton->setTouchEnabled(false);
+    for (qv::ui::Widget* w : {skill1Button, skill2Button, skill3Button, gunButton, weaponButton, storeButton})
+        if (w) w->setTouchEnabled(false);
+    // The knob goes back to the base, and with it the steering direction.
+    joystickKnobPos = joystickCentre;
+    if (joystickKnob && joystickBase) joystickKnob->setPosition(joystickBase->getPosition());
+    if (hero) hero->setDirection(qv::Vec2());
+}
+
+void FightScene::touchUnLock() {
+    if (controlLayer) controlLayer->setTouchEnabled(true);
+    if (attackButton) attackButton->setTouchEnabled(true);
+    qv::ui::Widget* cooling[4] = {skill1Button, skill2Button, skill3Button, gunButton};
+    for (int i = 0; i < 4; ++i) {
+        if (!cooling[i]) continue;
+        if (!coolDownOverlays[i] || !coolDownOverlays[i]->isVisible()) cooling[i]->setTouchEnabled(true);
+    }
+    if (weaponButton) weaponButton->setTouchEnabled(true);
+    if (storeButton) storeButton->setTouchEnabled(true);
+}
+
+void FightScene::checkMessageLayer() {
+    if (!pMsgboxLayer || pMsgboxLayer->isVisible()) return;
+    ChangeWeaponLayer* panel = pMsgboxLayer;
+    pMsgboxLayer = nullptr;
+    const int result = changeResult;
+    changeResult = 0;
+    if (result == 4 || result == 5 || result == 6) {
+        gameResume();
+        panel->removeFromParent();
+        changeWeapon(result - 4);
+    } else if (result == 3) {
+        panel->removeFromParent();
+        ProgressStore::savingHeroData();
+        toMapScene();
+    } else {
+        gameResume();
+        panel->removeFromParent();
+    }
+}
+
+// --- keys ----------------------------------------------------------------------------------------
+
+void FightScene::onKeyPressed(int keyCode, qv::Event*) {
+    if (!isCurrent()) return;
+    if (isTalkPanelVisible() || isBottlePanelVisible()) return;
+    if (pMsgboxLayer && pMsgboxLayer->isVisible()) return;
+    if (pFightFailureLayer && pFightFailureLayer->isVisible()) return;
+    if (KeyCodeHelper::isDirectionKeyCode(keyCode) && controlLayer) controlLayer->pressedKeyCode(keyCode);
+}
+
+void FightScene::onKeyReleased(int keyCode, qv::Event*) {
+    if (!isCurrent()) return;
+    // 1.
+    if (isTalkPanelVisible()) {
+        if (KeyCodeHelper::isOkKeyCode(keyCode)) onTalkPanelTouch(talkPanel, qv::ui::TouchEventType::BEGAN);
+        return;
+    }
+    // 2.
+    if (isBottlePanelVisible()) {
+        if (bottleFocused == bottleUseButton && KeyCodeHelper::isRightKeyCode(keyCode)) {
+            requestXuepingPannelFocus(bottleCancelButton);
+        } else if (bottleFocused == bottleCancelButton && KeyCodeHelper::isLeftKeyCode(keyCode)) {
+            requestXuepingPannelFocus(bottleUseButton);
+        } else if (KeyCodeHelper::isOkKeyCode(keyCode) && bottleFocused) {
+            onButtonTouch(bottleFocused, qv::ui::TouchEventType::BEGAN);
+        }
+        return;
+    }
+    // 3.
+    if (KeyCodeHelper::isDirectionKeyCode(keyCode)) {
+        if (controlLayer) controlLayer->releaseKeyCode(keyCode);
+        return;
+    }
+    // 4.
+    if (KeyCodeHelper::isOkKeyCode(keyCode)) {
+        if (skill2Button && skill2Button->isTouchEnabled())
+            onButtonTouch(skill2Button, qv::ui::TouchEventType::BEGAN);
+        return;
+    }
+    // 5.
+    if (KeyCodeHelper::isBackKeyCode(keyCode)) {
+        qv::log("FightScene::keyBackClicked");
+        if (pMsgboxLayer) return;
+        gamePause();
+        changeResult = 0;
+        ChangeWeaponLayer* panel = ChangeWeaponLayer::create();
+        if (!panel) return;
+        if (parentScene) {
+            parentScene->addChild(panel, 11);
+        } else if (getParent()) {
+            getParent()->addChild(panel, 11);
+        }
+        pMsgboxLayer = panel;
+    }
+}

@@ -1,0 +1,308 @@
+// FightScene: the director of one fight (one task of one scene). A layer in a scene of its own:
+// it builds the scrolling road, the rider and the enemy waves, owns every projectile, runs the
+// fixed per-frame loop, resolves hits and collisions, pauses for panels and hands over to the hub
+// or to another fight. Its methods are split by concern over FightScene.cpp (core),
+// FightSceneHits.cpp (hits, gunfire, collisions), FightSceneWaves.cpp (waves, outcome) and
+// FightSceneHud.cpp (head-up display, skills, bottle and talk panels).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "armature/Armature.h"
+#include "armature/ArmatureAnimation.h"
+#include "base/Types.h"
+#include "config/ConfigData.h"
+#include "fight/FightGlobals.h"
+#include "fight/FightTypes.h"
+#include "progress/ProgressData.h"
+#include "scene/Scene.h"
+#include "ui/UITypes.h"
+
+namespace qv {
+class DrawNode;
+class Event;
+class Label;
+class ProgressTimer;
+class Ref;
+class Scene;
+class Sprite;
+class SpriteBatchNode;
+class TMXTiledMap;
+namespace ui {
+class Button;
+class ImageView;
+class Layout;
+class LoadingBar;
+class Text;
+class TextBMFont;
+class Widget;
+}  // namespace ui
+}  // namespace qv
+
+class BaseButton;
+class Bullet;
+class ControlLayer;
+class Enemy;
+class SimpleBullet;
+
+// Tag of every enemy node in the fight layer.
+constexpr int kEnemyTag = 80004;
+
+class FightScene : public qv::Layer {
+public:
+    // The scene that holds the running fight layer; panels and the controls layer go there.
+    static qv::Scene* parentScene;
+
+    static qv::Scene* scene(int sceneId, int taskId);
+    static FightScene* create();
+    static void toMapScene();
+    static void playMusicMotoRun();
+    static void playEnemyBeatenSound();
+    static std::string IntToStr(int value);
+
+    FightScene();
+    ~FightScene() override;
+    bool init();
+    void update(float dt) override;
+    std::string getDescription() const override { return "FightScene"; }
+
+    // --- core (FightScene.cpp) ----------------------------------------------------------------
+    void changeToTask(int sceneId, int taskId);
+    void gamePause(qv::Node* sender = nullptr);
+    void gameResume(qv::Node* sender = nullptr);
+    void touchLock();
+    void touchUnLock();
+    void checkMessageLayer();
+    qv::Vec2 getJoyStickDirection() const;
+    void continueWalk();
+    void initMap();
+    void updateRoadMap();
+    void nextRoadMap(int k);
+    void nextRoadMapFar(int k);
+    void nextRoadMapRemote(int k);
+    void initHero();
+    void initEnemy();
+    void autoBaseAttach(float dt);
+    void onAttackDown();
+    void onAttackUp();
+    void onKeyPressed(int keyCode, qv::Event* event);
+    void onKeyReleased(int keyCode, qv::Event* event);
+    void updateEnemy(float dt);
+    // The task record of the running fight (an empty record for indices outside the campaign).
+    const TaskRecord& currentTask() const;
+    const TalkRecord& currentTalk() const;
+
+    // --- hits and collisions (FightSceneHits.cpp) ----------------------------------------------
+    bool heroCanHitEnemy(Enemy* e, int mode);
+    void heroHitEnemy(Enemy* e, HitType kind);
+    void checkWhatEnemyBeaten(Enemy* e);
+    bool enemyCanHitHero(Enemy* e, int mode);
+    bool enemyHitHero(Enemy* e, HitType kind);
+    bool bulletCanHitHero(qv::Node* b, int kind);
+    void bulletHitHero(qv::Node* b, int kind);
+    bool bulletCanHitEnemy(qv::Node* b, Enemy* e, int mode);
+    void checkEnemyBullet();
+    void checkHeroBullet();
+    void checkPengZhuang();
+    bool isHeroEnemyPengZhuang(Hero* h, Enemy* e);
+    void doHeroEnemyPengZhuang(Enemy* e);
+    bool isEnemyEnemyPengZhuang(Enemy* e1, Enemy* e2);
+    void doEnemyEnemyPengZhuang(Enemy* e1, Enemy* e2);
+    void HeroPengZhuangCB(qv::Node* sender);
+    void EnemyPengZhuangCB(qv::Node* sender, Enemy* e);
+    void heroStartShoot();
+    void heroStopShoot();
+    void motoGunStopShoot(float dt);
+    void addHeroBullet(float dt);
+    void heroBulletFinished(qv::Node* shot);
+    void enemyStartShoot();
+    void enemyStopShoot();
+    void addEnemyBullet(float dt);
+    void enemyBulletFinished(qv::Node* shot);
+    void EnemyBulletCB(qv::Node* sender, Bullet* b);
+    void onHeroFrameEvent(qv::armature::Bone* bone, const std::string& evt, int originFrame,
+                          int currentFrame);
+    void onHeroAnimationEvent(qv::armature::Armature* armature, qv::armature::MovementEventType type,
+                              const std::string& movementId);
+    void onEnemyFrameEvent(Enemy* e, qv::armature::Bone* bone, const std::string& evt, int originFrame,
+                           int currentFrame);
+    void onEnemyAnimationEvent(Enemy* e, qv::armature::Armature* armature,
+                               qv::armature::MovementEventType type, const std::string& movementId);
+    void enemyDeathFinish(qv::Node* sender, Enemy* e);
+    void baoFinish(qv::Node* sender, qv::Node* node);
+    // Rider damage results shared by melee and projectile hits; true when the rider died.
+    bool handleHeroHitResult(int rc);
+    void openFailureLayer();
+    void openBottlePanel();
+    // Adds a new enemy projectile to the fight.
+    void addBullet(Bullet* b, const qv::Vec2& pos, float scaleX, int z);
+    // True while e is still in the enemy list (a hit on a removed enemy does nothing).
+    bool hasEnemy(const Enemy* e) const;
+
+    // --- waves and outcome (FightSceneWaves.cpp) -----------------------------------------------
+    int insertEnemyWave(int mode);
+    qv::Vec2 getPositionEnemy(int mode, Enemy* e);
+    void enemyInsertFinish(qv::Node* sender, Enemy* e);
+    void initBossWarning();
+    void playBossWarning();
+    void removeBossWarning();
+    void onBossWarningAnimationEvent(qv::armature::Armature* armature, qv::armature::MovementEventType type,
+                                     const std::string& movementId);
+    void RunAwayCB(qv::Node* sender);
+    void checkBonusLayer();
+    void heroExpUp(int amount);
+    void openBonusLayer();
+    void startVictoryRun();
+
+    // --- head-up display, skills and panels (FightSceneHud.cpp) --------------------------------
+    void initHeadState(qv::Node* root);
+    void initJoyStick(qv::Node* root);
+    void initSkillUI();
+    void initSkillScreen();
+    void playSkillScreen();
+    void removeSkillScreen();
+    void onSkillUIAnimationEvent(qv::armature::Armature* armature, qv::armature::MovementEventType type,
+                                 const std::string& movementId);
+    void onSkillScreenAnimationEvent(qv::armature::Armature* armature, qv::armature::MovementEventType type,
+                                     const std::string& movementId);
+    void onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type);
+    void skillCoolHandler(qv::ui::Widget* button);
+    void btnBigAttackAllowClick(qv::Node* overlay, qv::ui::Widget* button);
+    void updateWeaponIcon();
+    void changeWeapon(int w);
+    void requestXuepingPannelFocus(qv::ui::Widget* button);
+    void intoTalk();
+    void initTalkPanel(qv::Node* root);
+    void updateTalkUI(int line);
+    void startTalkStringTyping();
+    void updateTalkStringTyping(float dt);
+    void onTalkPanelTouch(qv::Ref* sender, qv::ui::TouchEventType type);
+    void outTalk();
+    void bottleUse();
+    void bottleCancel();
+    // Health bar at a percentage; the experience bar from heroExp.
+    void setHealthPercent(int percent);
+    void setExpPercent(float percent);
+    void refreshExpBar();
+    void refreshHeadLabels();
+    void showCombo(int count);
+    bool isTalkPanelVisible() const;
+    bool isBottlePanelVisible() const;
+
+    // --- road and view ---------------------------------------------------------------------
+    qv::Size visibleSize;
+    qv::TMXTiledMap* roadMapA = nullptr;
+    qv::TMXTiledMap* roadMapB = nullptr;
+    qv::TMXTiledMap* farMapA = nullptr;
+    qv::TMXTiledMap* farMapB = nullptr;
+    qv::TMXTiledMap* remoteMapA = nullptr;
+    qv::TMXTiledMap* remoteMapB = nullptr;
+    qv::TMXTiledMap* skyMap = nullptr;
+    int roadSegmentIndex = 0;   // index into the task's roadMapNumber of the segment map
+    int roadSegmentRepeat = 0;  // segments already built from the current map
+    float roadWidth = 0;        // width used by every next-segment test
+    float roadTop = 0;          // upper edge of the drivable band
+    float roadSpeed = 0;        // scroll distance per frame of the road layer
+    bool speedRamp = false;     // while set, roadSpeed grows by 0.3 a frame
+    bool roadBroken = false;    // the task has no road-map groups: the road does not scroll
+    // Map numbers of the road segments built so far, in order (the first at creation).
+    std::vector<int> roadSegmentLog;
+
+    // --- actors, projectiles and effects ----------------------------------------------------
+    std::vector<Enemy*> enemies;  // living enemies in spawn order (each retained)
+    int killCount = 0;
+    int aliveCount = 0;
+    int waveIndex = 0;
+    int waveTrigger = 0;
+    std::vector<qv::Sprite*> heroShots;             // bike-gun shots in flight (retained)
+    std::vector<Bullet*> enemyBullets;              // animated enemy projectiles (retained)
+    std::vector<SimpleBullet*> enemySimpleBullets;  // enemy gun shots (retained)
+    qv::SpriteBatchNode* heroShotBatch = nullptr;
+    qv::SpriteBatchNode* enemyShotBatch = nullptr;
+    qv::armature::Armature* hurtOverlay = nullptr;
+    qv::armature::Armature* bossWarning = nullptr;
+    int bossWarningSound = 0;
+    bool bossWarningSoundPlaying = false;
+    qv::armature::Armature* skillScreens[4] = {nullptr, nullptr, nullptr, nullptr};
+    qv::armature::Armature* skillCaster = nullptr;
+
+    // --- frame state and outcome --------------------------------------------------------------
+    int frameCount = 0;
+    int outcome = 0;  // 0 fighting, 1 won (victory panel due), 2 victory handled
+    int comboTimer = 0;
+    int comboDuration = 180;
+    int bottlesUsed = 0;
+    float autoAttackTimer = 0;
+    float autoGunTimer = 5.0f;
+    bool talking = false;
+    bool autoAttackScheduled = false;
+    bool heroShooting = false;   // addHeroBullet is scheduled
+    bool enemyShooting = false;  // addEnemyBullet is scheduled
+    bool fightPaused = false;    // gamePause is in force
+    bool leaving = false;        // a scene change was requested: the fight no longer acts
+    // This is the running fight and no scene change is under way (a replaced fight still gets
+    // its last frame while the globals already belong to the next one).
+    bool isCurrent() const { return !leaving && pFightScene == this; }
+
+    // --- UI ---------------------------------------------------------------------------------
+    qv::Node* uiRoot = nullptr;
+    qv::ui::Widget* uiWidgetRoot = nullptr;  // root widget of the layout's GUIComponent
+    ControlLayer* controlLayer = nullptr;
+    BaseButton* attackButton = nullptr;
+    qv::ui::Widget* joystickPanel = nullptr;
+    qv::ui::Widget* joystickKnob = nullptr;
+    qv::ui::Widget* joystickBase = nullptr;
+    float joystickRadius = 0;
+    qv::Vec2 joystickCentre;
+    qv::Vec2 joystickKnobPos;
+    bool joystickHeld = false;
+    qv::ui::Widget* skill1Button = nullptr;
+    qv::ui::Widget* skill2Button = nullptr;
+    qv::ui::Widget* skill3Button = nullptr;
+    qv::ui::Widget* gunButton = nullptr;
+    qv::ui::Widget* weaponButton = nullptr;
+    qv::ui::Widget* weapon2Button = nullptr;
+    qv::ui::Widget* weapon3Button = nullptr;
+    qv::ui::Widget* storeButton = nullptr;
+    qv::ui::Widget* meleeButton = nullptr;
+    qv::ProgressTimer* coolDownOverlays[4] = {nullptr, nullptr, nullptr, nullptr};
+    qv::Node* storeLayer = nullptr;  // the open store panel, or null
+
+    // Head state.
+    qv::ui::Widget* headStateBg = nullptr;
+    qv::ui::Widget* bottleImage = nullptr;
+    qv::ui::LoadingBar* healthBar = nullptr;
+    qv::ui::LoadingBar* expBar = nullptr;
+    qv::ui::TextBMFont* bottleLabel = nullptr;
+    qv::ui::Text* goldLabel = nullptr;
+    qv::ui::Text* levelLabel = nullptr;
+    int healthPercent = -1;  // shown values (labels refresh only on change)
+    float expPercent = -1;
+
+    // Combo, critical mark, bottle panel.
+    qv::ui::Widget* comboImage = nullptr;
+    qv::ui::Widget* critImage = nullptr;
+    qv::ui::TextBMFont* comboLabel = nullptr;
+    qv::ui::Widget* bottlePanel = nullptr;
+    qv::ui::Widget* bottleFocusFrame = nullptr;
+    qv::ui::Widget* bottleUseButton = nullptr;
+    qv::ui::Widget* bottleCancelButton = nullptr;
+    qv::ui::TextBMFont* bottlePanelCount = nullptr;
+    qv::ui::Widget* bottleFocused = nullptr;
+
+    // Talk panel.
+    qv::ui::Widget* talkPanel = nullptr;
+    qv::ui::Widget* talkBg = nullptr;
+    qv::Label* talkLabel = nullptr;
+    qv::Node* talkLabelParent = nullptr;
+    int talkLine = 0;
+    int typedChars = 0;
+    bool typing = false;
+
+    qv::Label* taskTitle = nullptr;
+    qv::DrawNode* debugDraw[2] = {nullptr, nullptr};
+
+private:
+    void releaseLists();
+    bool hudBroken_ = false;
+};

@@ -1,0 +1,900 @@
+// Combat arithmetic of the fight: reach tests, strike frames, damage with misses and critical
+// strikes, kill rewards, the bike gun, enemy strike frames and gunfire, damage to the rider,
+// projectile hits, enemy animation events, dead-enemy removal and collision pushes. Every scan
+// collects first and applies afterwards, so no list changes while it is walked.
+#include <algorithm>
+#include <cmath>
+
+#include "action/Actions.h"
+#include "app/MusicPlay.h"
+#include "base/Log.h"
+#include "fight/Bullet.h"
+#include "fight/Enemy.h"
+#include "fight/FightFailureLayer.h"
+#include "fight/FightScene.h"
+#include "fight/Hero.h"
+#include "fight/ShakeAction.h"
+#include "fight/SimpleBullet.h"
+#include "progress/DataManager.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteBatchNode.h"
+#include "storage/UserDefault.h"
+#include "ui/Widget.h"
+
+namespace {
+const char* const kHeroShootKey = "heroShoot";
+const char* const kEnemyShootKey = "enemyShoot";
+constexpr int kShakeTag = 0x5a4b;
+
+bool isBossKind(int k) { return k >= 51 && k <= 56; }
+
+bool isActive(const Enemy* e) { return !e->dead && !e->entering; }
+
+qv::Size riderSize() {
+    if (!hero || !hero->riderArmature) return qv::Size();
+    return hero->riderArmature->getContentSize();
+}
+
+qv::Size bodySize(const Enemy* e) { return e->bodyArmature ? e->bodyArmature->getContentSize() : qv::Size(); }
+
+float bodyScale(const Enemy* e) { return e->bodyArmature ? std::fabs(e->bodyArmature->getScaleX()) : 1.0f; }
+
+// The spray of a boss as a rectangle in the fight layer; `scaled` uses the spray's x scale.
+bool sprayRect(const Enemy* e, bool scaled, qv::Rect& out) {
+    if (!e->sprayArmature) return false;
+    const qv::Vec2 s = e->sprayArmature->getPosition();
+    const qv::Size f = e->sprayArmature->getContentSize();
+    const float sc = scaled ? std::fabs(e->sprayArmature->getScaleX()) : 1.0f;
+    out = qv::Rect(e->getPositionX() + s.x - sc * f.width * 0.5f, e->getPositionY() + s.y, sc * f.width,
+                   f.height);
+    return true;
+}
+
+qv::Rect riderRect() {
+    const qv::Size r = riderSize();
+    return qv::Rect(hero->getPositionX() - r.width * 0.5f, hero->getPositionY(), r.width, r.height);
+}
+
+void logRect(const char* what, const qv::Rect& r) {
+    qv::log("%s, x = %f, y = %f, maxx = %f, maxy = %f", what, r.origin.x, r.origin.y,
+            r.origin.x + r.size.width, r.origin.y + r.size.height);
+}
+
+template <class T>
+bool eraseOne(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+}  // namespace
+
+// --- rider strikes -------------------------------------------------------------------------------
+
+bool FightScene::heroCanHitEnemy(Enemy* e, int mode) {
+    if (!hero || !e) return false;
+    const qv::Size r = riderSize();
+    if (mode == 0 || mode == 1) {
+        const float reach = bodySize(e).width * 0.5f + r.width * 1.3f * 0.5f;
+        const qv::Vec2 hp = hero->getPosition(), ep = e->getPosition();
+        if (distanceEllipse(hp, ep) >= reach) return false;
+        if (mode == 0 && ep.y >= hp.y) return true;
+        if (mode == 1 && ep.y <= hp.y) return true;
+        // An enemy slightly on the other side is still struck; an empty rider reaches nobody.
+        return r.height > 0 && std::fabs(hp.y - ep.y) / r.height < 0.5f;
+    }
+    if (mode == 2) return hero->getRealRectSkill2().intersectsRect(e->getRealRect());
+    return false;
+}
+
+void FightScene::onHeroFrameEvent(qv::armature::Bone*, const std::string& evt, int, int) {
+    if (!isCurrent() || !hero) return;
+    const HitType k = hero->transformed ? HIT_TRANSFORMED : HIT_NORMAL;
+    int mode = -1;
+    HitType kind = k;
+    if (evt == "attack-1") {
+        mode = 0;
+    } else if (evt == "attack-2") {
+        mode = 1;
+    } else if (evt == "skill-1") {
+        mode = 3;  // every active enemy, no reach test
+        kind = HIT_SKILL1;
+    } else if (evt == "skill-2-1" || evt == "skill-2-2" || evt == "skill-2-3") {
+        mode = 2;
+        kind = HIT_SKILL2;
+    } else {
+        playEnemyBeatenSound();
+        return;
+    }
+    std::vector<Enemy*> struck;
+    for (Enemy* e : enemies) {
+        if (!isActive(e)) continue;
+        if (mode == 3 || heroCanHitEnemy(e, mode)) struck.push_back(e);
+    }
+    for (Enemy* e : struck) e->retain();
+    for (Enemy* e : struck) {
+        if (mode == 2) qv::log("skill hit enemy %s", evt.c_str());
+        heroHitEnemy(e, kind);
+        checkWhatEnemyBeaten(e);
+    }
+    for (Enemy* e : struck) e->release();
+    playEnemyBeatenSound();
+    if (struck.empty()) return;
+    // 1. Combo.
+    hero->comboCount += 1;
+    const int count = hero->comboCount;
+    if (count >= 2) {
+        guankaMaxHitCount = std::max(guankaMaxHitCount, count);
+        showCombo(count);
+    }
+    // 2. Critical strike mark.
+    if (bao) {
+        bao = false;
+        if (critImage) {
+            critImage->stopAllActions();
+            critImage->setVisible(true);
+            critImage->setOpacity(255);
+            critImage->setScale(1.5f);
+            qv::Node* mark = critImage;
+            critImage->runAction(qv::Spawn::create(
+                {qv::FadeOut::create(1.0f),
+                 qv::Sequence::create(
+                     {qv::ScaleTo::create(1.0f, 2.5f),
+                      qv::CallFuncN::create([this, mark](qv::Node* n) { baoFinish(n, mark); })})}));
+        }
+        // A shake still running is ended first, so the layer returns to its place.
+        stopActionByTag(kShakeTag);
+        qv::Action* shake = ShakeAction::create(0.5f, 20);
+        shake->setTag(kShakeTag);
+        runAction(shake);
+    }
+}
+
+void FightScene::baoFinish(qv::Node*, qv::Node* node) {
+    if (node) node->setVisible(false);
+}
+
+void FightScene::heroHitEnemy(Enemy* e, HitType kind) {
+    // A hit on an enemy already removed or dead does nothing (no second reward).
+    if (!hero || !hasEnemy(e) || e->dead) return;
+    float damage = 0;
+    int canMiss = 0;
+    switch (kind) {
+        case HIT_NORMAL:
+            damage = (hero->getHitg() - e->getMissg()) *
+                     (float)(hero->getAttack() * ((int)bao + 1) * 3 - e->getDefence() * 2);
+            canMiss = 1;
+            break;
+        case HIT_SKILL1:
+            damage = (float)hero->getSkillAttack(1);
+            break;
+        case HIT_SKILL2:
+            damage = (float)hero->getSkillAttack(2);
+            break;
+        case HIT_SKILL3:
+        case HIT_TRANSFORMED:
+            damage = (float)hero->getSkillAttack(3);
+            break;
+        case HIT_GUN:
+            damage = (float)DataManager::getMotoAttack(motoType, 0);
+            break;
+        default:
+            return;  // collisions are never dealt by the rider
+    }
+    const float r = e->hitByHero(damage, canMiss, kind);
+    if ((int)r >= 1) return;
+    // Kill reward.
+    heroExp += e->getExp();
+    guankaExp += e->getExp();
+    const int next = DataManager::getNextHeroLvExp();
+    if (heroExp >= next) {
+        heroExp -= next;
+        hero->levelUp();
+        setHealthPercent(100);
+        setExpPercent(100);
+        refreshHeadLabels();
+        qv::UserDefault::getInstance()->setIntegerForKey("HEROLV", heroLv);
+    } else if (next > 0) {
+        setExpPercent((float)heroExp * 100.0f / (float)next);
+    }
+}
+
+void FightScene::checkWhatEnemyBeaten(Enemy* e) {
+    if (!e || e->dead) return;
+    const int k = e->enemyType;
+    if ((k >= 1 && k <= 5) || (k >= 51 && k <= 53) || k == 55 || k == 56) {
+        npc_nan_beaten = true;
+    } else if (k == 54) {
+        npc_nv_beaten = true;
+    }
+}
+
+void FightScene::playEnemyBeatenSound() {
+    if (npc_nan_beaten) MusicPlay::play(MUSIC_MAN_HURT);
+    if (npc_nv_beaten) MusicPlay::play(MUSIC_WOMAN_HURT);
+    npc_nan_beaten = npc_nv_beaten = false;
+}
+
+// --- bike gun ------------------------------------------------------------------------------------
+
+void FightScene::heroStartShoot() {
+    schedule([this](float dt) { addHeroBullet(dt); }, 0.18f, kHeroShootKey);
+    heroShooting = true;
+}
+
+void FightScene::heroStopShoot() {
+    unschedule(kHeroShootKey);
+    heroShooting = false;
+    if (hero) hero->setGunState(GUN_IDLE);
+}
+
+void FightScene::motoGunStopShoot(float) { heroStopShoot(); }
+
+void FightScene::addHeroBullet(float) {
+    if (!hero || hero->gunSuppressed || !heroShotBatch) return;
+    const float W = visibleSize.width;
+    qv::Vec2 gunPos;
+    float gunW = 0;
+    if (hero->gunArmature) {
+        gunPos = hero->gunArmature->getPosition();
+        gunW = hero->gunArmature->getContentSize().width;
+    }
+    const qv::Vec2 M(hero->getPositionX() + gunPos.x + gunW * 0.3f, hero->getPositionY() + gunPos.y);
+    struct Shot {
+        const char* frame;
+        qv::Vec2 aim;
+        float rotation;
+    };
+    std::vector<Shot> shots;
+    if (motoType == 1) {
+        shots.push_back({"ani_gun_bullet_3.png", qv::Vec2(M.x + W, M.y), 0});
+    } else if (motoType == 2) {
+        shots.push_back({"ani_gun_bullet_4.png", qv::Vec2(M.x + W, M.y + 100), -5});
+        shots.push_back({"ani_gun_bullet_4.png", qv::Vec2(M.x + W, M.y - 100), 5});
+        shots.push_back({"ani_gun_bullet_5.png", qv::Vec2(M.x + W, M.y), 0});
+    }
+    for (const Shot& s : shots) {
+        qv::Sprite* shot = qv::Sprite::createWithSpriteFrameName(s.frame);
+        shot->setPosition(M);
+        shot->setRotation(s.rotation);
+        heroShotBatch->addChild(shot, 1);
+        shot->retain();
+        heroShots.push_back(shot);
+        shot->runAction(
+            qv::Sequence::create({qv::MoveTo::create(0.6f, s.aim),
+                                  qv::CallFuncN::create([this](qv::Node* n) { heroBulletFinished(n); })}));
+    }
+}
+
+void FightScene::heroBulletFinished(qv::Node* shot) {
+    auto* s = static_cast<qv::Sprite*>(shot);
+    if (!eraseOne(heroShots, s)) return;
+    // Removal would stop the very action calling us: let the pool free it after the frame.
+    s->autorelease();
+    s->removeFromParent();
+}
+
+bool FightScene::bulletCanHitEnemy(qv::Node* b, Enemy* e, int mode) {
+    if (mode != 1 || !b || !e) return false;
+    return b->getBoundingBox().intersectsRect(e->getRealRect());
+}
+
+void FightScene::checkHeroBullet() {
+    if (heroShots.empty()) return;
+    std::vector<qv::Sprite*> spent;
+    std::vector<qv::Sprite*> shots = heroShots;
+    // Hit boxes are taken once per check (the same test as bulletCanHitEnemy with mode 1); an
+    // enemy killed by an earlier shot stops being a target.
+    struct Target {
+        Enemy* e;
+        qv::Rect box;
+    };
+    std::vector<Target> targets;
+    targets.reserve(enemies.size());
+    for (Enemy* e : enemies)
+        if (isActive(e)) targets.push_back({e, e->getRealRect()});
+    for (qv::Sprite* s : shots) {
+        const qv::Rect box = s->getBoundingBox();
+        for (const Target& t : targets) {
+            if (!isActive(t.e) || !box.intersectsRect(t.box)) continue;
+            heroHitEnemy(t.e, HIT_GUN);
+            checkWhatEnemyBeaten(t.e);
+            spent.push_back(s);
+            break;
+        }
+    }
+    playEnemyBeatenSound();
+    for (qv::Sprite* s : spent) {
+        if (!eraseOne(heroShots, s)) continue;
+        s->removeFromParent();
+        s->release();
+    }
+}
+
+// --- enemy strikes -------------------------------------------------------------------------------
+
+bool FightScene::enemyCanHitHero(Enemy* e, int mode) {
+    if (!hero || !e) return false;
+    const qv::Vec2 hp = hero->getPosition(), ep = e->getPosition();
+    const float d = distanceEllipse(hp, ep);
+    const float reach = (float)e->distance * bodyScale(e);
+    const int k = e->enemyType;
+    if (mode == 0) {
+        if ((k >= 1 && k <= 6) || (k >= 51 && k <= 53)) return d < reach;
+        if (k == 54) {
+            if (d >= 2 * reach) return false;
+            qv::Rect spray;
+            if (!sprayRect(e, true, spray)) return false;
+            const qv::Rect rider = riderRect();
+            logRect("penwu", spray);
+            logRect("heroRect", rider);
+            return spray.intersectsRect(rider);
+        }
+        if (k == 55) {
+            const float eh = bodySize(e).height;
+            qv::log("%f, %f, %f ", d, std::fabs(hp.y - ep.y), eh);
+            const float rh = riderSize().height;
+            return d < reach && std::fabs((hp.y + rh * 0.5f) - (ep.y + eh * 0.5f)) < eh * 2 / 3;
+        }
+        return false;
+    }
+    if (mode == 1 && k == 53) {
+        if (d >= 2 * reach) return false;
+        qv::Rect spray;
+        if (!sprayRect(e, false, spray)) return false;
+        return spray.intersectsRect(riderRect());
+    }
+    return false;
+}
+
+bool FightScene::enemyHitHero(Enemy* e, HitType kind) {
+    // A rider already down takes no further hits (the defeat panel opens once).
+    if (!hero || !e || hero->dead) return false;
+    const int m =
+        (int)((e->getHitg() - hero->getMissg()) * (float)(e->getAttack() * 3 - hero->getDefence() * 2));
+    int damage;
+    bool canMiss;
+    if (kind == HIT_NORMAL) {
+        damage = m;
+        canMiss = true;
+        const bool wounded = e->hpMax > 0 && e->hp / e->hpMax == 0;
+        if (isBossKind(e->enemyType) && wounded) damage = (int)(2 * m);
+    } else {
+        damage = e->getAttack();
+        canMiss = false;
+    }
+    const int rc = hero->hitByEnemy(damage, canMiss);
+    return handleHeroHitResult(rc);
+}
+
+bool FightScene::handleHeroHitResult(int rc) {
+    if (rc == HERO_HIT_DODGED) return false;
+    if (rc == HERO_HIT_KILLED) {
+        heroStopShoot();
+        setHealthPercent(0);
+        hero->dead = true;
+        if (hurtOverlay) {
+            hurtOverlay->setVisible(true);
+            hurtOverlay->getAnimation()->playWithIndex(0);
+        }
+        openFailureLayer();
+        return true;
+    }
+    if (rc == HERO_HIT_RESCUED) {
+        openBottlePanel();
+        return false;
+    }
+    if (rc > 0 && hero->hpMax > 0) setHealthPercent(hero->hp * 100 / hero->hpMax);
+    return false;
+}
+
+void FightScene::openFailureLayer() {
+    if (pFightFailureLayer) return;
+    FightFailureLayer* panel = FightFailureLayer::create();
+    if (!panel) return;
+    if (parentScene) parentScene->addChild(panel, 3);
+    pFightFailureLayer = panel;
+}
+
+void FightScene::addBullet(Bullet* b, const qv::Vec2& pos, float scaleX, int z) {
+    if (!b) return;
+    b->setPosition(pos);
+    b->setScaleX(scaleX);
+    addChild(b, z);
+    b->retain();
+    enemyBullets.push_back(b);
+}
+
+void FightScene::onEnemyFrameEvent(Enemy* e, qv::armature::Bone*, const std::string& evt, int, int) {
+    if (!isCurrent() || !hero || hero->dead || !hasEnemy(e)) return;
+    const qv::Size es = bodySize(e);
+    const qv::Vec2 A(e->getPositionX() - es.width * 0.5f, e->getPositionY() + es.height * 0.5f);
+    const int k = e->enemyType;
+    auto melee = [&] {
+        if (enemyCanHitHero(e, 0)) enemyHitHero(e, HIT_NORMAL);
+    };
+    auto missile = [&](BulletType type, int damage, const qv::Vec2& off) {
+        addBullet(Bullet::create(damage, type), A + off, 1.0f, 1999);
+    };
+    switch (k) {
+        case 1:
+        case 2:
+        case 3:
+        case 5:
+        case 51:
+            if (evt == "attack_1" || evt == "attack_2") melee();
+            break;
+        case 4:
+            if (evt == "attack_1") {
+                enemyStartShoot();
+            } else if (evt == "attack_2") {
+                missile(BT_MISSILE_BIG, e->getAttack(), qv::Vec2(10, 48));
+            }
+            break;
+        case 52: {
+            static const qv::Vec2 offsets[4][2] = {
+                {{0, 48}, {65, 0}}, {{20, 35}, {85, -15}}, {{2, 23}, {65, -20}}, {{15, 18}, {85, -28}}};
+            if (evt == "attack-1-begin") {
+                Enemy::playMusic(ENEMY_BOSS2, EM_ATTACK);
+                enemyStartShoot();
+            }
+            for (int i = 0; i < 4; ++i) {
+                if (evt != "skill-1-" + std::to_string(i + 1)) continue;
+                Enemy::playMusic(ENEMY_BOSS2, EM_SKILL);
+                missile(BT_MISSILE, e->getAttack(), offsets[i][0]);
+                missile(BT_MISSILE, e->getAttack(), offsets[i][1]);
+            }
+            break;
+        }
+        case 53:
+            if (evt == "attack_1" || evt == "attack-2") melee();
+            break;
+        case 54:
+            if (evt == "attack-1-1") {
+                if (e->sprayArmature) {
+                    e->sprayArmature->setPosition(-110, 85);
+                    e->sprayArmature->setVisible(true);
+                    e->sprayArmature->setScaleX(-1.5f);
+                    e->sprayArmature->getAnimation()->play("ani_penwu");
+                }
+            } else if (evt == "skill-1") {
+                Bullet* b = Bullet::create(e->getSkillS(), BT_POISON);
+                addBullet(b, qv::Vec2(e->getPositionX() - 110, e->getPositionY() + 85), -1.0f,
+                          (int)e->getPositionY());
+                b->runAction(qv::Sequence::create(
+                    {qv::MoveBy::create(1.5f, qv::Vec2(-visibleSize.width, 0)),
+                     qv::CallFuncN::create([this, b](qv::Node* n) { EnemyBulletCB(n, b); })}));
+            } else if (evt == "attack-1-3") {
+                melee();
+            }
+            break;
+        case 55:
+            if (evt == "attack-1-1") {
+                Enemy::playMusic(ENEMY_BOSS5, EM_ATTACK);
+                enemyStartShoot();
+            } else if (evt == "skill-1-1") {
+                Enemy::playMusic(ENEMY_BOSS5, EM_SKILL);
+                enemyStartShoot();
+            } else if (evt == "skill-1-2") {
+                enemyStopShoot();
+            }
+            break;
+        case 56: {
+            static const qv::Vec2 offsets[8] = {{0, 5},   {5, -15}, {10, -30}, {15, -45},
+                                                {0, -15}, {5, -35}, {10, -55}, {15, -75}};
+            for (int i = 0; i < 4; ++i) {
+                if (evt != "attack-1-" + std::to_string(i + 1)) continue;
+                Enemy::playMusic(ENEMY_BOSS6, EM_SKILL);
+                missile(BT_MISSILE_STRAIGHT, e->getAttack(), offsets[i]);
+            }
+            for (int i = 0; i < 8; ++i) {
+                if (evt != "skill-1-" + std::to_string(i + 1)) continue;
+                Enemy::playMusic(ENEMY_BOSS6, EM_SKILL);
+                missile(BT_MISSILE_STRAIGHT, e->getSkillS(), offsets[i]);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void FightScene::EnemyBulletCB(qv::Node*, Bullet* b) {
+    if (!eraseOne(enemyBullets, b)) return;
+    // Called from b's own action: the pool frees it after the frame.
+    b->autorelease();
+    b->removeFromParent();
+}
+
+// --- enemy gunfire -------------------------------------------------------------------------------
+
+void FightScene::enemyStartShoot() {
+    schedule([this](float dt) { addEnemyBullet(dt); }, 0.07f, kEnemyShootKey);
+    enemyShooting = true;
+}
+
+void FightScene::enemyStopShoot() {
+    unschedule(kEnemyShootKey);
+    enemyShooting = false;
+}
+
+void FightScene::addEnemyBullet(float) {
+    if (!enemyShotBatch) return;
+    const float W = visibleSize.width;
+    struct Volley {
+        Enemy* e;
+        qv::Vec2 start;
+        BulletType type;
+    };
+    std::vector<Volley> volleys;
+    for (Enemy* e : enemies) {
+        const qv::Vec2 p = e->getPosition();
+        if (e->enemyType == 4) {
+            volleys.push_back({e, qv::Vec2(p.x - 100, p.y + 170), BT_GUN});
+        } else if (e->enemyType == 52) {
+            if (e->paused) break;
+            volleys.push_back({e, qv::Vec2(p.x - 110, p.y + 50), BT_GUN});
+        } else if (e->enemyType == 55) {
+            volleys.push_back({e, qv::Vec2(p.x - 150, p.y + 100), BT_GUN2});
+        }
+    }
+    for (const Volley& v : volleys) {
+        for (int i = 0; i < 3; ++i) {
+            SimpleBullet* s = SimpleBullet::create(v.e->getAttack(), v.type);
+            s->setSpriteFrame("ani_gun_bullet_2.png");
+            s->setScale(-1.0f);
+            s->setRotation(-10.0f + 10.0f * i);
+            s->setPosition(v.start);
+            enemyShotBatch->addChild(s, 1);
+            s->retain();
+            enemySimpleBullets.push_back(s);
+            s->runAction(qv::Sequence::create(
+                {qv::MoveTo::create(1.0f, qv::Vec2(v.start.x - W, v.start.y - 60 + 60.0f * i)),
+                 qv::CallFuncN::create([this](qv::Node* n) { enemyBulletFinished(n); })}));
+        }
+    }
+}
+
+void FightScene::enemyBulletFinished(qv::Node* shot) {
+    auto* s = static_cast<SimpleBullet*>(shot);
+    if (!eraseOne(enemySimpleBullets, s)) return;
+    s->autorelease();
+    s->removeFromParent();
+}
+
+// --- projectile hits on the rider ----------------------------------------------------------------
+
+bool FightScene::bulletCanHitHero(qv::Node* b, int kind) {
+    if (!hero || !b) return false;
+    if (kind == 0) return static_cast<Bullet*>(b)->getRealRect().intersectsRect(hero->getRealRect());
+    if (kind == 1) return static_cast<SimpleBullet*>(b)->getRealRect().intersectsRect(hero->getRealRect());
+    return false;
+}
+
+void FightScene::bulletHitHero(qv::Node* b, int kind) {
+    // The caller removes b; a rider already down only loses the projectile.
+    if (!hero || !b || hero->dead) return;
+    int damage = 0;
+    bool canMiss = false;
+    if (kind == 0) {
+        auto* bullet = static_cast<Bullet*>(b);
+        damage = (int)((float)(bullet->getAttack() * 3 - hero->getDefence() * 2) * (1 - hero->getMissg()));
+        canMiss = bullet->dodgeable != 0;
+    } else {
+        auto* shot = static_cast<SimpleBullet*>(b);
+        damage = (int)((shot->getAttack() * 2.5 - hero->getDefence() * 2) * (1 - (double)hero->getMissg()));
+        canMiss = shot->dodgeable != 0;
+    }
+    const int rc = hero->hitByBullet(damage, canMiss);
+    handleHeroHitResult(rc);
+}
+
+void FightScene::checkEnemyBullet() {
+    if (inUI || !hero) return;
+    const float W = visibleSize.width;
+    // 1. Animated projectiles.
+    std::vector<Bullet*> spent;
+    std::vector<Bullet*> bullets = enemyBullets;
+    for (Bullet* b : bullets) {
+        bool marked = false;
+        if (bulletCanHitHero(b, 0)) {
+            bulletHitHero(b, 0);
+            marked = true;
+        }
+        if (b->armature && b->getPositionX() + b->armature->getContentSize().width * 0.5f < -0.5f * W)
+            marked = true;
+        if (marked) spent.push_back(b);
+    }
+    for (Bullet* b : spent) {
+        if (!eraseOne(enemyBullets, b)) continue;
+        b->removeFromParent();
+        b->release();
+    }
+    // 2. Gun shots.
+    std::vector<SimpleBullet*> spentShots;
+    std::vector<SimpleBullet*> shots = enemySimpleBullets;
+    for (SimpleBullet* s : shots) {
+        if (!bulletCanHitHero(s, 1)) continue;
+        bulletHitHero(s, 1);
+        spentShots.push_back(s);
+    }
+    for (SimpleBullet* s : spentShots) {
+        if (!eraseOne(enemySimpleBullets, s)) continue;
+        s->removeFromParent();
+        s->release();
+    }
+}
+
+// --- animation events ----------------------------------------------------------------------------
+
+void FightScene::onHeroAnimationEvent(qv::armature::Armature* armature, qv::armature::MovementEventType type,
+                                      const std::string& id) {
+    if (!isCurrent() || !hero) return;
+    if (type == qv::armature::START) {
+        if (id == "skill_3") {
+            std::vector<Enemy*> struck;
+            for (Enemy* e : enemies)
+                if (isActive(e)) struck.push_back(e);
+            for (Enemy* e : struck) {
+                heroHitEnemy(e, HIT_SKILL3);
+                checkWhatEnemyBeaten(e);
+            }
+        } else if (id == "moto_attack") {
+            heroStartShoot();
+        }
+        return;
+    }
+    if (type != qv::armature::COMPLETE) return;
+    if (id == "attack_1" || id == "attack_2" || id == "attack-5-1" || id == "skill_1" || id == "skill_2" ||
+        id == "skill_3") {
+        if (id == "attack-5-1" && armature) armature->setVisible(false);
+        if (id == "skill_3") {
+            hero->skillReady = true;
+            if (hero->riderArmature) hero->riderArmature->setScale(1.0f);
+            if (hero->auraArmature) {
+                hero->auraArmature->setVisible(true);
+                hero->auraArmature->getAnimation()->playWithIndex(0);
+            }
+        }
+        hero->locked = false;
+        hero->setState(HS_MOVE);
+    } else if (id == "blast_big" || id == "blast_small" || id == "blast_hurt" || id == "blast_penxue") {
+        if (armature) armature->setVisible(false);
+        hero->locked = false;
+        hero->setState(HS_MOVE);
+    } else if (id == "beaten") {
+        hero->locked = false;
+        hero->setState(HS_MOVE);
+    } else if (id == "attack_3") {
+        hero->locked = false;
+        heroStartShoot();
+    }
+}
+
+void FightScene::onEnemyAnimationEvent(Enemy* e, qv::armature::Armature* armature,
+                                       qv::armature::MovementEventType type, const std::string& id) {
+    if (!isCurrent() || !hasEnemy(e)) return;
+    const int k = e->enemyType;
+    const bool bigOne = isBossKind(k) || k == 4;
+    if (type == qv::armature::START) {
+        if (id == "dead" && bigOne && armature == e->bodyArmature) {
+            roadSpeed *= 0.25f;
+            stopActionByTag(kShakeTag);
+            qv::Action* shake = ShakeAction::create(0.5f, 20);
+            shake->setTag(kShakeTag);
+            runAction(shake);
+            // A boss's fall takes its followers with it.
+            std::vector<Enemy*> followers;
+            for (Enemy* o : enemies) {
+                if (o == e || !isActive(o)) continue;
+                const int ok = o->enemyType;
+                if ((ok >= 1 && ok <= 3) || ok == 5 || ok == 6) followers.push_back(o);
+            }
+            for (Enemy* o : followers) {
+                o->lastHitType = HIT_NORMAL;
+                o->setState(ES_DEAD);
+            }
+            if (waveIndex >= currentTask().WAVE) touchLock();
+            if (k == 4 || k == 52 || k == 55) enemyStopShoot();
+        } else if (id == "skill_1" && k == 55) {
+            if (enemyCanHitHero(e, 0)) enemyHitHero(e, HIT_NORMAL);
+        } else if ((id == "skill_1" || id == "skill_2") && k == 53) {
+            if (enemyCanHitHero(e, 1)) enemyHitHero(e, HIT_NORMAL);
+        }
+        return;
+    }
+    if (type != qv::armature::COMPLETE) return;
+    // 1., 2. Effects that finished hide.
+    if (id == "skille_1_1") {
+        if (e->skill1HitArmature) e->skill1HitArmature->setVisible(false);
+        return;
+    }
+    if (id == "skille_3_1") {
+        if (e->skill3HitArmature) e->skill3HitArmature->setVisible(false);
+        return;
+    }
+    if (id == "blast_big" || id == "blast_small" || id == "blast_hurt" || id == "blast_penxue") {
+        if (armature) armature->setVisible(false);
+        return;
+    }
+    if (id == "dead") {
+        // 3.
+        if (bigOne) {
+            speedRamp = true;
+            roadSpeed += 0.3f;
+        }
+        // 4.
+        if (e->bodyArmature) {
+            e->bodyArmature->runAction(qv::Sequence::create(
+                {qv::FadeOut::create(0.5f),
+                 qv::CallFuncN::create([this, e](qv::Node* n) { enemyDeathFinish(n, e); })}));
+        } else {
+            enemyDeathFinish(nullptr, e);
+        }
+        if (e->hpBar) e->hpBar->setVisible(false);
+        if (e->hpBarBack) e->hpBarBack->setVisible(false);
+        return;
+    }
+    // 5. Ends of attacks.
+    auto attackEnds = [&](bool stopsGun) {
+        e->locked = false;
+        e->setState(ES_IDLE);
+        if (stopsGun) enemyStopShoot();
+    };
+    if (id == "beaten") {
+        e->setState(ES_IDLE);
+        return;
+    }
+    if (k >= 1 && k <= 6) {
+        if (id == "attack_1" || id == "attack_2" || id == "skill-1") attackEnds(k == 4 && id == "attack_1");
+    } else if (k == 51) {
+        if (id == "attack_1" || id == "attack_2") attackEnds(false);
+    } else if (k == 52) {
+        if (id == "attack_1" || id == "skill_1") attackEnds(id == "attack_1");
+    } else if (k == 53) {
+        if (id == "attack_1" || id == "attack_2" || id == "skill_1" || id == "skill_2") {
+            attackEnds(false);
+        } else if (id == "ani_penwu") {
+            e->locked = false;
+            if (e->sprayArmature) e->sprayArmature->setVisible(false);
+        }
+    } else if (k == 54) {
+        if (id == "attack_1" || id == "skill_1") {
+            attackEnds(false);
+        } else if (id == "ani_penwu") {
+            if (e->sprayArmature) e->sprayArmature->setVisible(false);
+            e->setState(ES_IDLE);
+        }
+    } else if (k == 55) {
+        if (id == "attack_1" || id == "attack_2" || id == "skill_1") attackEnds(id == "attack_1");
+    } else if (k == 56) {
+        if (id == "attack_1" || id == "skill_1") attackEnds(id == "attack_1");
+    }
+}
+
+void FightScene::enemyDeathFinish(qv::Node*, Enemy* e) {
+    // Twice for one enemy, or for one already gone: nothing.
+    if (!eraseOne(enemies, e)) return;
+    // This runs from the enemy's own action: the pool frees it after the frame.
+    e->autorelease();
+    e->removeFromParent();
+    killCount += 1;
+    guankaKillCount = killCount;
+    aliveCount -= 1;
+    if (aliveCount > 0) return;
+    if (waveIndex < currentTask().WAVE) {
+        waveTrigger = 0;
+    } else {
+        startVictoryRun();
+    }
+}
+
+// --- collisions ----------------------------------------------------------------------------------
+
+namespace {
+// Pushes P along u by L, stopped at the road edge it would cross.
+qv::Vec2 pushWithClamp(const qv::Vec2& P, const qv::Vec2& u, float L, float roadTop, float W) {
+    qv::Vec2 T = P + u * L;
+    if (u.y == 0) return T;
+    const float edge = u.y > 0 ? roadTop : 10.0f;
+    const float a = P.y - edge, b = T.y - edge;
+    if ((a < 0 && b < 0) || (a > 0 && b > 0) || T.y == P.y) return T;
+    const float t = (edge - P.y) / (T.y - P.y);
+    const float x = P.x + t * (T.x - P.x);
+    if (x < -W || x > 2 * W) return T;
+    return qv::Vec2(x, edge);
+}
+}  // namespace
+
+bool FightScene::isHeroEnemyPengZhuang(Hero* h, Enemy* e) {
+    if (!h || !e) return false;
+    return distanceEllipse(h->getPosition(), e->getPosition()) <
+           (e->getRealRect().size.width + h->getRealRect().size.width) * 0.5f;
+}
+
+bool FightScene::isEnemyEnemyPengZhuang(Enemy* e1, Enemy* e2) {
+    const double w = ((double)bodySize(e1).width + (double)bodySize(e2).width) * 0.7 * 0.5;
+    return (double)distanceEllipse(e1->getPosition(), e2->getPosition()) < w;
+}
+
+void FightScene::checkPengZhuang() {
+    if (!hero) return;
+    for (Enemy* e : enemies) {
+        if (!isActive(e) || e->bumping) continue;
+        if (!isHeroEnemyPengZhuang(hero, e)) continue;
+        if (e->rammer && !hero->knockedBack) enemyHitHero(e, HIT_COLLIDE);
+        doHeroEnemyPengZhuang(e);
+        return;
+    }
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        Enemy* e1 = enemies[i];
+        if (!isActive(e1) || e1->bumping) continue;
+        for (size_t j = i + 1; j < enemies.size(); ++j) {
+            Enemy* e2 = enemies[j];
+            if (!isEnemyEnemyPengZhuang(e1, e2)) continue;
+            doEnemyEnemyPengZhuang(e1, e2);
+            return;
+        }
+    }
+}
+
+void FightScene::doHeroEnemyPengZhuang(Enemy* e) {
+    if (!hero || !e) return;
+    const float W = visibleSize.width, H = visibleSize.height;
+    const qv::Vec2 hp = hero->getPosition(), ep = e->getPosition();
+    if (e->moveKind != MOVE_TRACK && e->enemyType <= 6) {
+        e->bumping = true;
+        qv::Vec2 u = (ep - hp).normalized();
+        u.y *= 0.5f;
+        const qv::Vec2 T = pushWithClamp(ep, u, 50, roadTop, W);
+        e->runAction(qv::Sequence::create(
+            {qv::EaseSineOut::create(qv::MoveTo::create(0.4f, T)),
+             qv::CallFuncN::create([this, e](qv::Node* n) { EnemyPengZhuangCB(n, e); })}));
+    }
+    hero->knockedBack = true;
+    const qv::Vec2 u = (hp - ep).normalized();
+    qv::Vec2 T = pushWithClamp(hp, u, 12, roadTop, W);
+    T.x = std::min(std::max(T.x, 40.0f), W - 40);
+    T.y = std::min(std::max(T.y, 10.0f), 0.46f * H);
+    if (e->moveKind == MOVE_TRACK) T.x = std::max(T.x - 24, 40.0f);
+    if (T.distance(hp) < 0.001f) {
+        if (ep.x < hp.x) {
+            T.x = std::min(T.x + 12, W - 40);
+        } else {
+            T.x = std::max(T.x - 12, 40.0f);
+        }
+    }
+    hero->runAction(
+        qv::Sequence::create({qv::EaseSineOut::create(qv::MoveTo::create(0.2f, T)),
+                              qv::CallFuncN::create([this](qv::Node* n) { HeroPengZhuangCB(n); })}));
+}
+
+void FightScene::doEnemyEnemyPengZhuang(Enemy* e1, Enemy* e2) {
+    const float W = visibleSize.width;
+    const qv::Vec2 p1 = e1->getPosition(), p2 = e2->getPosition();
+    if (e2->moveKind != MOVE_TRACK) {
+        e2->bumping = true;
+        qv::Vec2 u = (p2 - p1).normalized();
+        u.y *= 0.5f;
+        const qv::Vec2 T = pushWithClamp(p2, u, 50, roadTop, W);
+        e2->runAction(qv::Sequence::create(
+            {qv::EaseSineOut::create(qv::MoveTo::create(T.distance(p2) * 0.4f / 50, T)),
+             qv::CallFuncN::create([this, e2](qv::Node* n) { EnemyPengZhuangCB(n, e2); })}));
+    }
+    if (e1->moveKind != MOVE_TRACK) {
+        e1->bumping = true;
+        const qv::Vec2 u = (p1 - p2).normalized();
+        const qv::Vec2 T = pushWithClamp(p1, u, 12, roadTop, W);
+        e1->runAction(qv::Sequence::create(
+            {qv::EaseSineOut::create(qv::MoveTo::create(T.distance(p1) * 0.4f / 12, T)),
+             qv::CallFuncN::create([this, e1](qv::Node* n) { EnemyPengZhuangCB(n, e1); })}));
+    }
+}
+
+void FightScene::HeroPengZhuangCB(qv::Node*) {
+    if (hero) hero->knockedBack = false;
+}
+
+void FightScene::EnemyPengZhuangCB(qv::Node*, Enemy* e) {
+    if (e) e->bumping = false;
+}

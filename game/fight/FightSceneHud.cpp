@@ -1,0 +1,608 @@
+// Head-up display of the fight: head state, controls and marks, skill and gun buttons with
+// their cool-downs, skill start and skill screen, combo, weapon icon, blood-bottle panel, talk.
+//
+// Still minimal (to be completed with the full head-up display):
+//   - initHeadState: widgets looked up and filled; no "HeadStateUI_BG" / bottle-image texture
+//     setup beyond what the layout carries.
+//   - initJoyStick: widget lookups, handlers, visibility and the cool-down overlays; the images
+//     named for each widget are taken from the layout as it stands.
+//   - showCombo, the shake of the bottle image, the weapon-icon images: plain versions.
+// Complete: button dispatch, cool-downs, skill start, skill screens, weapon change, bottle panel
+// choices and focus, talk typing and advancing.
+#include <algorithm>
+
+#include "action/Actions.h"
+#include "app/JavaCall.h"
+#include "app/MusicPlay.h"
+#include "base/Log.h"
+#include "fight/ControlLayer.h"
+#include "fight/Enemy.h"
+#include "fight/FightFailureLayer.h"
+#include "fight/FightScene.h"
+#include "fight/Hero.h"
+#include "fight/ShakeAction.h"
+#include "progress/DataManager.h"
+#include "scene/Label.h"
+#include "scene/ProgressTimer.h"
+#include "scene/ProgressTo.h"
+#include "scene/Sprite.h"
+#include "ui/Button.h"
+#include "ui/Helper.h"
+#include "ui/ImageView.h"
+#include "ui/LoadingBar.h"
+#include "ui/Text.h"
+#include "ui/TextBMFont.h"
+#include "ui/Widget.h"
+
+namespace {
+const char* const kTalkTypingKey = "talkTyping";
+const char* const kGunStopKey = "motoGunStop";
+
+qv::ui::Widget* find(qv::ui::Widget* root, const char* name) {
+    if (!root) return nullptr;
+    qv::ui::Widget* w = qv::ui::Helper::seekWidgetByName(root, name);
+    if (!w) qv::log("FightScene: widget %s missing from the fight layout", name);
+    return w;
+}
+
+void setButtonImage(qv::ui::Widget* w, const std::string& frame) {
+    if (auto* b = dynamic_cast<qv::ui::Button*>(w))
+        b->loadTextureNormal(frame, qv::ui::TextureResType::PLIST);
+}
+
+void setImage(qv::ui::Widget* w, const std::string& frame) {
+    if (auto* i = dynamic_cast<qv::ui::ImageView*>(w)) i->loadTexture(frame, qv::ui::TextureResType::PLIST);
+}
+
+// The first n bytes of a text, never past its end.
+std::string prefix(const std::string& s, size_t n) { return s.substr(0, std::min(n, s.size())); }
+}  // namespace
+
+// --- head state ----------------------------------------------------------------------------------
+
+void FightScene::initHeadState(qv::Node*) {
+    qv::ui::Widget* root = uiWidgetRoot;
+    headStateBg = find(root, "HeadStateUI_BG");
+    bottleImage = find(root, "Image_Xueping");
+    healthBar = dynamic_cast<qv::ui::LoadingBar*>(find(root, "RedBar"));
+    expBar = dynamic_cast<qv::ui::LoadingBar*>(find(root, "YellowBar"));
+    bottleLabel = dynamic_cast<qv::ui::TextBMFont*>(find(root, "BitmapLabel_Xueping"));
+    goldLabel = dynamic_cast<qv::ui::Text*>(find(root, "Label_Jinbi"));
+    levelLabel = dynamic_cast<qv::ui::Text*>(find(root, "Label_Lv"));
+    setHealthPercent(100);
+    refreshExpBar();
+    refreshHeadLabels();
+}
+
+void FightScene::setHealthPercent(int percent) {
+    if (percent == healthPercent) return;
+    healthPercent = percent;
+    if (healthBar) healthBar->setPercent((float)percent);
+}
+
+void FightScene::setExpPercent(float percent) {
+    if (percent == expPercent) return;
+    expPercent = percent;
+    if (expBar) expBar->setPercent(percent);
+}
+
+void FightScene::refreshExpBar() {
+    const int next = DataManager::getNextHeroLvExp();
+    setExpPercent(next > 0 ? (float)heroExp * 100.0f / (float)next : 0.0f);
+}
+
+void FightScene::refreshHeadLabels() {
+    const std::string bottles = IntToStr(heroXueping), gold = IntToStr(heroJinbi), level = IntToStr(heroLv);
+    if (bottleLabel && bottleLabel->getString() != bottles) bottleLabel->setString(bottles);
+    if (goldLabel && goldLabel->getString() != gold) goldLabel->setString(gold);
+    if (levelLabel && levelLabel->getString() != level) levelLabel->setString(level);
+}
+
+// --- controls and marks --------------------------------------------------------------------------
+
+void FightScene::initJoyStick(qv::Node*) {
+    qv::ui::Widget* root = uiWidgetRoot;
+    auto handler = [this](qv::Ref* sender, qv::ui::TouchEventType type) { onButtonTouch(sender, type); };
+    joystickPanel = find(root, "Panel_JoyStick");
+    meleeButton = find(root, "Button_Attack");
+    if (meleeButton) {
+        meleeButton->addTouchEventListener(handler);
+        meleeButton->setVisible(false);
+        meleeButton->setTouchEnabled(false);
+    }
+    weaponButton = find(root, "Button_Weapon");
+    if (weaponButton) {
+        weaponButton->addTouchEventListener(handler);
+        setButtonImage(weaponButton, "ui_zhandou_dao1.png");
+        weaponButton->setVisible(false);
+    }
+    struct Skill {
+        qv::ui::Widget** field;
+        const char* name;
+        const char* image;
+        bool shown;
+    };
+    const Skill skills[] = {{&skill1Button, "Button_BigAttack1", "ui_zhandou_bianfubiao.png", false},
+                            {&skill2Button, "Button_BigAttack2", "ui_zhandou_diancibo.png", true},
+                            {&skill3Button, "Button_BigAttack3", "ui_zhandou_bianfuzhinu.png", false},
+                            {&gunButton, "Button_Jiqianggongji", "ui_zhandou_jiqianggongjijian.png", true}};
+    for (const Skill& s : skills) {
+        *s.field = find(root, s.name);
+        if (!*s.field) continue;
+        (*s.field)->addTouchEventListener(handler);
+        setButtonImage(*s.field, s.image);
+        (*s.field)->setVisible(s.shown);
+    }
+    joystickKnob = find(root, "Image_JoyStick");
+    joystickBase = find(root, "Image_JoyStickBG");
+    setImage(joystickKnob, "ui_zhandou_yaogan2.png");
+    setImage(joystickBase, "ui_zhandou_yaogan1.png");
+    weapon2Button = find(root, "Button_W2");
+    weapon3Button = find(root, "Button_W3");
+    for (qv::ui::Widget* w : {weapon2Button, weapon3Button}) {
+        if (!w) continue;
+        w->addTouchEventListener(handler);
+        w->setVisible(false);
+        w->setTouchEnabled(false);
+    }
+    storeButton = find(root, "Button_ShangCheng");
+    if (storeButton) {
+        storeButton->addTouchEventListener(handler);
+        setButtonImage(storeButton, "ui_zhandou_shop.png");
+        storeButton->setVisible(false);
+    }
+    comboImage = find(root, "Image_Lian");
+    critImage = find(root, "Image_Bao");
+    comboLabel = dynamic_cast<qv::ui::TextBMFont*>(find(root, "BitmapLabel_Lian"));
+    setImage(comboImage, "ui_hit.png");
+    setImage(critImage, "ui_baoji.png");
+    for (qv::Node* n : {(qv::Node*)comboImage, (qv::Node*)critImage, (qv::Node*)comboLabel})
+        if (n) n->setVisible(false);
+    bottlePanel = find(root, "Panel_xueping");
+    if (bottlePanel) {
+        bottlePanel->setTouchEnabled(false);
+        bottlePanel->setVisible(false);
+    }
+    bottleFocusFrame = find(root, "img_xueping_focus");
+    bottleUseButton = find(root, "btn_zhandou_shiyong");
+    bottleCancelButton = find(root, "btn_xueping_cancel");
+    for (qv::ui::Widget* w : {bottleUseButton, bottleCancelButton}) {
+        if (!w) continue;
+        w->addTouchEventListener(handler);
+        w->setTouchEnabled(false);
+    }
+    bottlePanelCount = dynamic_cast<qv::ui::TextBMFont*>(find(root, "BpLabel_xuepingshu"));
+    if (bottlePanelCount) bottlePanelCount->setString(IntToStr(heroXueping));
+    // Joystick geometry from the base image.
+    if (joystickBase) {
+        joystickCentre = joystickBase->getPosition();
+        joystickRadius = joystickBase->getContentSize().width * 0.5f;
+    }
+    joystickKnobPos = joystickCentre;
+    if (joystickKnob) joystickKnob->setPosition(joystickCentre);
+    // Cool-down sweeps over skill 1, 2, 3 and the gun.
+    for (auto*& overlay : coolDownOverlays) {
+        overlay = qv::ProgressTimer::create(qv::Sprite::createWithSpriteFrameName("ui_zhandou_cd.png"));
+        overlay->setType(qv::ProgressTimer::Type::RADIAL);
+        overlay->setVisible(false);
+        if (root) {
+            root->addChild(overlay);
+        } else {
+            uiRoot->addChild(overlay);
+        }
+    }
+    updateWeaponIcon();
+}
+
+void FightScene::showCombo(int count) {
+    if (comboImage) comboImage->setVisible(true);
+    if (comboLabel) {
+        comboLabel->setVisible(true);
+        comboLabel->setString(IntToStr(count));
+    }
+    comboTimer = comboDuration;
+}
+
+// --- skills --------------------------------------------------------------------------------------
+
+void FightScene::initSkillUI() {
+    skillCaster = qv::armature::Armature::create("fadazhao");
+    skillCaster->setScale(1.38f);
+    skillCaster->setPosition(400, 240);
+    skillCaster->getAnimation()->setSpeedScale(0.7f);
+    skillCaster->setVisible(false);
+    skillCaster->getAnimation()->setMovementEventCallFunc(
+        [this](qv::armature::Armature* a, qv::armature::MovementEventType t, const std::string& id) {
+            onSkillUIAnimationEvent(a, t, id);
+        });
+    if (controlLayer) {
+        controlLayer->addChild(skillCaster, 9999);
+    } else {
+        addChild(skillCaster, 9999);
+    }
+}
+
+void FightScene::initSkillScreen() {
+    const float W = visibleSize.width;
+    const qv::Vec2 at[4] = {{W / 10, 20}, {W * 3.6666f / 10, 50}, {W * 6.3333f / 10, 20}, {W * 9 / 10, 50}};
+    for (int i = 0; i < 4; ++i) {
+        qv::armature::Armature* a = qv::armature::Armature::create("skilled_3_1");
+        a->setScale(1.5f);
+        a->getAnimation()->setSpeedScale(0.3f);
+        a->setVisible(false);
+        a->setPosition(at[i]);
+        a->getAnimation()->setMovementEventCallFunc(
+            [this](qv::armature::Armature* arm, qv::armature::MovementEventType t, const std::string& id) {
+                onSkillScreenAnimationEvent(arm, t, id);
+            });
+        addChild(a, 888);
+        skillScreens[i] = a;
+    }
+}
+
+void FightScene::playSkillScreen() {
+    for (qv::armature::Armature* a : skillScreens) {
+        if (!a) continue;
+        a->setVisible(true);
+        a->getAnimation()->playWithIndex(0);
+    }
+}
+
+void FightScene::removeSkillScreen() {
+    for (auto*& a : skillScreens) {
+        if (a) a->removeFromParent();
+        a = nullptr;
+    }
+}
+
+void FightScene::onSkillScreenAnimationEvent(qv::armature::Armature* a, qv::armature::MovementEventType type,
+                                             const std::string& id) {
+    if (type == qv::armature::COMPLETE && id == "skille_3_1" && a) a->setVisible(false);
+}
+
+void FightScene::onSkillUIAnimationEvent(qv::armature::Armature*, qv::armature::MovementEventType type,
+                                         const std::string& id) {
+    if (type != qv::armature::COMPLETE || !isCurrent()) return;
+    if (skillCaster) skillCaster->setVisible(false);
+    if (!hero) return;
+    if (id == "fdz_bianfubiao") {
+        gameResume();
+        hero->playSkill1();
+        skillCoolHandler(skill1Button);
+    } else if (id == "fdz_kuangbao") {
+        gameResume();
+        hero->playSkill2();
+        skillCoolHandler(skill2Button);
+    } else if (id == "fdz_leitingzhinu") {
+        gameResume();
+        hero->playSkill3();
+        playSkillScreen();
+        skillCoolHandler(skill3Button);
+    }
+}
+
+void FightScene::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) {
+    if (type != qv::ui::TouchEventType::BEGAN || !isCurrent()) return;
+    auto* w = dynamic_cast<qv::ui::Widget*>(sender);
+    if (!w || !hero) return;
+    const int tag = w->getTag();
+    switch (tag) {
+        case 13:
+        case 14:
+        case 15: {
+            if (hero->locked) return;
+            if ((tag == 15 && !skill2_jihuo) || (tag == 13 && !skill3_jihuo)) {
+                DataManager::setSkillJihuo(1);
+                DataManager::setSkillJihuo(2);
+                return;
+            }
+            // Without its animation the skill could never start: the caster must be able to finish.
+            if (!skillCaster) return;
+            const char* movement = tag == 14   ? "fdz_bianfubiao"
+                                   : tag == 15 ? "fdz_kuangbao"
+                                               : "fdz_leitingzhinu";
+            if (!skillCaster->getAnimation()->hasMovement(movement)) {
+                qv::log("FightScene: skill start %s missing, skill not started", movement);
+                return;
+            }
+            hero->skillReady = false;
+            skillCaster->setVisible(true);
+            skillCaster->getAnimation()->play(movement);
+            MusicPlay::play(MUSIC_START_SKILL);
+            gamePause();
+            break;
+        }
+        case 16:
+            if (!hero->locked) hero->setState(HS_ATTACK);
+            break;
+        case 17:
+            if (motoType != 1 && motoType != 2) return;
+            hero->setGunState(GUN_FIRE);
+            skillCoolHandler(gunButton);
+            break;
+        case 60:
+            bottleUse();
+            break;
+        case 61:
+            bottleCancel();
+            break;
+        case 2037:
+            onTalkPanelTouch(sender, type);
+            break;
+        default:
+            break;
+    }
+}
+
+void FightScene::skillCoolHandler(qv::ui::Widget* b) {
+    if (!b) return;
+    b->setTouchEnabled(false);
+    float seconds = 0;
+    qv::ProgressTimer* overlay = nullptr;
+    switch (b->getTag()) {
+        case 14:
+            seconds = (float)SkillData[0].CD;
+            overlay = coolDownOverlays[0];
+            break;
+        case 15:
+            seconds = (float)SkillData[1].CD;
+            overlay = coolDownOverlays[1];
+            break;
+        case 13:
+            seconds = (float)SkillData[2].CD;
+            overlay = coolDownOverlays[2];
+            break;
+        case 17:
+            seconds = 8;
+            overlay = coolDownOverlays[3];
+            break;
+        default:
+            return;
+    }
+    if (overlay) {
+        overlay->stopAllActions();
+        overlay->setScale(1.0f);
+        overlay->setVisible(true);
+        overlay->setPosition(b->getPosition());
+        overlay->setLocalZOrder(b->getLocalZOrder() + 1);
+        overlay->setType(qv::ProgressTimer::Type::RADIAL);
+        overlay->setPercentage(100);
+        qv::Node* o = overlay;
+        overlay->runAction(qv::Sequence::create(
+            {qv::ProgressTo::create(seconds, 0),
+             qv::CallFuncN::create([this, o, b](qv::Node*) { btnBigAttackAllowClick(o, b); })}));
+    }
+    if (b->getTag() == 17) scheduleOnce([this](float dt) { motoGunStopShoot(dt); }, 5.0f, kGunStopKey);
+}
+
+void FightScene::btnBigAttackAllowClick(qv::Node* overlay, qv::ui::Widget* b) {
+    if (!b) return;
+    switch (b->getTag()) {
+        case 13:
+            if (overlay) overlay->setVisible(false);
+            b->setTouchEnabled(true);
+            if (hero) {
+                hero->setState(HS_SKILL3_END);
+                hero->setState(HS_MOVE);
+            }
+            break;
+        case 15:
+            if (overlay) overlay->setVisible(false);
+            b->setTouchEnabled(true);
+            break;
+        case 14:
+            if (!skill1Button || !skill1Button->isVisible()) return;
+            if (overlay) overlay->setVisible(false);
+            b->setTouchEnabled(true);
+            break;
+        case 17:
+            if (overlay) overlay->setVisible(false);
+            b->setTouchEnabled(true);
+            heroStopShoot();
+            break;
+        default:
+            break;
+    }
+}
+
+// --- weapons -------------------------------------------------------------------------------------
+
+void FightScene::updateWeaponIcon() {
+    static const char* const images[3][3] = {
+        {"ui_zhandou_dao1.png", "ui_zhandou_dao2.png", "ui_zhandou_dao3.png"},
+        {"ui_zhandou_dao2.png", "ui_zhandou_dao1.png", "ui_zhandou_dao3.png"},
+        {"ui_zhandou_dao3.png", "ui_zhandou_dao2.png", "ui_zhandou_dao1.png"}};
+    const int w = weapon >= 0 && weapon <= 2 ? weapon : 0;
+    setButtonImage(weaponButton, images[w][0]);
+    setButtonImage(weapon2Button, images[w][1]);
+    setButtonImage(weapon3Button, images[w][2]);
+}
+
+void FightScene::changeWeapon(int w) {
+    if ((w == 1 && !weapon2_jihuo) || (w == 2 && !weapon3_jihuo)) {
+        DataManager::setWeaponJihuo(1);
+        DataManager::setWeaponJihuo(2);
+    }
+    weapon = (w == 1 || w == 2) ? w : 0;
+    updateWeaponIcon();
+    for (qv::ui::Widget* b : {weapon2Button, weapon3Button}) {
+        if (!b) continue;
+        b->setVisible(false);
+        b->setTouchEnabled(false);
+    }
+    if (hero) hero->changeSkin(weapon == 1 ? SKIN_DAO2 : weapon == 2 ? SKIN_DAO3 : SKIN_DAO1);
+    continueWalk();
+}
+
+// --- blood-bottle panel --------------------------------------------------------------------------
+
+bool FightScene::isBottlePanelVisible() const { return bottlePanel && bottlePanel->isVisible(); }
+
+void FightScene::openBottlePanel() {
+    inUI = true;
+    if (bottlePanel) {
+        bottlePanel->setTouchEnabled(true);
+        bottlePanel->setVisible(true);
+    }
+    if (bottleUseButton) bottleUseButton->setTouchEnabled(true);
+    requestXuepingPannelFocus(bottleUseButton);
+    if (bottlePanelCount) bottlePanelCount->setString(IntToStr(heroXueping));
+    // Without the panel in the layout the player could never answer: take the bottle at once.
+    if (!bottlePanel) {
+        qv::log("FightScene: no blood-bottle panel, the bottle is drunk at once");
+        bottleUse();
+    }
+}
+
+void FightScene::requestXuepingPannelFocus(qv::ui::Widget* b) {
+    bottleFocused = b;
+    if (b && bottleFocusFrame) bottleFocusFrame->setPosition(b->getPosition());
+}
+
+void FightScene::bottleUse() {
+    if (!inUI || !hero) return;
+    heroXueping -= 1;
+    refreshHeadLabels();
+    setHealthPercent(100);
+    if (bottleImage) {
+        bottleImage->stopAllActions();
+        bottleImage->runAction(ShakeAction::create(0.5f, 20));
+    }
+    if (hurtOverlay) {
+        hurtOverlay->setVisible(true);
+        hurtOverlay->getAnimation()->playWithIndex(0);
+    }
+    inUI = false;
+    if (bottlePanel) {
+        bottlePanel->setVisible(false);
+        bottlePanel->setTouchEnabled(false);
+    }
+    if (bottleUseButton) bottleUseButton->setTouchEnabled(false);
+    requestXuepingPannelFocus(nullptr);
+    hero->chiXuePing();
+    JavaCall::uploadDataPointTwo(20, currentLevel + flashScene * 6);
+    bottlesUsed += 1;
+}
+
+void FightScene::bottleCancel() {
+    if (!inUI || !hero) return;
+    heroStopShoot();
+    setHealthPercent(0);
+    hero->dead = true;
+    inUI = false;
+    if (bottlePanel) {
+        bottlePanel->setVisible(false);
+        bottlePanel->setTouchEnabled(false);
+    }
+    if (bottleUseButton) bottleUseButton->setTouchEnabled(false);
+    requestXuepingPannelFocus(nullptr);
+    openFailureLayer();
+}
+
+// --- talk ----------------------------------------------------------------------------------------
+
+bool FightScene::isTalkPanelVisible() const { return talking && talkPanel && talkPanel->isVisible(); }
+
+void FightScene::intoTalk() {
+    const TalkRecord& t = currentTalk();
+    if (t.MAX < 1) {
+        talking = false;
+        return;
+    }
+    qv::ui::Widget* panel = find(uiWidgetRoot, "Panel_Talk");
+    if (!panel) {
+        // Without the panel the talk could never be closed: the fight starts at once.
+        talking = false;
+        return;
+    }
+    talking = true;
+    for (Enemy* e : enemies) e->talkFrozen = true;
+    initTalkPanel(uiRoot);
+}
+
+void FightScene::initTalkPanel(qv::Node*) {
+    const TalkRecord& t = currentTalk();
+    talkLine = 0;
+    talkPanel = find(uiWidgetRoot, "Panel_Talk");
+    talkBg = find(uiWidgetRoot, "Image_TalkBG");
+    if (talkPanel) {
+        talkPanel->setTouchEnabled(true);
+        talkPanel->setVisible(true);
+        talkPanel->addTouchEventListener(
+            [this](qv::Ref* sender, qv::ui::TouchEventType type) { onTalkPanelTouch(sender, type); });
+    }
+    talkLabel =
+        qv::Label::createWithSystemFont(t.TEXT[0], "Arial", 22, qv::Size(360, 100), qv::TextHAlignment::LEFT);
+    talkLabel->setAnchorPoint(qv::Vec2(0, 0));
+    talkLabel->setColor(qv::Color3B(255, 255, 255));
+    talkLabel->setPosition(400, 20);
+    talkLabelParent = uiRoot ? uiRoot->getChildByTag(10005) : nullptr;
+    if (!talkLabelParent) talkLabelParent = uiRoot;
+    talkLabelParent->addChild(talkLabel, 2);
+    updateTalkUI(talkLine);
+    startTalkStringTyping();
+}
+
+void FightScene::updateTalkUI(int line) {
+    const TalkRecord& t = currentTalk();
+    if (!talkLabel || line < 0 || line >= kTalkLines) return;
+    talkLabel->setString(prefix(t.TEXT[line], 3));
+}
+
+void FightScene::startTalkStringTyping() {
+    typing = true;
+    typedChars = 1;
+    schedule([this](float dt) { updateTalkStringTyping(dt); }, 0.1f, kTalkTypingKey);
+}
+
+void FightScene::updateTalkStringTyping(float) {
+    const TalkRecord& t = currentTalk();
+    if (talkLine < 0 || talkLine >= kTalkLines || !talkLabel) {
+        typing = false;
+        unschedule(kTalkTypingKey);
+        return;
+    }
+    const std::string& line = t.TEXT[talkLine];
+    const int n = typedChars;
+    typedChars = n + 1;
+    talkLabel->setString(prefix(line, (size_t)(3 * n + 3)));
+    if ((size_t)(3 * typedChars) >= line.size()) {
+        typing = false;
+        unschedule(kTalkTypingKey);
+    }
+}
+
+void FightScene::onTalkPanelTouch(qv::Ref*, qv::ui::TouchEventType type) {
+    if (type != qv::ui::TouchEventType::BEGAN || !talking) return;
+    const TalkRecord& t = currentTalk();
+    if (typing) {
+        if (talkLabel && talkLine >= 0 && talkLine < kTalkLines) talkLabel->setString(t.TEXT[talkLine]);
+        typing = false;
+        unschedule(kTalkTypingKey);
+        return;
+    }
+    talkLine += 1;
+    if (talkLine >= t.MAX || talkLine >= kTalkLines) {
+        outTalk();
+    } else {
+        updateTalkUI(talkLine);
+        startTalkStringTyping();
+    }
+}
+
+void FightScene::outTalk() {
+    if (talkPanel) {
+        talkPanel->setTouchEnabled(false);
+        talkPanel->setVisible(false);
+    }
+    if (talkLabel) {
+        talkLabel->setVisible(false);
+        talkLabel->removeFromParent();
+        talkLabel = nullptr;
+    }
+    unschedule(kTalkTypingKey);
+    typing = false;
+    talking = false;
+    for (Enemy* e : enemies) e->talkFrozen = false;
+    if (hero) hero->setState(HS_MOVE);
+}

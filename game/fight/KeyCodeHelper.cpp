@@ -1,0 +1,14 @@
+#include "fight/KeyCodeHelper.h"
+
+#include "event/Event.h"
+
+using namespace qv::KeyCode;
+
+bool KeyCodeHelper::isDirectionKeyCode(int k) {
+    return (k >= LEFT_ARROW && k <= DOWN_ARROW) || (k >= DPAD_LEFT && k <= DPAD_DOWN);
+}
+
+bool KeyCodeHelper::isOkKeyCode(int k) { return k == DPAD_CENTER || k == ENTER; }
+bool KeyCodeHelper::isLeftKeyCode(int k) { return k == LEFT_ARROW || k == DPAD_LEFT; }
+bool KeyCodeHelper::isRightKeyCode(int k) { return k == RIGHT_ARROW || k == DPAD_RIGHT; }
+bool KeyCodeHelper::isBackKeyCode(int k) { return k == BACK; }
