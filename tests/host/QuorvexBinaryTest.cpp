@@ -71,15 +71,23 @@ TEST(QuorvexBinary, HeadlessRunLogsInAsGuestAndReachesTheTutorialPlaceholder) {
     EXPECT_TRUE(state.contains("progress") && state["progress"].is_object()) << "the progress section is missing";
 }
 
-TEST(QuorvexBinary, StartFightOpensTheFightPlaceholder) {
+TEST(QuorvexBinary, StartFightOpensTheRequestedFightAndDumpsIt) {
     testsupport::TempDir tmp;
     const std::string dump = tmp.path() + "/state.json";
-    const ProgramRun r = runQuorvex("--headless --frames 60 --start-fight 1 2 --dump-state '" + dump +
+    const ProgramRun r = runQuorvex("--headless --seed 1 --frames 600 --start-fight 1 2 --dump-state '" + dump +
                                     "' --data '" + tmp.path() + "/data'");
     ASSERT_EQ(r.status, 0);
     const auto state = nlohmann::json::parse(readFile(dump), nullptr, false);
     ASSERT_FALSE(state.is_discarded());
-    EXPECT_TRUE(hasWidgetText(state["widgets"], "下一步：战斗 2-3")) << state["widgets"].dump();
+    EXPECT_EQ(state.value("scene", ""), "FightScene");
+    ASSERT_TRUE(state.contains("fight") && state["fight"].is_object()) << "the fight section is missing";
+    const auto& fight = state["fight"];
+    EXPECT_EQ(fight.value("sceneid", -1), 1);
+    EXPECT_EQ(fight.value("taskid", -1), 2);
+    EXPECT_GT(fight.value("frameCount", 0), 500);
+    ASSERT_TRUE(fight.contains("hero") && fight["hero"].is_object());
+    EXPECT_GT(fight["hero"].value("hp", 0), 0);
+    ASSERT_TRUE(fight.contains("enemies") && fight["enemies"].is_array());
 }
 
 TEST(QuorvexBinary, LoadingDumpShowsTheBarBeforeTheGate) {

@@ -105,12 +105,12 @@ TEST_F(Splash, StartFightRequestOpensTheFightInsteadOfTheHub) {
     startFightScene = 2;
     startFightTask = 4;
     int asked[2] = {-1, -1};
+    boot();  // the application installs the real fight; this test watches the request instead
     fightSceneFactory = [&asked](int s, int t) -> qv::Scene* {
         asked[0] = s;
         asked[1] = t;
-        return nullptr;  // not built: the placeholder stands in
+        return nullptr;  // no scene: the placeholder stands in
     };
-    boot();
     for (int i = 0; i < 9; ++i) ASSERT_TRUE(frame());
     loginSuccess(0, "");
     ASSERT_TRUE(frame());
