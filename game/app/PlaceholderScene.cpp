@@ -6,6 +6,8 @@
 #include "event/EventListener.h"
 #include "ui/Layout.h"
 #include "ui/Text.h"
+#include "app/SceneRouter.h"
+#include "progress/ProgressData.h"
 
 qv::Scene* PlaceholderScene::scene(const std::string& next, const std::string& title) {
     qv::Scene* s = qv::Scene::create();
@@ -46,11 +48,34 @@ bool PlaceholderScene::init(const std::string& next, const std::string& title) {
     scene->setPosition(qv::Vec2(vs.width / 2, vs.height / 2 - 30));
     root->addChild(scene);
 
+    // Until the hub exists the campaign is still playable from here: OK (or a touch) opens the
+    // newest open task.
+    const int task = passedLevel < 0 ? 0 : passedLevel > 35 ? 35 : passedLevel;
+    const bool offersFight = next != "FightScene";
+    if (offersFight) {
+        auto* hint = qv::ui::Text::create("按 OK 键（或点击屏幕）开始战斗 " + std::to_string(task / 6 + 1) + "-" +
+                                              std::to_string(task % 6 + 1) + "，返回键退出",
+                                          "Arial", 20);
+        hint->setName("Label_Hint");
+        hint->setTextColor(qv::Color4B(255, 210, 90, 255));
+        hint->setPosition(qv::Vec2(vs.width / 2, vs.height / 2 - 90));
+        root->addChild(hint);
+        root->setTouchEnabled(true);
+        root->addTouchEventListener([task](qv::Ref*, qv::ui::TouchEventType type) {
+            if (type == qv::ui::TouchEventType::ENDED)
+                qv::Director::getInstance()->replaceScene(SceneRouter::fightScene(task / 6, task % 6));
+        });
+    }
+
     auto* keys = qv::EventListenerKeyboard::create();
-    keys->onKeyReleased = [](int key, qv::Event* e) {
-        if (key != qv::KeyCode::BACK) return;
-        e->stopPropagation();
-        qv::Director::getInstance()->end();
+    keys->onKeyReleased = [offersFight, task](int key, qv::Event* e) {
+        if (key == qv::KeyCode::BACK) {
+            e->stopPropagation();
+            qv::Director::getInstance()->end();
+        } else if (offersFight && (key == qv::KeyCode::DPAD_CENTER || key == qv::KeyCode::ENTER)) {
+            e->stopPropagation();
+            qv::Director::getInstance()->replaceScene(SceneRouter::fightScene(task / 6, task % 6));
+        }
     };
     qv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;

@@ -1,6 +1,7 @@
 // A stand-in for a screen that is not built yet: it says on screen which scene comes next, so a
 // player (and the state dump) can see the loading scene finished and where it meant to go.
-// Back ends the application.
+// OK or a touch opens the newest open task, so the campaign stays playable; Back ends the
+// application.
 #pragma once
 #include <string>
 

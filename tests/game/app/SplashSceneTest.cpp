@@ -11,6 +11,7 @@
 #include "base/FileUtils.h"
 #include "config/ConfigData.h"
 #include "event/Event.h"
+#include "fight/FightGlobals.h"
 #include "game/app/BootFixture.h"
 #include "progress/ProgressData.h"
 #include "scene/Scene.h"
@@ -194,3 +195,23 @@ TEST_F(Splash, MissingPreloadFilesAreNotFatal) {
 }
 
 }  // namespace
+
+TEST_F(Splash, OkOnTheHubPlaceholderOpensTheNewestOpenTask) {
+    qv::UserDefault::getInstance()->setIntegerForKey("GUIDE_OR_NOT", 0);
+    qv::UserDefault::getInstance()->setIntegerForKey("PASSED_LEVEL", 7);
+    boot();
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(frame());
+    loginSuccess(0, "");
+    ASSERT_TRUE(frame());
+    ASSERT_TRUE(frame());
+    ASSERT_EQ(placeholderNext(), "MapScene");
+    press(qv::KeyCode::ENTER);
+    ASSERT_TRUE(frame());
+    ASSERT_TRUE(frame());
+    qv::Scene* running = qv::Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_EQ(running->getChildren().front()->getDescription(), "FightScene");
+    EXPECT_EQ(sceneid, 1);
+    EXPECT_EQ(taskid, 1);
+}
