@@ -12,6 +12,7 @@
 #include "config/ConfigData.h"
 #include "event/Event.h"
 #include "fight/FightGlobals.h"
+#include "fight/FightScene.h"
 #include "game/app/BootFixture.h"
 #include "progress/ProgressData.h"
 #include "scene/Scene.h"
@@ -210,8 +211,8 @@ TEST_F(Splash, OkOnTheHubPlaceholderOpensTheNewestOpenTask) {
     ASSERT_TRUE(frame());
     qv::Scene* running = qv::Director::getInstance()->getRunningScene();
     ASSERT_NE(running, nullptr);
-    ASSERT_FALSE(running->getChildren().empty());
-    EXPECT_EQ(running->getChildren().front()->getDescription(), "FightScene");
+    ASSERT_NE(pFightScene, nullptr);
+    EXPECT_EQ(FightScene::parentScene, running);
     EXPECT_EQ(sceneid, 1);
     EXPECT_EQ(taskid, 1);
 }
