@@ -1,14 +1,7 @@
 // Head-up display of the fight: head state, controls and marks, skill and gun buttons with
 // their cool-downs, skill start and skill screen, combo, weapon icon, blood-bottle panel, talk.
-//
-// Still minimal (to be completed with the full head-up display):
-//   - initHeadState: widgets looked up and filled; no "HeadStateUI_BG" / bottle-image texture
-//     setup beyond what the layout carries.
-//   - initJoyStick: widget lookups, handlers, visibility and the cool-down overlays; the images
-//     named for each widget are taken from the layout as it stands.
-//   - showCombo, the shake of the bottle image, the weapon-icon images: plain versions.
-// Complete: button dispatch, cool-downs, skill start, skill screens, weapon change, bottle panel
-// choices and focus, talk typing and advancing.
+// Widgets come from the fight layout by name; one that is missing is logged and left out, so a
+// broken layout costs that widget only.
 #include <algorithm>
 
 #include "action/Actions.h"
@@ -54,8 +47,33 @@ void setImage(qv::ui::Widget* w, const std::string& frame) {
     if (auto* i = dynamic_cast<qv::ui::ImageView*>(w)) i->loadTexture(frame, qv::ui::TextureResType::PLIST);
 }
 
-// The first n bytes of a text, never past its end.
-std::string prefix(const std::string& s, size_t n) { return s.substr(0, std::min(n, s.size())); }
+void setBarImage(qv::ui::LoadingBar* bar, const std::string& frame) {
+    if (bar) bar->loadTexture(frame, qv::ui::TextureResType::PLIST);
+}
+
+// Bytes of one UTF-8 character from its lead byte; a stray continuation byte or an invalid lead
+// counts as one byte, so malformed text still advances.
+size_t utf8Width(unsigned char lead) {
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+// The first n characters of a UTF-8 text: typing shows whole characters only, whatever their
+// width (Chinese takes three bytes, punctuation and digits may take one).
+std::string firstChars(const std::string& s, int n) {
+    size_t at = 0;
+    for (int i = 0; i < n && at < s.size(); ++i)
+        at = std::min(s.size(), at + utf8Width((unsigned char)s[at]));
+    return s.substr(0, at);
+}
+
+int charCount(const std::string& s) {
+    int n = 0;
+    for (size_t at = 0; at < s.size(); ++n) at += utf8Width((unsigned char)s[at]);
+    return n;
+}
 }  // namespace
 
 // --- head state ----------------------------------------------------------------------------------
@@ -66,6 +84,10 @@ void FightScene::initHeadState(qv::Node*) {
     bottleImage = find(root, "Image_Xueping");
     healthBar = dynamic_cast<qv::ui::LoadingBar*>(find(root, "RedBar"));
     expBar = dynamic_cast<qv::ui::LoadingBar*>(find(root, "YellowBar"));
+    setImage(headStateBg, "ui_zhandou_renwu_xinxi.png");
+    setImage(bottleImage, "ui_zhandou_xueping.png");
+    setBarImage(healthBar, "ui_zhandou_renwu_red.png");
+    setBarImage(expBar, "ui_zhandou_renwu_green.png");
     bottleLabel = dynamic_cast<qv::ui::TextBMFont*>(find(root, "BitmapLabel_Xueping"));
     goldLabel = dynamic_cast<qv::ui::Text*>(find(root, "Label_Jinbi"));
     levelLabel = dynamic_cast<qv::ui::Text*>(find(root, "Label_Lv"));
@@ -286,6 +308,8 @@ void FightScene::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) {
     auto* w = dynamic_cast<qv::ui::Widget*>(sender);
     if (!w || !hero) return;
     const int tag = w->getTag();
+    // A dead rider casts nothing: the defeat panel is already on its way.
+    if (hero->dead && (tag == 13 || tag == 14 || tag == 15 || tag == 16 || tag == 17)) return;
     switch (tag) {
         case 13:
         case 14:
@@ -461,7 +485,8 @@ void FightScene::requestXuepingPannelFocus(qv::ui::Widget* b) {
 
 void FightScene::bottleUse() {
     if (!inUI || !hero) return;
-    heroXueping -= 1;
+    // Written through at once: a bottle drunk in a fight that is then quit stays drunk.
+    DataManager::setHeroXueping(std::max(0, heroXueping - 1));
     refreshHeadLabels();
     setHealthPercent(100);
     if (bottleImage) {
@@ -530,6 +555,10 @@ void FightScene::initTalkPanel(qv::Node*) {
         talkPanel->setVisible(true);
         talkPanel->addTouchEventListener(
             [this](qv::Ref* sender, qv::ui::TouchEventType type) { onTalkPanelTouch(sender, type); });
+        // The panel's own "next" button (tag 2037) sits over it and takes the touch first.
+        if (qv::ui::Widget* next = qv::ui::Helper::seekWidgetByTag(talkPanel, 2037))
+            next->addTouchEventListener(
+                [this](qv::Ref* sender, qv::ui::TouchEventType type) { onButtonTouch(sender, type); });
     }
     talkLabel =
         qv::Label::createWithSystemFont(t.TEXT[0], "Arial", 22, qv::Size(360, 100), qv::TextHAlignment::LEFT);
@@ -546,7 +575,7 @@ void FightScene::initTalkPanel(qv::Node*) {
 void FightScene::updateTalkUI(int line) {
     const TalkRecord& t = currentTalk();
     if (!talkLabel || line < 0 || line >= kTalkLines) return;
-    talkLabel->setString(prefix(t.TEXT[line], 3));
+    talkLabel->setString(firstChars(t.TEXT[line], 1));
 }
 
 void FightScene::startTalkStringTyping() {
@@ -565,8 +594,8 @@ void FightScene::updateTalkStringTyping(float) {
     const std::string& line = t.TEXT[talkLine];
     const int n = typedChars;
     typedChars = n + 1;
-    talkLabel->setString(prefix(line, (size_t)(3 * n + 3)));
-    if ((size_t)(3 * typedChars) >= line.size()) {
+    talkLabel->setString(firstChars(line, n + 1));
+    if (typedChars >= charCount(line)) {
         typing = false;
         unschedule(kTalkTypingKey);
     }

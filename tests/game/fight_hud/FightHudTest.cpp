@@ -1,0 +1,565 @@
+// The fight's head-up display driven as a player does: skill 2 and the gun with their cool-down
+// sweeps, the blood-bottle panel by touch and by keys, the combo and critical marks, the talk
+// typed in before the fight, and the weapon change from the pause panel.
+#include <cmath>
+
+#include "armature/Bone.h"
+#include "fight/ChangeWeaponLayer.h"
+#include "fight/Enemy.h"
+#include "fight/FightFailureLayer.h"
+#include "game/fight/FightFixture.h"
+#include "progress/DataManager.h"
+#include "scene/Label.h"
+#include "scene/ProgressTimer.h"
+#include "storage/UserDefault.h"
+#include "ui/Button.h"
+#include "ui/Helper.h"
+#include "ui/LoadingBar.h"
+#include "ui/Text.h"
+#include "ui/TextBMFont.h"
+#include "ui/Widget.h"
+
+namespace {
+
+// Screen positions of the layout's buttons (the layout places them under a root at the origin).
+qv::Vec2 centreOf(const qv::ui::Widget* w) { return w ? w->getPosition() : qv::Vec2(-100, -100); }
+
+// True when `s` is whole UTF-8: no character is cut at the end or anywhere else.
+bool wholeUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = (unsigned char)s[i];
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if (((unsigned char)s[i + k] >> 6) != 2) return false;
+        i += n;
+    }
+    return true;
+}
+
+int utf8Chars(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c >> 6) != 2) ++n;
+    return n;
+}
+
+}  // namespace
+
+class FightHud : public FightFixture {
+protected:
+    // A fight with one far-away, frozen enemy so that nothing ends it by itself.
+    FightScene* startQuiet(int enemies = 1) {
+        TaskRecord& t = plainTask();
+        if (enemies > 0) addWave(t, 1, enemies);
+        if (!startFight()) return nullptr;
+        for (Enemy* e : fight->enemies) {
+            e->talkFrozen = true;
+            e->hp = e->hpMax = 1000000;
+            e->missProb = -1;
+            e->setPosition(720, 60);
+        }
+        hero->missProb = -1;
+        // The automatic gun would press the gun button by itself; the tests press it.
+        fight->autoGunTimer = -1e6f;
+        return fight;
+    }
+
+    void touch(const qv::Vec2& at) {
+        qv::Director::getInstance()->queueInput({qv::InputEvent::Kind::TouchBegin, 0, 1, at});
+        qv::Director::getInstance()->queueInput({qv::InputEvent::Kind::TouchEnd, 0, 1, at});
+        frames(1);
+    }
+
+    void release(int code) {
+        key(code, false);
+        frames(1);
+    }
+
+    static std::string normalImage(qv::ui::Widget* w) {
+        auto* b = dynamic_cast<qv::ui::Button*>(w);
+        return b ? b->getNormalFile() : std::string("<no button>");
+    }
+
+    int played(const std::string& soundFile) const {
+        int n = 0;
+        for (const auto& r : audio->requestsOf("playEffect"))
+            if (r.path.find(soundFile) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+// --- skill 2 ---------------------------------------------------------------------------------
+
+TEST_F(FightHud, SkillTwoRunsThenSweepsItsCoolDownAndComesBack) {
+    ASSERT_NE(startQuiet(), nullptr);
+    ASSERT_NE(fight->skill2Button, nullptr);
+    ASSERT_TRUE(fight->skill2Button->isVisible());
+    ASSERT_TRUE(fight->skill2Button->isTouchEnabled());
+    qv::ProgressTimer* overlay = fight->coolDownOverlays[1];
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->isVisible());
+    skill2_jihuo = 1;
+    frames(2);
+
+    touch(centreOf(fight->skill2Button));
+    // The skill-start animation runs over a paused fight.
+    EXPECT_FALSE(hero->skillReady);
+    EXPECT_TRUE(fight->skillCaster->isVisible());
+    EXPECT_TRUE(fight->fightPaused);
+    EXPECT_FALSE(fight->skill2Button->isTouchEnabled());
+    EXPECT_FALSE(overlay->isVisible());
+
+    ASSERT_TRUE(runUntil([&] { return !fight->skillCaster->isVisible(); }, 600));
+    frames(1);
+    EXPECT_FALSE(fight->fightPaused);
+    EXPECT_EQ(hero->state, HS_SKILL2);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->getPosition(), fight->skill2Button->getPosition());
+    EXPECT_EQ(overlay->getLocalZOrder(), fight->skill2Button->getLocalZOrder() + 1);
+    EXPECT_EQ(overlay->getType(), qv::ProgressTimer::Type::RADIAL);
+    EXPECT_FALSE(fight->skill2Button->isTouchEnabled());
+
+    // The sweep runs from 100 % to 0 % over the skill's cool-down.
+    const float cd = (float)SkillData[1].CD;
+    ASSERT_GT(cd, 1.0f);
+    const int total = (int)std::lround(cd * 60);
+    EXPECT_GT(overlay->getPercentage(), 97.0f);
+    frames(total / 2);
+    EXPECT_NEAR(overlay->getPercentage(), 50.0f, 2.0f);
+    // A press while it cools does nothing.
+    touch(centreOf(fight->skill2Button));
+    EXPECT_TRUE(fight->skillCaster->isVisible() == false);
+    frames(total / 4);
+    EXPECT_NEAR(overlay->getPercentage(), 25.0f, 2.0f);
+    ASSERT_TRUE(runUntil([&] { return !overlay->isVisible(); }, total));
+    EXPECT_TRUE(fight->skill2Button->isTouchEnabled());
+
+    // Ready again: the OK key presses it.
+    ASSERT_TRUE(runUntil([&] { return !hero->locked; }, 600));
+    release(qv::KeyCode::ENTER);
+    EXPECT_TRUE(fight->skillCaster->isVisible());
+}
+
+TEST_F(FightHud, SkillTwoStartsOnlyWhenActivatedAndTheRiderIsFree) {
+    ASSERT_NE(startQuiet(), nullptr);
+    frames(2);
+    // Not yet activated: the press activates skills 2 and 3 and does nothing else.
+    skill2_jihuo = skill3_jihuo = 0;
+    fight->onButtonTouch(fight->skill2Button, qv::ui::TouchEventType::BEGAN);
+    EXPECT_EQ(skill2_jihuo, 1);
+    EXPECT_EQ(skill3_jihuo, 1);
+    EXPECT_EQ(qv::UserDefault::getInstance()->getIntegerForKey("SKILL2_JIHUO", 0), 1);
+    EXPECT_FALSE(fight->skillCaster->isVisible());
+    EXPECT_TRUE(hero->skillReady);
+    EXPECT_FALSE(fight->fightPaused);
+    // Locked in an attack or a hurt animation: nothing.
+    hero->locked = true;
+    fight->onButtonTouch(fight->skill2Button, qv::ui::TouchEventType::BEGAN);
+    EXPECT_FALSE(fight->skillCaster->isVisible());
+    EXPECT_FALSE(fight->fightPaused);
+    hero->locked = false;
+    // Only the touch-began event acts.
+    fight->onButtonTouch(fight->skill2Button, qv::ui::TouchEventType::ENDED);
+    EXPECT_FALSE(fight->skillCaster->isVisible());
+    fight->onButtonTouch(fight->skill2Button, qv::ui::TouchEventType::BEGAN);
+    EXPECT_TRUE(fight->skillCaster->isVisible());
+    EXPECT_EQ(played("start_skill.mp3"), 1);
+}
+
+// --- the gun ---------------------------------------------------------------------------------
+
+TEST_F(FightHud, GunFiresFiveSecondsAndReturnsAfterEight) {
+    motoType = 1;
+    ASSERT_NE(startQuiet(), nullptr);
+    ASSERT_NE(fight->gunButton, nullptr);
+    ASSERT_TRUE(fight->gunButton->isVisible());
+    qv::ProgressTimer* overlay = fight->coolDownOverlays[3];
+    frames(2);
+    touch(centreOf(fight->gunButton));
+    const int pressed = fight->frameCount;
+    const auto elapsed = [&] { return fight->frameCount - pressed; };
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->getPosition(), fight->gunButton->getPosition());
+    EXPECT_FALSE(fight->gunButton->isTouchEnabled());
+    // The gun animation starts the shots.
+    ASSERT_TRUE(runUntil([&] { return fight->heroShooting; }, 30));
+    ASSERT_TRUE(runUntil([&] { return !fight->heroShots.empty(); }, 30));
+    // The sweep runs down over 8 s, the gun fires for the first 5 s of them.
+    ASSERT_TRUE(runUntil([&] { return elapsed() >= 240; }, 300));
+    EXPECT_NEAR(overlay->getPercentage(), 100.0f * (1 - elapsed() / 480.0f), 1.5f);
+    ASSERT_TRUE(runUntil([&] { return elapsed() >= 295; }, 100));
+    EXPECT_TRUE(fight->heroShooting);
+    ASSERT_TRUE(runUntil([&] { return elapsed() >= 305; }, 100));
+    EXPECT_FALSE(fight->heroShooting);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_FALSE(fight->gunButton->isTouchEnabled());
+    ASSERT_TRUE(runUntil([&] { return elapsed() >= 470; }, 200));
+    EXPECT_TRUE(overlay->isVisible());
+    ASSERT_TRUE(runUntil([&] { return elapsed() >= 490; }, 100));
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_TRUE(fight->gunButton->isTouchEnabled());
+    EXPECT_EQ(hero->gunSoundId, 0);
+}
+
+TEST_F(FightHud, GunButtonDoesNothingOnTheFirstMotorbike) {
+    motoType = 0;
+    ASSERT_NE(startQuiet(), nullptr);
+    frames(2);
+    touch(centreOf(fight->gunButton));
+    EXPECT_FALSE(fight->coolDownOverlays[3]->isVisible());
+    EXPECT_TRUE(fight->gunButton->isTouchEnabled());
+    frames(60);
+    EXPECT_FALSE(fight->heroShooting);
+    EXPECT_TRUE(fight->heroShots.empty());
+}
+
+// --- blood-bottle panel ----------------------------------------------------------------------
+
+struct BottleCase {
+    const char* name;
+    bool use;      // drink (true) or give up
+    bool byTouch;  // by touch (only the use button takes touches) or by keys
+};
+
+class FightHudBottle : public FightHud, public ::testing::WithParamInterface<BottleCase> {};
+
+TEST_P(FightHudBottle, ChoiceAnswersThePanel) {
+    const BottleCase c = GetParam();
+    ASSERT_NE(startQuiet(), nullptr);
+    Enemy* e = fight->enemies[0];
+    e->hitProb = 1;
+    e->attack = 500;
+    heroXueping = 2;
+    hero->hp = 1;
+    frames(2);
+    EXPECT_FALSE(fight->enemyHitHero(e, HIT_NORMAL));
+    ASSERT_NE(fight->bottlePanel, nullptr);
+    EXPECT_TRUE(fight->bottlePanel->isVisible());
+    EXPECT_TRUE(inUI);
+    EXPECT_EQ(fight->bottleFocused, fight->bottleUseButton);
+    EXPECT_EQ(fight->bottlePanelCount->getString(), "2");
+    EXPECT_EQ(fight->bottleFocusFrame->getPosition(), fight->bottleUseButton->getPosition());
+    EXPECT_FALSE(fight->bottleCancelButton->isTouchEnabled());
+    // While it is open the fight holds: no automatic attack, no further hits.
+    const int downs = countLog("Down1");
+    frames(90);
+    EXPECT_EQ(countLog("Down1"), downs);
+    EXPECT_TRUE(fight->bottlePanel->isVisible());
+    // A touch on the cancel button is not taken.
+    touch(centreOf(fight->bottleCancelButton));
+    EXPECT_TRUE(fight->bottlePanel->isVisible());
+
+    const int uploads = countLog("uploadDataPointTwo");
+    if (c.use && c.byTouch) {
+        touch(centreOf(fight->bottleUseButton));
+    } else if (c.use) {
+        release(qv::KeyCode::DPAD_RIGHT);
+        EXPECT_EQ(fight->bottleFocused, fight->bottleCancelButton);
+        EXPECT_EQ(fight->bottleFocusFrame->getPosition(), fight->bottleCancelButton->getPosition());
+        release(qv::KeyCode::LEFT_ARROW);
+        EXPECT_EQ(fight->bottleFocused, fight->bottleUseButton);
+        release(qv::KeyCode::DPAD_CENTER);
+    } else {
+        release(qv::KeyCode::RIGHT_ARROW);
+        EXPECT_EQ(fight->bottleFocused, fight->bottleCancelButton);
+        release(qv::KeyCode::ENTER);
+    }
+    EXPECT_FALSE(fight->bottlePanel->isVisible());
+    EXPECT_FALSE(fight->bottleUseButton->isTouchEnabled());
+    EXPECT_EQ(fight->bottleFocused, nullptr);
+    EXPECT_FALSE(inUI);
+    if (c.use) {
+        EXPECT_EQ(heroXueping, 1);
+        EXPECT_EQ(qv::UserDefault::getInstance()->getIntegerForKey("HEROXUEPING", -1), 1);
+        EXPECT_EQ(fight->bottleLabel->getString(), "1");
+        EXPECT_EQ(fight->healthBar->getPercent(), 100.0f);
+        EXPECT_EQ(hero->hp, hero->hpMax);
+        EXPECT_TRUE(hero->invincible);
+        EXPECT_FALSE(hero->dead);
+        EXPECT_EQ(fight->bottlesUsed, 1);
+        EXPECT_EQ(countLog("uploadDataPointTwo"), uploads + 1);
+        EXPECT_TRUE(fight->hurtOverlay->isVisible());
+        EXPECT_EQ(pFightFailureLayer, nullptr);
+        frames(3 * 60 + 5);
+        EXPECT_FALSE(hero->invincible);
+        // The bottle icon is back in place after its shake.
+        EXPECT_EQ(fight->bottleImage->getNumberOfRunningActions(), 0u);
+    } else {
+        EXPECT_EQ(heroXueping, 2);
+        EXPECT_TRUE(hero->dead);
+        EXPECT_GE(hero->hp, 1);  // still alive by health: giving up ends the fight
+        EXPECT_EQ(fight->healthBar->getPercent(), 0.0f);
+        EXPECT_EQ(fight->bottlesUsed, 0);
+        ASSERT_NE(pFightFailureLayer, nullptr);
+        EXPECT_EQ(pFightFailureLayer->getLocalZOrder(), 3);
+    }
+    // A second answer (a stale key or touch) changes nothing.
+    fight->onButtonTouch(fight->bottleUseButton, qv::ui::TouchEventType::BEGAN);
+    EXPECT_EQ(fight->bottlesUsed, c.use ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, FightHudBottle,
+                         ::testing::Values(BottleCase{"UseByTouch", true, true},
+                                           BottleCase{"UseByKeys", true, false},
+                                           BottleCase{"CancelByKeys", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- combo and critical marks -------------------------------------------------------------------
+
+TEST_F(FightHud, ComboShowsFromTheSecondStrikeFor180Frames) {
+    ASSERT_NE(startQuiet(), nullptr);
+    fight->unschedule("autoAttack");
+    frames(2);
+    fight->onHeroFrameEvent(nullptr, "skill-1", 0, 0);
+    EXPECT_EQ(hero->comboCount, 1);
+    EXPECT_FALSE(fight->comboImage->isVisible());
+    EXPECT_FALSE(fight->comboLabel->isVisible());
+    fight->onHeroFrameEvent(nullptr, "skill-1", 0, 0);
+    EXPECT_EQ(hero->comboCount, 2);
+    EXPECT_TRUE(fight->comboImage->isVisible());
+    EXPECT_TRUE(fight->comboLabel->isVisible());
+    EXPECT_EQ(fight->comboLabel->getString(), "2");
+    EXPECT_EQ(guankaMaxHitCount, 2);
+    // A strike that hits nobody leaves the count alone.
+    fight->enemies[0]->setPosition(5000, 60);
+    fight->onHeroFrameEvent(nullptr, "attack-1", 0, 0);
+    EXPECT_EQ(hero->comboCount, 2);
+    fight->enemies[0]->setPosition(720, 60);
+    fight->onHeroFrameEvent(nullptr, "skill-1", 0, 0);
+    EXPECT_EQ(fight->comboLabel->getString(), "3");
+    frames(179);
+    EXPECT_TRUE(fight->comboImage->isVisible());
+    EXPECT_EQ(hero->comboCount, 3);
+    frames(1);
+    EXPECT_FALSE(fight->comboImage->isVisible());
+    EXPECT_FALSE(fight->comboLabel->isVisible());
+    EXPECT_EQ(hero->comboCount, 0);
+    EXPECT_EQ(guankaMaxHitCount, 3);
+}
+
+TEST_F(FightHud, CriticalStrikeShowsTheMarkGrowingAndFading) {
+    ASSERT_NE(startQuiet(), nullptr);
+    fight->unschedule("autoAttack");
+    frames(2);
+    EXPECT_FALSE(fight->critImage->isVisible());
+    bao = true;
+    fight->onHeroFrameEvent(nullptr, "skill-1", 0, 0);
+    EXPECT_FALSE(bao);
+    EXPECT_TRUE(fight->critImage->isVisible());
+    EXPECT_FLOAT_EQ(fight->critImage->getScale(), 1.5f);
+    frames(30);
+    EXPECT_GT(fight->critImage->getScale(), 1.6f);
+    EXPECT_LT(fight->critImage->getOpacity(), 200);
+    frames(35);
+    EXPECT_FALSE(fight->critImage->isVisible());
+    // Without a critical strike the mark stays hidden.
+    fight->onHeroFrameEvent(nullptr, "skill-1", 0, 0);
+    EXPECT_FALSE(fight->critImage->isVisible());
+}
+
+// --- talk ---------------------------------------------------------------------------------------
+
+class FightHudTalk : public FightHud {
+protected:
+    void talk(std::initializer_list<const char*> lines) {
+        TalkData[0].MAX = (int)lines.size();
+        int i = 0;
+        for (const char* l : lines) TalkData[0].TEXT[i++] = l;
+    }
+};
+
+TEST_F(FightHudTalk, TypesWholeCharactersTenASecond) {
+    // Chinese, a two-byte and a four-byte character, ASCII and punctuation: never a cut character.
+    talk({"你好，éA骑士😀!"});
+    ASSERT_NE(startQuiet(), nullptr);
+    ASSERT_TRUE(fight->talking);
+    ASSERT_NE(fight->talkLabel, nullptr);
+    const std::string line = TalkData[0].TEXT[0];
+    EXPECT_EQ(fight->talkLabel->getString(), "你");
+    EXPECT_EQ(fight->talkLabel->getDimensions(), qv::Size(360, 100));
+    EXPECT_EQ(fight->talkLabel->getPosition(), qv::Vec2(400, 20));
+    int shown = 1, frame = 0, lastGrowth = 0;
+    while (fight->typing && frame < 600) {
+        frames(1);
+        ++frame;
+        const std::string s = fight->talkLabel->getString();
+        ASSERT_TRUE(wholeUtf8(s)) << "frame " << frame << ": " << s;
+        ASSERT_EQ(line.compare(0, s.size(), s), 0) << s;
+        const int n = utf8Chars(s);
+        ASSERT_GE(n, shown);
+        ASSERT_LE(n, shown + 1);
+        if (n > shown) {
+            // One character every 0.1 s (six frames).
+            if (shown > 1) {
+                EXPECT_NEAR(frame - lastGrowth, 6, 1) << s;
+            }
+            lastGrowth = frame;
+        }
+        shown = n;
+    }
+    EXPECT_FALSE(fight->typing);
+    EXPECT_EQ(fight->talkLabel->getString(), line);
+    EXPECT_EQ(shown, utf8Chars(line));
+}
+
+TEST_F(FightHudTalk, TouchAndOkAdvanceAndTheFightWaitsUntilTheEnd) {
+    talk({"一二三四五", "六七", "八"});
+    ASSERT_NE(startQuiet(), nullptr);
+    ASSERT_TRUE(fight->talking);
+    ASSERT_TRUE(fight->talkPanel->isVisible());
+    ASSERT_FALSE(fight->enemies.empty());
+    Enemy* e = fight->enemies[0];
+    EXPECT_TRUE(e->talkFrozen);
+    EXPECT_TRUE(fight->typing);
+    touch(centreOf(fight->skill2Button));  // the talk panel takes the touch ...
+    EXPECT_TRUE(hero->skillReady);
+    EXPECT_FALSE(fight->skillCaster->isVisible());
+    EXPECT_FALSE(fight->typing);  // ... and it completed the first line
+    EXPECT_EQ(fight->talkLabel->getString(), "一二三四五");
+    EXPECT_EQ(fight->talkLine, 0);
+    // The fight stands still while the talk is open: no strikes, no moving enemy, no new wave.
+    const qv::Vec2 enemyAt = e->getPosition();
+    frames(120);
+    EXPECT_EQ(countLog("Down1"), 0);
+    EXPECT_EQ(e->getPosition(), enemyAt);
+    EXPECT_EQ(fight->waveIndex, 1);
+    EXPECT_TRUE(fight->talking);
+
+    // A touch anywhere on the panel shows the next line, typed again.
+    touch({100, 300});
+    EXPECT_EQ(fight->talkLine, 1);
+    EXPECT_TRUE(fight->typing);
+    EXPECT_EQ(fight->talkLabel->getString(), "六");
+    // OK during typing completes the line; the continue button advances too.
+    release(qv::KeyCode::DPAD_CENTER);
+    EXPECT_FALSE(fight->typing);
+    EXPECT_EQ(fight->talkLabel->getString(), "六七");
+    qv::ui::Widget* next = qv::ui::Helper::seekWidgetByTag(fight->uiWidgetRoot, 2037);
+    ASSERT_NE(next, nullptr);
+    touch(centreOf(next));
+    EXPECT_EQ(fight->talkLine, 2);
+    release(qv::KeyCode::ENTER);  // a one-character line: completes at once
+    EXPECT_EQ(fight->talkLabel->getString(), "八");
+    EXPECT_TRUE(fight->talking);
+    release(qv::KeyCode::ENTER);
+    EXPECT_FALSE(fight->talking);
+    EXPECT_FALSE(fight->talkPanel->isVisible());
+    EXPECT_FALSE(fight->talkPanel->isTouchEnabled());
+    EXPECT_EQ(fight->talkLabel, nullptr);
+    EXPECT_FALSE(e->talkFrozen);
+    EXPECT_EQ(hero->state, HS_MOVE);
+    EXPECT_TRUE(hero->skillReady);
+    // The fight is on: the rider strikes.
+    frames(60);
+    EXPECT_GE(countLog("Down1"), 1);
+}
+
+TEST_F(FightHudTalk, TaskWithoutTalkOpensNothing) {
+    talk({});
+    ASSERT_NE(startQuiet(), nullptr);
+    EXPECT_FALSE(fight->talking);
+    EXPECT_EQ(fight->talkLabel, nullptr);
+    qv::ui::Widget* panel = qv::ui::Helper::seekWidgetByName(fight->uiWidgetRoot, "Panel_Talk");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    frames(60);
+    EXPECT_GE(countLog("Down1"), 1);
+}
+
+TEST_F(FightHudTalk, TheFirstTaskTalksFromTheSettings) {
+    ConfigLoader::loadingTalkData();
+    ASSERT_GE(TalkData[0].MAX, 1);
+    ASSERT_NE(startFight(), nullptr);
+    ASSERT_TRUE(fight->talking);
+    const std::string first = TalkData[0].TEXT[0];
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(runUntil([&] { return !fight->typing; }, 60 * 10));
+    EXPECT_EQ(fight->talkLabel->getString(), first);
+    for (int i = 0; i < TalkData[0].MAX; ++i) {
+        release(qv::KeyCode::ENTER);
+        if (fight->typing) release(qv::KeyCode::ENTER);
+    }
+    EXPECT_FALSE(fight->talking);
+}
+
+// --- weapons ------------------------------------------------------------------------------------
+
+TEST_F(FightHud, WeaponChangeSwapsTheIconsAndTheSkin) {
+    weapon2_jihuo = weapon3_jihuo = 0;
+    ASSERT_NE(startQuiet(), nullptr);
+    frames(2);
+    EXPECT_EQ(normalImage(fight->weaponButton), "ui_zhandou_dao1.png");
+    EXPECT_EQ(normalImage(fight->weapon2Button), "ui_zhandou_dao2.png");
+    EXPECT_EQ(normalImage(fight->weapon3Button), "ui_zhandou_dao3.png");
+    const auto bladeShows = [&](const char* frame) {
+        qv::armature::Bone* bone = hero->riderArmature->getBone("moto_14");
+        auto* sprite = bone ? dynamic_cast<qv::Sprite*>(bone->getDisplayAt(0)) : nullptr;
+        qv::SpriteFrame* f = qv::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+        return sprite && f && sprite->isFrameDisplayed(f);
+    };
+    EXPECT_TRUE(bladeShows("vantor_moto_20.png"));
+
+    struct Case {
+        int result;  // the pause panel's choice: 4, 5, 6 for weapons 0, 1, 2
+        int weapon;
+        const char* icon;
+        const char* w2;
+        const char* w3;
+        const char* blade;
+    };
+    const Case cases[] = {
+        {6, 2, "ui_zhandou_dao3.png", "ui_zhandou_dao2.png", "ui_zhandou_dao1.png", "vantor_moto_20y.png"},
+        {5, 1, "ui_zhandou_dao2.png", "ui_zhandou_dao1.png", "ui_zhandou_dao3.png", "vantor_moto_20b.png"},
+        {4, 0, "ui_zhandou_dao1.png", "ui_zhandou_dao2.png", "ui_zhandou_dao3.png", "vantor_moto_20.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weapon);
+        release(qv::KeyCode::BACK);
+        ASSERT_NE(pMsgboxLayer, nullptr);
+        changeResult = c.result;
+        pMsgboxLayer->setVisible(false);
+        frames(2);
+        EXPECT_EQ(pMsgboxLayer, nullptr);
+        EXPECT_EQ(weapon, c.weapon);
+        EXPECT_EQ(normalImage(fight->weaponButton), c.icon);
+        EXPECT_EQ(normalImage(fight->weapon2Button), c.w2);
+        EXPECT_EQ(normalImage(fight->weapon3Button), c.w3);
+        EXPECT_FALSE(fight->weapon2Button->isVisible());
+        EXPECT_FALSE(fight->weapon3Button->isTouchEnabled());
+        EXPECT_TRUE(bladeShows(c.blade));
+        EXPECT_FALSE(fight->fightPaused);
+    }
+    // Choosing a locked weapon activated both at once, and stored it.
+    EXPECT_EQ(weapon2_jihuo, 1);
+    EXPECT_EQ(weapon3_jihuo, 1);
+    EXPECT_EQ(qv::UserDefault::getInstance()->getIntegerForKey("WEAPON3_JIHUO", 0), 1);
+}
+
+// --- head state ---------------------------------------------------------------------------------
+
+TEST_F(FightHud, HeadStateShowsTheProgress) {
+    heroXueping = 4;
+    heroJinbi = 1234;
+    heroLv = 3;
+    heroExp = DataManager::getNextHeroLvExp() / 2;
+    ASSERT_NE(startQuiet(), nullptr);
+    EXPECT_EQ(fight->bottleLabel->getString(), "4");
+    EXPECT_EQ(fight->goldLabel->getString(), "1234");
+    EXPECT_EQ(fight->levelLabel->getString(), "3");
+    EXPECT_EQ(fight->healthBar->getPercent(), 100.0f);
+    EXPECT_NEAR(fight->expBar->getPercent(), 50.0f, 1.0f);
+    // Hurt: the bar follows hp * 100 / hpMax (integer division).
+    fight->enemies[0]->attack = 1;
+    hero->hp = hero->hpMax;
+    fight->enemyHitHero(fight->enemies[0], HIT_COLLIDE);
+    EXPECT_EQ(fight->healthBar->getPercent(), (float)(hero->hp * 100 / hero->hpMax));
+    // The joystick and the two buttons a player uses are on screen; the rest stays hidden.
+    for (qv::ui::Widget* w :
+         {fight->joystickBase, fight->joystickKnob, fight->skill2Button, fight->gunButton})
+        EXPECT_TRUE(w && w->isVisible());
+    for (qv::ui::Widget* w : {fight->skill1Button, fight->skill3Button, fight->weaponButton,
+                              fight->storeButton, fight->meleeButton, fight->weapon2Button})
+        EXPECT_TRUE(w && !w->isVisible());
+    EXPECT_EQ(countLog("missing from the fight layout"), 0);
+}
