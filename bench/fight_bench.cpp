@@ -79,11 +79,8 @@ void boot() {
 
 // The log would dominate the measurement (the automatic attack logs every 0.1 s).
 struct QuietLog {
-    QuietLog() {
-        id = qv::addLogSink([](const std::string&) {});
-    }
-    ~QuietLog() { qv::removeLogSink(id); }
-    int id;
+    QuietLog() { qv::setLogToStderr(false); }
+    ~QuietLog() { qv::setLogToStderr(true); }
 };
 
 FightScene* startFight(int s, int t) {

@@ -32,6 +32,7 @@ void ActionManager::removeAction(Action* action) {
     for (auto& a : e->actions)
         if (a == action) {
             a = nullptr;
+            holes_ = true;
             action->stop();
             action->release();
             break;
@@ -47,6 +48,7 @@ void ActionManager::removeMatching(Node* target, int tag, bool anyTag, bool firs
         // Clear the slot first: stop() may run code that walks this list again.
         Action* old = a;
         a = nullptr;
+        holes_ = true;
         old->stop();
         old->release();
         if (firstOnly) break;
@@ -100,6 +102,7 @@ void ActionManager::update(float dt) {
             a->step(dt);
             if (e->actions.size() > j && e->actions[j] == a && a->isDone()) {
                 e->actions[j] = nullptr;
+                holes_ = true;
                 a->stop();
                 a->release();
             }
@@ -112,6 +115,9 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
+    // Only removals leave holes; most frames remove nothing.
+    if (!holes_) return;
+    holes_ = false;
     std::vector<Entry*> keep;
     keep.reserve(entries_.size());
     for (Entry* e : entries_) {

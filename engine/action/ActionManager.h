@@ -38,6 +38,7 @@ private:
     std::vector<Entry*> entries_;
     std::unordered_map<const Node*, Entry*> index_;
     bool walking_ = false;
+    bool holes_ = false;  // some slot was cleared since the last compaction
 };
 
 }  // namespace qv

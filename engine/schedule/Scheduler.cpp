@@ -19,6 +19,7 @@ bool runnable(const Node* target, const std::unordered_map<const Node*, int>& pa
 }  // namespace
 
 void Scheduler::scheduleUpdate(Node* target, int priority) {
+    owners_.insert(target);
     for (auto* list : {&updates_, &pendingUpdates_})
         for (auto& e : *list)
             if (e.target == target && !e.dead) {
@@ -55,6 +56,7 @@ void Scheduler::schedule(Callback cb, Node* target, float interval, unsigned rep
         t->interval = interval;
         return;
     }
+    owners_.insert(target);
     auto* t = new Timer{target, key, std::move(cb), (double)interval, (double)delay, 0, repeat, 0, delay <= 0, false};
     (ticking_ ? pendingTimers_ : timers_).push_back(t);
 }
@@ -64,6 +66,9 @@ void Scheduler::unschedule(Node* target, const std::string& key) {
 }
 
 void Scheduler::unscheduleAll(Node* target) {
+    // Most nodes never schedule anything; they die without a walk over every entry.
+    paused_.erase(target);
+    if (!owners_.erase(target)) return;
     unscheduleUpdate(target);
     for (auto* list : {&timers_, &pendingTimers_})
         for (Timer* t : *list)
@@ -177,6 +182,7 @@ void Scheduler::clear() {
     updates_.clear();
     pendingUpdates_.clear();
     paused_.clear();
+    owners_.clear();
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qv {
@@ -65,6 +66,7 @@ private:
     std::vector<Timer*> timers_;
     std::vector<Timer*> pendingTimers_;
     std::unordered_map<const Node*, int> paused_;
+    std::unordered_set<const Node*> owners_;  // targets that ever scheduled (since unscheduleAll)
     unsigned long long nextOrder_ = 0;
     bool ticking_ = false;
 };
