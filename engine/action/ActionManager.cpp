@@ -58,7 +58,9 @@ void ActionManager::removeMatching(Node* target, int tag, bool anyTag, bool firs
 
 void ActionManager::removeAllActionsFromTarget(Node* target) { removeMatching(target, 0, true, false); }
 void ActionManager::removeActionByTag(int tag, Node* target) { removeMatching(target, tag, false, true); }
-void ActionManager::removeAllActionsByTag(int tag, Node* target) { removeMatching(target, tag, false, false); }
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    removeMatching(target, tag, false, false);
+}
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Entry* e = find(target);
@@ -71,7 +73,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     Entry* e = find(target);
     if (!e) return 0;
-    return (size_t)std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a != nullptr; });
+    return (size_t)std::count_if(e->actions.begin(), e->actions.end(),
+                                 [](Action* a) { return a != nullptr; });
 }
 
 void ActionManager::pauseTarget(Node* target) {

@@ -30,14 +30,17 @@ int clamp32(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN 
 long long Value::asInt64() const {
     switch (type_) {
         case Type::Bool:
-        case Type::Integer: return i_;
+        case Type::Integer:
+            return i_;
         case Type::Real:
             if (std::isnan(d_)) return 0;
             if (d_ >= 9.2e18) return LLONG_MAX;
             if (d_ <= -9.2e18) return LLONG_MIN;
             return (long long)d_;
-        case Type::String: return parseLeadingInt(s_);
-        default: return 0;
+        case Type::String:
+            return parseLeadingInt(s_);
+        default:
+            return 0;
     }
 }
 
@@ -46,34 +49,46 @@ int Value::asInt() const { return clamp32(asInt64()); }
 double Value::asDouble() const {
     switch (type_) {
         case Type::Bool:
-        case Type::Integer: return (double)i_;
-        case Type::Real: return d_;
-        case Type::String: return std::strtod(s_.c_str(), nullptr);
-        default: return 0;
+        case Type::Integer:
+            return (double)i_;
+        case Type::Real:
+            return d_;
+        case Type::String:
+            return std::strtod(s_.c_str(), nullptr);
+        default:
+            return 0;
     }
 }
 
 bool Value::asBool() const {
     switch (type_) {
         case Type::Bool:
-        case Type::Integer: return i_ != 0;
-        case Type::Real: return d_ != 0;
-        case Type::String: return !(s_.empty() || s_ == "0" || s_ == "false");
-        default: return false;
+        case Type::Integer:
+            return i_ != 0;
+        case Type::Real:
+            return d_ != 0;
+        case Type::String:
+            return !(s_.empty() || s_ == "0" || s_ == "false");
+        default:
+            return false;
     }
 }
 
 std::string Value::asString() const {
     switch (type_) {
-        case Type::Bool: return i_ ? "true" : "false";
-        case Type::Integer: return std::to_string(i_);
+        case Type::Bool:
+            return i_ ? "true" : "false";
+        case Type::Integer:
+            return std::to_string(i_);
         case Type::Real: {
             char buf[64];
             auto r = std::to_chars(buf, buf + sizeof buf, d_);
             return std::string(buf, r.ptr);
         }
-        case Type::String: return s_;
-        default: return "";
+        case Type::String:
+            return s_;
+        default:
+            return "";
     }
 }
 
@@ -86,11 +101,15 @@ const ValueMap& Value::asValueMap() const {
     return map_ ? *map_ : empty;
 }
 ValueVector& Value::asValueVector() {
-    if (!vec_) { *this = Value(ValueVector{}); }
+    if (!vec_) {
+        *this = Value(ValueVector{});
+    }
     return *vec_;
 }
 ValueMap& Value::asValueMap() {
-    if (!map_) { *this = Value(ValueMap{}); }
+    if (!map_) {
+        *this = Value(ValueMap{});
+    }
     return *map_;
 }
 

@@ -120,11 +120,21 @@ bool Director::tick() {
     input.swap(input_);
     for (const InputEvent& e : input) {
         switch (e.kind) {
-            case InputEvent::Kind::KeyDown: events_->dispatchKey(e.keyCode, true); break;
-            case InputEvent::Kind::KeyUp: events_->dispatchKey(e.keyCode, false); break;
-            case InputEvent::Kind::TouchBegin: events_->dispatchTouch(EventTouch::Code::Began, e.touchId, e.location); break;
-            case InputEvent::Kind::TouchMove: events_->dispatchTouch(EventTouch::Code::Moved, e.touchId, e.location); break;
-            case InputEvent::Kind::TouchEnd: events_->dispatchTouch(EventTouch::Code::Ended, e.touchId, e.location); break;
+            case InputEvent::Kind::KeyDown:
+                events_->dispatchKey(e.keyCode, true);
+                break;
+            case InputEvent::Kind::KeyUp:
+                events_->dispatchKey(e.keyCode, false);
+                break;
+            case InputEvent::Kind::TouchBegin:
+                events_->dispatchTouch(EventTouch::Code::Began, e.touchId, e.location);
+                break;
+            case InputEvent::Kind::TouchMove:
+                events_->dispatchTouch(EventTouch::Code::Moved, e.touchId, e.location);
+                break;
+            case InputEvent::Kind::TouchEnd:
+                events_->dispatchTouch(EventTouch::Code::Ended, e.touchId, e.location);
+                break;
             case InputEvent::Kind::TouchCancel:
                 events_->dispatchTouch(EventTouch::Code::Cancelled, e.touchId, e.location);
                 break;
@@ -138,7 +148,8 @@ bool Director::tick() {
             auto fn = phases_[i].second;
             fn(dt);
         }
-    phases_.erase(std::remove_if(phases_.begin(), phases_.end(), [](auto& p) { return !p.second; }), phases_.end());
+    phases_.erase(std::remove_if(phases_.begin(), phases_.end(), [](auto& p) { return !p.second; }),
+                  phases_.end());
     TaskQueue::runPending();
     applySceneChange();
     AutoreleasePool::drain();

@@ -61,7 +61,8 @@ void EventDispatcher::pauseEventListenersForTarget(Node* node) { paused_[node] =
 void EventDispatcher::resumeEventListenersForTarget(Node* node) { paused_.erase(node); }
 
 size_t EventDispatcher::listenerCount() const {
-    return (size_t)std::count_if(listeners_.begin(), listeners_.end(), [](EventListener* l) { return !l->removed_; });
+    return (size_t)std::count_if(listeners_.begin(), listeners_.end(),
+                                 [](EventListener* l) { return !l->removed_; });
 }
 
 void EventDispatcher::purgeRemoved() {
@@ -102,7 +103,8 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) {
             // Front to back; for one node, the listener added last goes first.
             items.push_back({l, 1, -((long long)it->second * 1000000 + (long long)(l->order_ % 1000000))});
         } else {
-            items.push_back({l, l->fixedPriority_ < 0 ? 0 : 2, (long long)l->fixedPriority_ * 1000000 + (long long)(l->order_ % 1000000)});
+            items.push_back({l, l->fixedPriority_ < 0 ? 0 : 2,
+                             (long long)l->fixedPriority_ * 1000000 + (long long)(l->order_ % 1000000)});
         }
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {

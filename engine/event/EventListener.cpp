@@ -12,8 +12,12 @@ T* make() {
 }  // namespace
 
 EventListenerKeyboard* EventListenerKeyboard::create() { return make<EventListenerKeyboard>(); }
-EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() { return make<EventListenerTouchOneByOne>(); }
-EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() { return make<EventListenerTouchAllAtOnce>(); }
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+    return make<EventListenerTouchOneByOne>();
+}
+EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
+    return make<EventListenerTouchAllAtOnce>();
+}
 
 EventListenerKeyboard* EventListenerKeyboard::clone() const {
     auto* l = create();

@@ -53,7 +53,7 @@ bool headerIsSafe(const std::string& h) { return h.find_first_of("\r\n") == std:
 
 // The public calls come from the main thread; only the transfers run on the worker.
 class Worker {
-  public:
+public:
     Worker() {
         // The library must be set up once, before any thread that uses it starts.
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -122,7 +122,7 @@ class Worker {
         }
     }
 
-  private:
+private:
     void run() {
         CURL* curl = curl_easy_init();
         std::unique_lock<std::mutex> lock(mutex_);

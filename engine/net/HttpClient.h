@@ -17,10 +17,10 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    bool succeeded = false;   // transport worked and the status is 2xx
-    long statusCode = 0;      // 0 when no answer arrived
+    bool succeeded = false;  // transport worked and the status is 2xx
+    long statusCode = 0;     // 0 when no answer arrived
     std::string body;
-    std::string error;        // reason for a failure, for the log
+    std::string error;  // reason for a failure, for the log
     std::string tag;
 };
 

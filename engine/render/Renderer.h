@@ -22,9 +22,9 @@ struct Texture {
 using TexturePtr = std::shared_ptr<Texture>;
 
 struct Vertex {
-    float x, y;      // design coordinates
-    float u, v;      // texture coordinates 0..1, v from the top row
-    Color4B color;   // modulates the texel (or is the colour when there is no texture)
+    float x, y;     // design coordinates
+    float u, v;     // texture coordinates 0..1, v from the top row
+    Color4B color;  // modulates the texel (or is the colour when there is no texture)
 };
 
 enum class BlendMode { Alpha, Additive };
@@ -45,7 +45,8 @@ public:
 
     virtual void beginFrame(const Color4B& clear) = 0;
     // Triangles, three vertices each; texture may be null for flat colour.
-    virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int count, BlendMode blend) = 0;
+    virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int count,
+                               BlendMode blend) = 0;
     // Clipping: everything drawn between beginStencil and endStencil is the mask; what is drawn
     // between endStencil and endClip is the clipped content. Clips may nest.
     virtual void beginStencil(const ClipSpec& spec) = 0;
@@ -54,7 +55,12 @@ public:
     virtual void endFrame() = 0;
 
     // The last finished frame as RGBA8 rows, top first (empty when the backend cannot read back).
-    virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) { (void)width; (void)height; (void)rgba; return false; }
+    virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+        (void)width;
+        (void)height;
+        (void)rgba;
+        return false;
+    }
 
     // Statistics of the last frame, for benchmarks and tests.
     int drawCalls() const { return drawCalls_; }
@@ -69,7 +75,10 @@ protected:
 class NullRenderer : public Renderer {
 public:
     TexturePtr createTexture(int width, int height, const uint8_t* rgba, const std::string& name) override;
-    void beginFrame(const Color4B&) override { drawCalls_ = 0; triangles_ = 0; }
+    void beginFrame(const Color4B&) override {
+        drawCalls_ = 0;
+        triangles_ = 0;
+    }
     void drawTriangles(const Texture*, const Vertex*, int count, BlendMode) override {
         ++drawCalls_;
         triangles_ += count / 3;

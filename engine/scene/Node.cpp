@@ -133,7 +133,10 @@ void Node::setContentSize(const Size& s) { size_ = s; }
 Affine Node::getNodeToParentTransform() const {
     float rad = degToRad(rotation_);
     float cs = std::cos(rad), sn = std::sin(rad);
-    if (rotation_ == 0) { cs = 1; sn = 0; }
+    if (rotation_ == 0) {
+        cs = 1;
+        sn = 0;
+    }
     Affine t;
     t.a = cs * scaleX_;
     t.b = -sn * scaleX_;
@@ -248,7 +251,9 @@ Action* Node::runAction(Action* action) {
 
 void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
 void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
 void Node::stopAllActionsByTag(int tag) {
     Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
 }
@@ -268,9 +273,12 @@ void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unsched
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
-    Director::getInstance()->getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, key);
+    Director::getInstance()->getScheduler()->schedule(std::move(callback), this, interval, repeat, delay,
+                                                      key);
 }
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler()->unschedule(this, key);
+}
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance()->getScheduler()->isScheduled(this, key);
 }

@@ -19,9 +19,9 @@ class Scene;
 // Draw context handed down the tree while visiting.
 struct DrawState {
     Renderer* renderer = nullptr;
-    Affine transform;        // node space -> design space
-    uint8_t opacity = 255;   // displayed opacity
-    Color3B color;           // displayed colour
+    Affine transform;       // node space -> design space
+    uint8_t opacity = 255;  // displayed opacity
+    Color3B color;          // displayed colour
 };
 
 class Node : public Ref {
@@ -66,7 +66,10 @@ public:
     virtual void setContentSize(const Size& s);
     const Size& getContentSize() const { return size_; }
     virtual void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     virtual void setScaleX(float s) { scaleX_ = s; }
     virtual void setScaleY(float s) { scaleY_ = s; }
     float getScale() const { return scaleX_; }

@@ -30,7 +30,8 @@ void Scheduler::scheduleUpdate(Node* target, int priority) {
                 return;
             }
     UpdateEntry e{target, priority, nextOrder_++, false};
-    if (ticking_) pendingUpdates_.push_back(e);
+    if (ticking_)
+        pendingUpdates_.push_back(e);
     else {
         updates_.push_back(e);
         updatesDirty_ = true;
@@ -57,7 +58,8 @@ void Scheduler::schedule(Callback cb, Node* target, float interval, unsigned rep
         return;
     }
     owners_.insert(target);
-    auto* t = new Timer{target, key, std::move(cb), (double)interval, (double)delay, 0, repeat, 0, delay <= 0, false};
+    auto* t = new Timer{target, key,        std::move(cb), (double)interval, (double)delay, 0, repeat,
+                        0,      delay <= 0, false};
     (ticking_ ? pendingTimers_ : timers_).push_back(t);
 }
 
@@ -114,8 +116,9 @@ void Scheduler::runUpdates(float dt) {
         e.target->release();
     }
     ticking_ = false;
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.dead; }),
-                   updates_.end());
+    updates_.erase(
+        std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.dead; }),
+        updates_.end());
     for (auto& e : pendingUpdates_)
         if (!e.dead) {
             updates_.push_back(e);
@@ -155,12 +158,16 @@ void Scheduler::runTimers(float dt) {
     std::vector<Timer*> keep;
     keep.reserve(timers_.size() + pendingTimers_.size());
     for (Timer* t : timers_) {
-        if (t->dead) delete t;
-        else keep.push_back(t);
+        if (t->dead)
+            delete t;
+        else
+            keep.push_back(t);
     }
     for (Timer* t : pendingTimers_) {
-        if (t->dead) delete t;
-        else keep.push_back(t);
+        if (t->dead)
+            delete t;
+        else
+            keep.push_back(t);
     }
     pendingTimers_.clear();
     timers_.swap(keep);

@@ -19,7 +19,8 @@ public:
 
     void scheduleUpdate(Node* target, int priority);
     void unscheduleUpdate(Node* target);
-    void schedule(Callback cb, Node* target, float interval, unsigned repeat, float delay, const std::string& key);
+    void schedule(Callback cb, Node* target, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void unschedule(Node* target, const std::string& key);
     void unscheduleAll(Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
@@ -52,7 +53,7 @@ private:
         double interval;
         double delay;
         double elapsed;
-        unsigned repeat;      // firings after the first
+        unsigned repeat;  // firings after the first
         unsigned fired;
         bool delayDone;
         bool dead;

@@ -30,7 +30,7 @@ nlohmann::ordered_json appSection() {
             }
     return out;
 }
-}
+}  // namespace
 
 GameApplication::GameApplication() {
     // The host creates one application; a previous one is replaced.

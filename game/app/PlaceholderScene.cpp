@@ -53,8 +53,8 @@ bool PlaceholderScene::init(const std::string& next, const std::string& title) {
     const int task = passedLevel < 0 ? 0 : passedLevel > 35 ? 35 : passedLevel;
     const bool offersFight = next != "FightScene";
     if (offersFight) {
-        auto* hint = qv::ui::Text::create("按 OK 键（或点击屏幕）开始战斗 " + std::to_string(task / 6 + 1) + "-" +
-                                              std::to_string(task % 6 + 1) + "，返回键退出",
+        auto* hint = qv::ui::Text::create("按 OK 键（或点击屏幕）开始战斗 " + std::to_string(task / 6 + 1) +
+                                              "-" + std::to_string(task % 6 + 1) + "，返回键退出",
                                           "Arial", 20);
         hint->setName("Label_Hint");
         hint->setTextColor(qv::Color4B(255, 210, 90, 255));

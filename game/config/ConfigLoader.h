@@ -6,7 +6,7 @@
 #include <vector>
 
 class ConfigLoader {
-  public:
+public:
     static void loadingHeroData();    // "setting/hero.xml" -> HeroData
     static void loadingWeaponData();  // "setting/weapon.xml" -> WeaponData; resets weapon, motoType
     static void loadingSkillData();   // "setting/skill.xml" -> SkillData, then MotoData

@@ -11,7 +11,7 @@
 class GameData;
 
 class DataManager {
-  public:
+public:
     // Rider.
     static int getHeroLv();
     static int getHeroExp();
@@ -73,11 +73,11 @@ class DataManager {
 
     // Cloud save and login: declared by the cloud-save module below this line.
     // ---- cloud save and login (progress/DataManagerLogin.cpp) ----
-    static bool isLogin();             // loginUid > 0
-    static void setUid(int uid);       // loginUid, stored under "uid"
-    static void clearUserInfo();       // the account's keys deleted; weapon, loginUid, motorbike back to 0
-    static void loginOut();            // clearUserInfo, then loginResult 0
-    static void fetchGameData();       // the stored account's snapshot from the cloud
+    static bool isLogin();        // loginUid > 0
+    static void setUid(int uid);  // loginUid, stored under "uid"
+    static void clearUserInfo();  // the account's keys deleted; weapon, loginUid, motorbike back to 0
+    static void loginOut();       // clearUserInfo, then loginResult 0
+    static void fetchGameData();  // the stored account's snapshot from the cloud
     // Completion of a fetch or of a host login: a snapshot text, "" for guest play on the local
     // progress, or a failure (toast, account forgotten). The snapshot is untrusted and checked whole
     // before anything is written.

@@ -3,7 +3,7 @@
 #pragma once
 
 class ProgressStore {
-  public:
+public:
     // "uid" (default 0) into loginUid; when it is not negative, DataManager::loadingLocalData.
     static void loadingSaveData();
     // "HEROLV", "HEROEXP", "HEROXUEPING", "HEROJINBI", "CAN_PLAYSOUND", in this order.

@@ -98,8 +98,10 @@ int runHost(const HostOptions& o) {
     app->applicationDidFinishLaunching();
     if (window)
         window->onBackground = [app](bool background) {
-            if (background) app->applicationDidEnterBackground();
-            else app->applicationWillEnterForeground();
+            if (background)
+                app->applicationDidEnterBackground();
+            else
+                app->applicationWillEnterForeground();
         };
 
     using clock = std::chrono::steady_clock;

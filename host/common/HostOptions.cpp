@@ -21,7 +21,8 @@ const char* hostUsage() {
            "  --frames N          stop after N frames\n"
            "  --realtime          headless: pace frames at 60 Hz\n"
            "  --seed N            seed the random generator with N\n"
-           "  --input FILE        scripted input (frame, then key-down/key-up CODE or touch-begin/move/end X Y)\n"
+           "  --input FILE        scripted input (frame, then key-down/key-up CODE or touch-begin/move/end X "
+           "Y)\n"
            "  --dump-state FILE   on exit, write the state as JSON\n"
            "  --dump-config       print every configuration table as JSON and exit\n"
            "  --check-assets      load every content file and list each that fails\n"
@@ -64,7 +65,10 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             o.headless = true;
         } else if (a == "--frames") {
             if (!number(o.frames, "a frame count")) return std::nullopt;
-            if (o.frames < 0) { error = "--frames must not be negative"; return std::nullopt; }
+            if (o.frames < 0) {
+                error = "--frames must not be negative";
+                return std::nullopt;
+            }
         } else if (a == "--realtime") {
             o.realtime = true;
         } else if (a == "--seed") {

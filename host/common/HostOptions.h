@@ -4,21 +4,21 @@
 #include <string>
 
 struct HostOptions {
-    std::string assets;        // --assets DIR
-    std::string data;          // --data DIR
-    bool headless = false;     // --headless
-    long long frames = -1;     // --frames N (-1: until the game ends or the window closes)
-    bool realtime = false;     // --realtime
-    std::optional<long> seed;  // --seed N
-    std::string input;         // --input FILE
-    std::string dumpState;     // --dump-state FILE
-    bool dumpConfig = false;   // --dump-config
-    bool checkAssets = false;  // --check-assets
-    std::string screenshot;    // --screenshot FILE
-    std::string cloud;         // --cloud URL
-    std::optional<long long> uid;  // --uid N
+    std::string assets;                        // --assets DIR
+    std::string data;                          // --data DIR
+    bool headless = false;                     // --headless
+    long long frames = -1;                     // --frames N (-1: until the game ends or the window closes)
+    bool realtime = false;                     // --realtime
+    std::optional<long> seed;                  // --seed N
+    std::string input;                         // --input FILE
+    std::string dumpState;                     // --dump-state FILE
+    bool dumpConfig = false;                   // --dump-config
+    bool checkAssets = false;                  // --check-assets
+    std::string screenshot;                    // --screenshot FILE
+    std::string cloud;                         // --cloud URL
+    std::optional<long long> uid;              // --uid N
     std::optional<int> startScene, startTask;  // --start-fight S T
-    std::string logFile;       // --log FILE
+    std::string logFile;                       // --log FILE
     bool help = false;
 };
 

@@ -16,13 +16,13 @@ struct KeyCase {
 
 TEST(DesktopKeyMap, KeyboardKeysBecomeRemoteKeys) {
     const KeyCase cases[] = {
-        {SDL_SCANCODE_LEFT, qv::KeyCode::LEFT_ARROW},   {SDL_SCANCODE_RIGHT, qv::KeyCode::RIGHT_ARROW},
-        {SDL_SCANCODE_UP, qv::KeyCode::UP_ARROW},       {SDL_SCANCODE_DOWN, qv::KeyCode::DOWN_ARROW},
-        {SDL_SCANCODE_RETURN, qv::KeyCode::ENTER},      {SDL_SCANCODE_KP_ENTER, qv::KeyCode::ENTER},
-        {SDL_SCANCODE_ESCAPE, qv::KeyCode::BACK},       {SDL_SCANCODE_BACKSPACE, qv::KeyCode::BACK},
-        {SDL_SCANCODE_KP_4, qv::KeyCode::DPAD_LEFT},    {SDL_SCANCODE_KP_6, qv::KeyCode::DPAD_RIGHT},
-        {SDL_SCANCODE_KP_8, qv::KeyCode::DPAD_UP},      {SDL_SCANCODE_KP_2, qv::KeyCode::DPAD_DOWN},
-        {SDL_SCANCODE_KP_5, qv::KeyCode::DPAD_CENTER},  {SDL_SCANCODE_A, 0},
+        {SDL_SCANCODE_LEFT, qv::KeyCode::LEFT_ARROW},  {SDL_SCANCODE_RIGHT, qv::KeyCode::RIGHT_ARROW},
+        {SDL_SCANCODE_UP, qv::KeyCode::UP_ARROW},      {SDL_SCANCODE_DOWN, qv::KeyCode::DOWN_ARROW},
+        {SDL_SCANCODE_RETURN, qv::KeyCode::ENTER},     {SDL_SCANCODE_KP_ENTER, qv::KeyCode::ENTER},
+        {SDL_SCANCODE_ESCAPE, qv::KeyCode::BACK},      {SDL_SCANCODE_BACKSPACE, qv::KeyCode::BACK},
+        {SDL_SCANCODE_KP_4, qv::KeyCode::DPAD_LEFT},   {SDL_SCANCODE_KP_6, qv::KeyCode::DPAD_RIGHT},
+        {SDL_SCANCODE_KP_8, qv::KeyCode::DPAD_UP},     {SDL_SCANCODE_KP_2, qv::KeyCode::DPAD_DOWN},
+        {SDL_SCANCODE_KP_5, qv::KeyCode::DPAD_CENTER}, {SDL_SCANCODE_A, 0},
     };
     for (const KeyCase& c : cases)
         EXPECT_EQ(DesktopWindow::keyCodeForScancode(c.scancode), c.code) << SDL_GetScancodeName(c.scancode);

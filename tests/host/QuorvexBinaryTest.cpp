@@ -68,14 +68,15 @@ TEST(QuorvexBinary, HeadlessRunLogsInAsGuestAndReachesTheTutorialPlaceholder) {
     EXPECT_EQ(state.value("scene", ""), "PlaceholderScene");
     ASSERT_TRUE(state["widgets"].is_array());
     EXPECT_TRUE(hasWidgetText(state["widgets"], "下一步：新手教程")) << state["widgets"].dump();
-    EXPECT_TRUE(state.contains("progress") && state["progress"].is_object()) << "the progress section is missing";
+    EXPECT_TRUE(state.contains("progress") && state["progress"].is_object())
+        << "the progress section is missing";
 }
 
 TEST(QuorvexBinary, StartFightOpensTheRequestedFightAndDumpsIt) {
     testsupport::TempDir tmp;
     const std::string dump = tmp.path() + "/state.json";
-    const ProgramRun r = runQuorvex("--headless --seed 1 --frames 600 --start-fight 1 2 --dump-state '" + dump +
-                                    "' --data '" + tmp.path() + "/data'");
+    const ProgramRun r = runQuorvex("--headless --seed 1 --frames 600 --start-fight 1 2 --dump-state '" +
+                                    dump + "' --data '" + tmp.path() + "/data'");
     ASSERT_EQ(r.status, 0);
     const auto state = nlohmann::json::parse(readFile(dump), nullptr, false);
     ASSERT_FALSE(state.is_discarded());

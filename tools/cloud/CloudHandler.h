@@ -19,7 +19,7 @@ struct CloudResponse {
 // The path may carry a prefix (the game appends the call path to its configured address). The query call
 // also takes its fields as a JSON body by POST. Bad requests get a 4xx status and {"code":N,"message":...}.
 class CloudHandler {
-  public:
+public:
     static constexpr std::size_t kMaxNameBytes = 256;  // gameId and key
 
     explicit CloudHandler(CloudStore& store) : store_(store) {}
@@ -28,7 +28,7 @@ class CloudHandler {
 
     static CloudResponse error(int status, std::string_view message);
 
-  private:
+private:
     CloudResponse query(std::string_view method, std::string_view queryText, std::string_view body);
     CloudResponse update(std::string_view method, std::string_view body);
 

@@ -22,7 +22,7 @@ struct CloudServerOptions {
 // HTTP/1.1 front of CloudHandler: one thread per connection, one request per connection
 // ("Connection: close"), bodies by Content-Length only.
 class CloudServer {
-  public:
+public:
     CloudServer(CloudHandler& handler, CloudServerOptions options);
     ~CloudServer();
     CloudServer(const CloudServer&) = delete;
@@ -35,7 +35,7 @@ class CloudServer {
     // Accepts until stop becomes true, then waits for running connections to finish.
     void run(const std::atomic<bool>& stop);
 
-  private:
+private:
     void serveConnection(int fd);
     void finishConnection();
 

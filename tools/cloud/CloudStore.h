@@ -13,7 +13,7 @@ namespace qv::cloud {
 // One text record per (game id, account, key) in an SQLite file. Every write is committed with a full
 // sync before put() returns, so an answered update survives the process being killed.
 class CloudStore {
-  public:
+public:
     enum class Lookup { Found, Missing, Error };
 
     CloudStore() = default;
@@ -27,7 +27,7 @@ class CloudStore {
     Lookup get(std::string_view gameId, std::int64_t uid, std::string_view key, std::string& value);
     bool put(std::string_view gameId, std::int64_t uid, std::string_view key, std::string_view value);
 
-  private:
+private:
     bool exec(const char* sql, std::string& error);
     void close();
 

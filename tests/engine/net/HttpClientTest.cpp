@@ -50,7 +50,7 @@ HttpRequest get(const std::string& url, const std::string& tag = "") {
 }
 
 class Http : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         client = HttpClient::getInstance();
         client->setTimeouts(5, 15);

@@ -24,7 +24,7 @@ struct ReceivedRequest {
 };
 
 class TestHttpServer {
-  public:
+public:
     explicit TestHttpServer(size_t hugeBytes = 8 << 20);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
@@ -39,7 +39,7 @@ class TestHttpServer {
     // A port on 127.0.0.1 that nobody listens on (bound once, then released).
     static int unusedPort();
 
-  private:
+private:
     void acceptLoop();
     void serve(int fd);
 

@@ -18,7 +18,7 @@ namespace {
 
 // Collects the log lines written while it lives.
 class LogCapture {
-  public:
+public:
     LogCapture() {
         id_ = qv::addLogSink([this](const std::string& line) { lines.push_back(line); });
     }
@@ -30,7 +30,7 @@ class LogCapture {
     }
     std::vector<std::string> lines;
 
-  private:
+private:
     int id_;
 };
 

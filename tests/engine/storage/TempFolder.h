@@ -5,7 +5,7 @@
 #include <string>
 
 class TempFolder {
-  public:
+public:
     TempFolder() {
         const char* base = std::getenv("TMPDIR");
         std::string templ = std::string(base && *base ? base : "/tmp") + "/qv-storage-XXXXXX";
@@ -22,6 +22,6 @@ class TempFolder {
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-  private:
+private:
     std::string path_;
 };

@@ -29,7 +29,7 @@ void writeRaw(const std::string& path, const std::string& bytes) {
 bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
 class Prefs : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         sink_ = qv::addLogSink([this](const std::string& l) { logLines.push_back(l); });
         UserDefault::setDataDirectory(folder.path());
@@ -51,7 +51,7 @@ class Prefs : public ::testing::Test {
     UserDefault* ud = nullptr;
     std::vector<std::string> logLines;
 
-  private:
+private:
     int sink_ = 0;
 };
 

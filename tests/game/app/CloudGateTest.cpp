@@ -16,7 +16,6 @@
 #include "storage/UserDefault.h"
 #include "support/CloudServerProcess.h"
 
-
 namespace {
 
 class CloudGate : public BootFixture {

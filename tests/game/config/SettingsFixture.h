@@ -50,7 +50,7 @@ inline std::string plist(const std::vector<std::string>& entries) {
 }
 
 class SettingsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string tmpl = (std::filesystem::temp_directory_path() / "qv-settings-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);

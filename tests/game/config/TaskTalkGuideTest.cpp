@@ -52,7 +52,7 @@ TEST(ParseGroups, TableOfTexts) {
 }
 
 class TaskFileTest : public SettingsTest {
-  protected:
+protected:
     // A task entry with the given waves and road map.
     static std::string task(int s, int t, int taskMax, const std::vector<std::string>& waves,
                             const std::string& road, const std::string& intro = "") {

@@ -37,7 +37,8 @@ struct AnimSpec {
     std::vector<std::string> bones;  // bones the game looks up by name
 };
 
-const std::vector<std::string> kEnemyMoves = {"walk", "attack_1", "attack_2", "skill_1", "skill_2", "beaten", "dead"};
+const std::vector<std::string> kEnemyMoves = {"walk",    "attack_1", "attack_2", "skill_1",
+                                              "skill_2", "beaten",   "dead"};
 
 Movements enemyMoves(Movements events) {
     for (const auto& m : kEnemyMoves) events.emplace(m, std::vector<std::string>{});
@@ -56,8 +57,13 @@ std::vector<AnimSpec> fightAnimations() {
     for (auto& e : range("attack-1-", 4)) two.push_back(e);
     return {
         {"baoli",
-         {{"walk", {}}, {"attack_1", {"attack-1"}}, {"attack_2", {"attack-2"}}, {"attack_3", {}},
-          {"skill_1", {"skill-1"}}, {"skill_2", {"skill-2-1", "skill-2-2", "skill-2-3"}}, {"skill_3", {}},
+         {{"walk", {}},
+          {"attack_1", {"attack-1"}},
+          {"attack_2", {"attack-2"}},
+          {"attack_3", {}},
+          {"skill_1", {"skill-1"}},
+          {"skill_2", {"skill-2-1", "skill-2-2", "skill-2-3"}},
+          {"skill_3", {}},
           {"beaten", {}}},
          riderBones},
         {"baolie_dc", {{"moto_walk", {}}, {"moto_attack", {}}}, {"moto_10", "moto_11"}},
@@ -81,7 +87,9 @@ std::vector<AnimSpec> fightAnimations() {
         // two kinds share this body: both kinds' events sit on the same movements
         {"two_face", enemyMoves({{"attack_1", two}, {"skill_1", range("skill-1-", 8)}}), {}},
         {"clown", enemyMoves({{"attack_1", {"attack_1"}}, {"attack_2", {"attack-2"}}}), {}},
-        {"poison_lvy", enemyMoves({{"attack_1", {"attack-1-1", "attack-1-3"}}, {"skill_1", {"skill-1"}}}), {}},
+        {"poison_lvy",
+         enemyMoves({{"attack_1", {"attack-1-1", "attack-1-3"}}, {"skill_1", {"skill-1"}}}),
+         {}},
         {"clownl", enemyMoves({{"attack_1", {"attack-1-1"}}, {"skill_1", {"skill-1-1", "skill-1-2"}}}), {}},
     };
 }
@@ -91,8 +99,14 @@ std::vector<AnimSpec> menuAnimations() {
     return {
         {"ui_star", {{"ui_star", {}}}, {}},
         {"ani_guangxiao",
-         {{"ani_btn_up", {}}, {"ani_btn_up10", {}}, {"ani_btn_gamestart", {}}, {"ani_jiantou", {}},
-          {"ani_biaoti", {}}, {"ani_jinbi", {}}, {"ani_saomiaotiao", {}}, {"ani_jiantou_r", {}}},
+         {{"ani_btn_up", {}},
+          {"ani_btn_up10", {}},
+          {"ani_btn_gamestart", {}},
+          {"ani_jiantou", {}},
+          {"ani_biaoti", {}},
+          {"ani_jinbi", {}},
+          {"ani_saomiaotiao", {}},
+          {"ani_jiantou_r", {}}},
          {}},
         {"ui_ani_btnfx", {}, {}},
         {"ani_duigou", {{"duigou", {}}}, {}},
@@ -100,8 +114,13 @@ std::vector<AnimSpec> menuAnimations() {
         {"ui_caozuochenggong", {}, {}},
         {"ui_guangdian", {}, {}},
         {"ui_zhucaidan_biaoti",
-         {{"ui_ani_huoyan", {}}, {"ui_ani_zhandou", {}}, {"ui_ani_renwu", {}}, {"ui_ani_jineng", {}},
-          {"ui_ani_wuqi", {}}, {"ui_ani_cheku", {}}, {"ui_ani_shop", {}}},
+         {{"ui_ani_huoyan", {}},
+          {"ui_ani_zhandou", {}},
+          {"ui_ani_renwu", {}},
+          {"ui_ani_jineng", {}},
+          {"ui_ani_wuqi", {}},
+          {"ui_ani_cheku", {}},
+          {"ui_ani_shop", {}}},
          {}},
         {"ui_Biaotichuzi", {{"ui_biaotichuzi", {}}, {"ui_biaotiluntai", {}}}, {}},
     };
@@ -128,7 +147,8 @@ protected:
     }
 
     const ArmatureData* load(const std::string& name) {
-        EXPECT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/" + name + ".ExportJson"))
+        EXPECT_TRUE(
+            ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/" + name + ".ExportJson"))
             << name;
         return ArmatureDataManager::getInstance()->getArmatureData(name);
     }
@@ -155,7 +175,8 @@ protected:
                 got.push_back(e.name);
             }
             for (const auto& want : events)
-                EXPECT_NE(std::find(got.begin(), got.end(), want), got.end()) << move << " lacks event " << want;
+                EXPECT_NE(std::find(got.begin(), got.end(), want), got.end())
+                    << move << " lacks event " << want;
         }
         // Every image a bone shows must be in the frame cache once the file is loaded.
         for (const auto& b : d->bones)
@@ -199,7 +220,7 @@ TEST_F(FightContent, EverySkinFrameChangeSkinAsksForExists) {
         std::vector<std::string> suffixes;
     };
     const std::vector<Table> tables = {
-        {{20, 21, 22, 23, 32}, {".png", "b.png", "y.png"}},     // blades
+        {{20, 21, 22, 23, 32}, {".png", "b.png", "y.png"}},      // blades
         {{1, 2, 3, 5, 6, 7, 8, 9}, {".png", "r.png", "g.png"}},  // bikes
         {{10, 11}, {"p.png", "g.png"}},                          // guns
     };
@@ -216,19 +237,42 @@ TEST_F(FightContent, LayoutHoldsEveryWidgetOfTheHudWithItsTag) {
     qv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("publish/ui/ui_zhandoujiemian.plist");
     qv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("publish/ui/ui_tv.plist");
     load("fadazhao");
-    qv::Node* root = qv::ui::SceneReader::getInstance()->createNodeWithSceneFile("publish/ZhandoujiemianScene.json");
+    qv::Node* root =
+        qv::ui::SceneReader::getInstance()->createNodeWithSceneFile("publish/ZhandoujiemianScene.json");
     ASSERT_NE(root, nullptr);
     qv::ui::Widget* ui = qv::ui::SceneReader::getRootWidget(root, 10005);
     ASSERT_NE(ui, nullptr);
     const std::map<std::string, int> named = {
-        {"HeadStateUI_BG", -1}, {"Image_Xueping", -1}, {"RedBar", -1}, {"YellowBar", -1},
-        {"BitmapLabel_Xueping", -1}, {"Label_Jinbi", -1}, {"Label_Lv", -1}, {"Panel_JoyStick", -1},
-        {"Image_JoyStick", -1}, {"Image_JoyStickBG", -1}, {"Button_Attack", 16}, {"Button_Weapon", 26},
-        {"Button_BigAttack1", 14}, {"Button_BigAttack2", 15}, {"Button_BigAttack3", 13},
-        {"Button_Jiqianggongji", 17}, {"Button_W2", 30}, {"Button_W3", 31}, {"Button_ShangCheng", 22},
-        {"Image_Lian", -1}, {"Image_Bao", -1}, {"BitmapLabel_Lian", -1}, {"Panel_xueping", -1},
-        {"img_xueping_focus", -1}, {"btn_zhandou_shiyong", 60}, {"btn_xueping_cancel", 61},
-        {"BpLabel_xuepingshu", -1}, {"Panel_Talk", -1}, {"Image_TalkBG", -1}, {"Panel_Root", -1},
+        {"HeadStateUI_BG", -1},
+        {"Image_Xueping", -1},
+        {"RedBar", -1},
+        {"YellowBar", -1},
+        {"BitmapLabel_Xueping", -1},
+        {"Label_Jinbi", -1},
+        {"Label_Lv", -1},
+        {"Panel_JoyStick", -1},
+        {"Image_JoyStick", -1},
+        {"Image_JoyStickBG", -1},
+        {"Button_Attack", 16},
+        {"Button_Weapon", 26},
+        {"Button_BigAttack1", 14},
+        {"Button_BigAttack2", 15},
+        {"Button_BigAttack3", 13},
+        {"Button_Jiqianggongji", 17},
+        {"Button_W2", 30},
+        {"Button_W3", 31},
+        {"Button_ShangCheng", 22},
+        {"Image_Lian", -1},
+        {"Image_Bao", -1},
+        {"BitmapLabel_Lian", -1},
+        {"Panel_xueping", -1},
+        {"img_xueping_focus", -1},
+        {"btn_zhandou_shiyong", 60},
+        {"btn_xueping_cancel", 61},
+        {"BpLabel_xuepingshu", -1},
+        {"Panel_Talk", -1},
+        {"Image_TalkBG", -1},
+        {"Panel_Root", -1},
     };
     for (const auto& [name, tag] : named) {
         qv::ui::Widget* w = qv::ui::Helper::seekWidgetByName(ui, name);

@@ -12,7 +12,7 @@
 #include "storage/UserDefault.h"
 
 class ProgressTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string tmpl = (std::filesystem::temp_directory_path() / "qv-progress-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);

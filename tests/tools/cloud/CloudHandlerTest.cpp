@@ -30,7 +30,7 @@ std::string queryTarget(const std::string& uid, const std::string& gameId = "quo
 }
 
 class CloudHandlerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(store.open(":memory:", error)) << error;

@@ -34,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 // The server as a child process; its first stdout line tells the port.
 class ServerProcess {
-  public:
+public:
     ~ServerProcess() { kill(SIGKILL); }
 
     // Starts the server on a free port with the given database; returns false with a reason on failure.
@@ -85,7 +85,7 @@ class ServerProcess {
 
     int port() const { return port_; }
 
-  private:
+private:
     pid_t pid_ = -1;
     int port_ = 0;
 };
@@ -166,7 +166,7 @@ std::string gameQuery(int uid) {
 }
 
 class CloudServerProcessTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (::access(kServerBinary, X_OK) != 0) GTEST_SKIP() << "server binary not built: " << kServerBinary;
         char pattern[] = "/tmp/quorvex-cloud-test-XXXXXX";
