@@ -1,6 +1,7 @@
 #include "app/SceneRouter.h"
 
 #include "app/PlaceholderScene.h"
+#include "progress/DataManager.h"
 #include "progress/ProgressData.h"
 
 std::function<qv::Scene*()> guideSceneFactory;
@@ -22,6 +23,9 @@ qv::Scene* SceneRouter::hubScene() {
 }
 
 qv::Scene* SceneRouter::fightScene(int scene, int task) {
+    // The stage selection reads the chosen motorbike before it starts a fight; until it exists,
+    // every way into a fight goes through here and must do the same.
+    DataManager::getMotoType();
     if (fightSceneFactory)
         if (qv::Scene* s = fightSceneFactory(scene, task)) return s;
     return PlaceholderScene::scene(
