@@ -1,6 +1,7 @@
 #include "ui/WidgetDump.h"
 
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/LoadingBar.h"
 #include "ui/Text.h"
 #include "ui/TextBMFont.h"
@@ -21,6 +22,8 @@ void dumpOne(Widget* w, nlohmann::ordered_json& out) {
     else if (auto* btn = dynamic_cast<Button*>(w))
         o["text"] = btn->getTitleText();
     if (auto* bar = dynamic_cast<LoadingBar*>(w)) o["percent"] = bar->getPercent();
+    // Which image shows tells lit stars from dark ones, a chosen item from the rest.
+    if (auto* img = dynamic_cast<ImageView*>(w)) o["image"] = img->getFileName();
     Vec2 p = w->getWorldPosition();
     o["x"] = p.x;
     o["y"] = p.y;

@@ -33,6 +33,8 @@ nlohmann::ordered_json fightToJson() {
     j["taskid"] = taskid;
     j["frameCount"] = f->frameCount;
     j["outcome"] = f->outcome;
+    j["weapon"] = weapon;
+    j["motoType"] = motoType;
     j["waveIndex"] = f->waveIndex;
     j["aliveCount"] = f->aliveCount;
     j["killCount"] = f->killCount;
