@@ -864,9 +864,15 @@ void FightScene::doHeroEnemyPengZhuang(Enemy* e) {
             T.x = std::max(T.x - 12, 40.0f);
         }
     }
-    hero->runAction(
+    // One push at a time: a push still running would end first and clear knockedBack while the
+    // newer one goes on, letting a rammer strike on almost every frame of contact.
+    constexpr int kHeroPushTag = 0x5051;
+    hero->stopActionByTag(kHeroPushTag);
+    qv::Action* push =
         qv::Sequence::create({qv::EaseSineOut::create(qv::MoveTo::create(0.2f, T)),
-                              qv::CallFuncN::create([this](qv::Node* n) { HeroPengZhuangCB(n); })}));
+                              qv::CallFuncN::create([this](qv::Node* n) { HeroPengZhuangCB(n); })});
+    push->setTag(kHeroPushTag);
+    hero->runAction(push);
 }
 
 void FightScene::doEnemyEnemyPengZhuang(Enemy* e1, Enemy* e2) {

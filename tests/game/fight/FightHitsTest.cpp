@@ -268,3 +268,25 @@ TEST_F(FightHits, RiderReachCountsVerticalOffsetsFourTimes) {
     EXPECT_FALSE(fight->heroCanHitEnemy(e, 0));
     EXPECT_FALSE(fight->heroCanHitEnemy(e, 7));
 }
+
+// A rammer held against the rider strikes once per push, not once per frame of contact: a new
+// push replaces the one still running instead of racing it to clear the knock-back.
+TEST_F(FightHits, RammerInContactStrikesOncePerPush) {
+    startWith(51, 1);
+    Enemy* e = fight->enemies[0];
+    steady(e, 1000000, 50, 5, 0.8f, -1);
+    e->entering = false;  // frozen by the fixture; only the collisions strike
+    hero->hp = hero->hpMax = 1000000;
+    int strikes = 0;
+    int last = hero->hp;
+    for (int i = 0; i < 120; ++i) {
+        // Keep the two bodies together, as a rider driving into a boss does.
+        e->setPosition(hero->getPosition() + qv::Vec2(10, 0));
+        frames(1);
+        if (hero->hp < last) ++strikes;
+        last = hero->hp;
+    }
+    // A push lasts 0.2 s (12 frames): at most one strike per push over two seconds.
+    EXPECT_GE(strikes, 1);
+    EXPECT_LE(strikes, 120 / 12 + 1);
+}

@@ -1,0 +1,103 @@
+// The campaign's balance, played: a new rider wins the first tasks of scene 1 with nothing but
+// steering, skill 2 and the bottles he starts with; a sweep over the first and last task of every
+// scene, for a new rider and for the reference player upgraded with the gold of the tasks before,
+// prints the table docs/balance.md quotes (headless fights are cheap: the sweep of 72 fights takes
+// a second or two).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/balance/Autopilot.h"
+
+namespace {
+
+void printRow(const char* label, int s, int t, const balance::Preset& p, const balance::FightResult& r,
+              const char* extra = "") {
+    const int full = r.hpMax > 0 ? r.hpMax : 1;
+    std::printf(
+        "| %d-%d | %-8s | Lv %2d blade %2d | %-7s | %5.1f s | %5d / %5d | %3d%% | %d | %2d | %3d | %s |\n",
+        s + 1, t + 1, label, p.heroLv, p.bladeLv, r.verdict(), r.fightFrames / 60.0, r.hp, r.hpMax,
+        r.lowestHp * 100 / full, r.bottles, r.skill2, r.kills, extra);
+    std::fflush(stdout);
+}
+
+void printHeader() {
+    std::printf(
+        "| task | preset | rider | result | fight time | hp left | lowest hp | bottles | skill 2 | kills | "
+        "other seeds |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+}
+
+}  // namespace
+
+class Balance : public balance::Autopilot {
+protected:
+    // The same fight with two more seeds: "won/lost/timeout, lowest hp %" each.
+    std::string otherSeeds(int s, int t, const balance::Preset& p) {
+        std::string out;
+        for (long seed : {7L, 99L}) {
+            const balance::FightResult r = play(s, t, p, seed);
+            char cell[48];
+            std::snprintf(cell, sizeof cell, "%s%s %d%%", out.empty() ? "" : ", ", r.verdict(),
+                          r.hpMax > 0 ? r.lowestHp * 100 / r.hpMax : 0);
+            out += cell;
+        }
+        return out;
+    }
+};
+
+// A new save wins the first three tasks without drinking a bottle.
+TEST_F(Balance, FreshRiderWinsTheFirstTasksOfScene1) {
+    printHeader();
+    for (int t = 0; t < 3; ++t) {
+        const balance::Preset fresh;
+        const balance::FightResult r = play(0, t, fresh);
+        printRow("fresh", 0, t, fresh, r);
+        EXPECT_TRUE(r.won) << "task 1-" << t + 1 << " " << r.verdict() << " after " << r.frames
+                           << " frames, hp " << r.hp << "/" << r.hpMax;
+        EXPECT_EQ(r.bottles, 0) << "task 1-" << t + 1 << " needed a bottle";
+        EXPECT_GT(r.kills, 0);
+    }
+}
+
+// First and last task of each scene, fresh and upgraded. Asserted: scene 1 is winnable fresh,
+// and each scene's last task is winnable by the rider upgraded with the gold earned before it.
+TEST_F(Balance, CampaignSweep) {
+    printHeader();
+    for (int s = 0; s < kScenes; ++s) {
+        for (int t : {0, kTasksPerScene - 1}) {
+            const balance::Preset fresh;
+            // ConfigData is read per fight; the reference needs the tables loaded.
+            bootEngine(1);
+            const balance::Preset upgraded = balance::referencePlayer(s * kTasksPerScene + t);
+            const balance::FightResult a = play(s, t, fresh);
+            const std::string ao = otherSeeds(s, t, fresh);
+            printRow("fresh", s, t, fresh, a, ao.c_str());
+            const balance::FightResult b = play(s, t, upgraded);
+            const std::string bo = otherSeeds(s, t, upgraded);
+            printRow("upgraded", s, t, upgraded, b, bo.c_str());
+            if (s == 0) {
+                EXPECT_TRUE(a.won) << "scene 1 task " << t + 1 << " not winnable by a new rider";
+            }
+            if (t == kTasksPerScene - 1) {
+                EXPECT_TRUE(b.won) << "scene " << s + 1
+                                   << " last task not winnable by the upgraded rider (Lv " << upgraded.heroLv
+                                   << ", blade " << upgraded.bladeLv << ")";
+            }
+        }
+    }
+}
+
+// QUORVEX_BALANCE_ONE="scene task heroLv bladeLv" plays one fight (with QUORVEX_BALANCE_TRACE=1
+// for its trace); skipped otherwise.
+TEST_F(Balance, OneFight) {
+    const char* v = std::getenv("QUORVEX_BALANCE_ONE");
+    if (!v) GTEST_SKIP() << "set QUORVEX_BALANCE_ONE=\"scene task heroLv bladeLv\" (1-based scene and task)";
+    int s = 1, t = 1;
+    balance::Preset p;
+    std::sscanf(v, "%d %d %d %d", &s, &t, &p.heroLv, &p.bladeLv);
+    const balance::FightResult r = play(s - 1, t - 1, p);
+    printHeader();
+    printRow("given", s - 1, t - 1, p, r);
+}
