@@ -2,8 +2,6 @@
 // remote (keys and touches) in a fresh data folder; the outcome is read from --dump-state.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,13 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/QuorvexRun.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using nlohmann::json;
-
-const std::string kBinary = std::string(QUORVEX_BINARY_DIR) + "/quorvex";
 
 // Key codes of the scripted remote.
 constexpr int kBack = 6;
@@ -27,40 +24,10 @@ constexpr int kRight = 27;
 constexpr int kDown = 29;
 constexpr int kEnter = 164;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-};
-
-// Runs quorvex with `args` (our own temporary paths and fixed words only); stdout captured,
-// stderr dropped.
-ProgramRun runQuorvex(const std::string& args) {
-    ProgramRun r;
-    const std::string cmd = "'" + kBinary + "' " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-size_t countLines(const std::string& text, const std::string& needle) {
-    size_t n = 0;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(needle) != std::string::npos) ++n;
-    return n;
-}
+using testsupport::countLines;
+using testsupport::ProgramRun;
+using testsupport::readFile;
+using testsupport::runQuorvex;
 
 // The scripted input: one event a line, frame numbers from 1.
 class Script {
@@ -77,7 +44,8 @@ public:
         return *this;
     }
     Script& touch(int frame, const char* kind, int x, int y) {
-        text_ += std::to_string(frame) + " " + kind + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        text_ +=
+            std::to_string(frame) + " " + kind + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
         return *this;
     }
     const std::string& text() const { return text_; }
@@ -129,10 +97,10 @@ protected:
         const std::string log = tmp_.path() + "/run.log";
         std::remove(dump.c_str());
         std::remove(log.c_str());
-        const ProgramRun r = runQuorvex("--headless --seed " + std::to_string(seed) + " --data '" + dataDir() +
-                                        "' --start-fight " + std::to_string(scene) + " " + std::to_string(task) +
-                                        " --input '" + input + "' --frames " + std::to_string(frames) +
-                                        " --dump-state '" + dump + "' --log '" + log + "'");
+        const ProgramRun r = runQuorvex(
+            "--headless --seed " + std::to_string(seed) + " --data '" + dataDir() + "' --start-fight " +
+            std::to_string(scene) + " " + std::to_string(task) + " --input '" + input + "' --frames " +
+            std::to_string(frames) + " --dump-state '" + dump + "' --log '" + log + "'");
         EXPECT_EQ(r.status, 0) << "quorvex failed";
         lastDumpText_ = readFile(dump);
         lastLog_ = readFile(log);
@@ -161,11 +129,14 @@ bool samePlace(const json& a, const json& b) {
 }
 
 std::string panelOf(const json& state) {
-    return state.contains("fight") && state["fight"].is_object() ? state["fight"].value("panel", "?") : "no fight";
+    return state.contains("fight") && state["fight"].is_object() ? state["fight"].value("panel", "?")
+                                                                 : "no fight";
 }
 
 // The program frame on which the running fight was created (its frameCount counts from there).
-int fightStartFrame(const json& state) { return state.value("frames", 0) - state["fight"].value("frameCount", 0); }
+int fightStartFrame(const json& state) {
+    return state.value("frames", 0) - state["fight"].value("frameCount", 0);
+}
 
 // The victory panel's time text for a fight time in frames at speed factor 1.
 std::string timeText(int frames) {
@@ -210,8 +181,10 @@ TEST_F(FightRun, FreshRiderWinsTheFirstTaskAndTheVictoryPanelLeadsToTheHub) {
     EXPECT_EQ(won["progress"].value("passedLevel", -1), 0) << "nothing is granted before the panel closes";
 
     // The panel shows this fight's statistics, stars and the confirm button.
-    EXPECT_EQ(widget(won, "BitmapLabel_Shadi").value("text", ""), std::to_string(f.value("guankaKillCount", -1)));
-    EXPECT_EQ(widget(won, "BitmapLabel_Lianji").value("text", ""), std::to_string(f.value("guankaMaxHitCount", -1)));
+    EXPECT_EQ(widget(won, "BitmapLabel_Shadi").value("text", ""),
+              std::to_string(f.value("guankaKillCount", -1)));
+    EXPECT_EQ(widget(won, "BitmapLabel_Lianji").value("text", ""),
+              std::to_string(f.value("guankaMaxHitCount", -1)));
     EXPECT_EQ(widget(won, "BitmapLabel_Shichang").value("text", ""), timeText(f.value("guankaPassTime", 0)));
     EXPECT_EQ(widget(won, "BitmapLabel_Jingyan").value("text", ""), std::to_string(f.value("guankaExp", -1)))
         << "the experience has finished counting up";
@@ -253,8 +226,8 @@ Script doomedScript() {
 
 struct DefeatCase {
     const char* name;
-    int bottles;     // stored before the run
-    bool replay;     // replay (focus stays) or quit (right, then OK)
+    int bottles;  // stored before the run
+    bool replay;  // replay (focus stays) or quit (right, then OK)
 };
 
 class Defeat : public FightRun, public ::testing::WithParamInterface<DefeatCase> {};
@@ -361,12 +334,12 @@ TEST_F(FightRun, TheBottlePanelUsedWithOKSavesTheDyingRider) {
 
 struct PauseCase {
     const char* name;
-    json prefs;          // stored before the run
-    int key;             // moves the focus from DAO1
-    const char* focused;  // where it lands
-    int closeKey;        // presses the focused button (OK) or closes the panel (Back)
+    json prefs;            // stored before the run
+    int key;               // moves the focus from DAO1
+    const char* focused;   // where it lands
+    int closeKey;          // presses the focused button (OK) or closes the panel (Back)
     const char* equipped;  // the weapon button the marker sits under when the panel reopens
-    int activated;       // weapon2_jihuo and weapon3_jihuo afterwards
+    int activated;         // weapon2_jihuo and weapon3_jihuo afterwards
 };
 
 class PausePanel : public FightRun, public ::testing::WithParamInterface<PauseCase> {};
@@ -380,7 +353,8 @@ TEST_P(PausePanel, BackPausesTheFightAndTheChoiceIsApplied) {
     script.press(100, kBack);
     const json open = run(script, 110, 0, 0);
     ASSERT_EQ(panelOf(open), "ChangeWeaponLayer");
-    EXPECT_TRUE(samePlace(widget(open, "Image_Focus"), widget(open, "Button_DAO1"))) << "focus starts on DAO1";
+    EXPECT_TRUE(samePlace(widget(open, "Image_Focus"), widget(open, "Button_DAO1")))
+        << "focus starts on DAO1";
     const json& marker = widget(open, "Lab_Yizhuangbei");
     const json& dao1 = widget(open, "Button_DAO1");
     ASSERT_FALSE(marker.is_null());
@@ -420,8 +394,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A weapon not yet owned: choosing it activates weapons 2 and 3 at once.
         PauseCase{"Weapon2OnAFreshStart", json::object(), kRight, "Button_DAO2", kEnter, "Button_DAO2", 1},
         // Left on DAO1 wraps to DAO3; weapons already bought, gold untouched.
-        PauseCase{"Weapon3ByWrappingLeft", {{"WEAPON2_JIHUO", 1}, {"WEAPON3_JIHUO", 1}, {"HEROJINBI", 777}},
-                  kLeft, "Button_DAO3", kEnter, "Button_DAO3", 1},
+        PauseCase{"Weapon3ByWrappingLeft",
+                  {{"WEAPON2_JIHUO", 1}, {"WEAPON3_JIHUO", 1}, {"HEROJINBI", 777}},
+                  kLeft,
+                  "Button_DAO3",
+                  kEnter,
+                  "Button_DAO3",
+                  1},
         // Back just resumes: weapon 1 stays, nothing is activated.
         PauseCase{"BackOnlyResumes", json::object(), kRight, "Button_DAO2", kBack, "Button_DAO1", 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -466,11 +445,13 @@ TEST_F(FightRun, OKStartsSkill2AndItsCoolDownIsNotRestartedByAnotherOK) {
     EXPECT_FALSE(touchOf(run(script, 70, 0, 0), "Button_BigAttack2")) << "skill 2 did not start";
     // An OK while it cools down must not start it again (nor restart the sweep).
     script.press(60 + cd * 30, kEnter);
-    EXPECT_FALSE(touchOf(run(script, 60 + cd * 30 + 10, 0, 0), "Button_BigAttack2")) << "the cool-down ended early";
+    EXPECT_FALSE(touchOf(run(script, 60 + cd * 30 + 10, 0, 0), "Button_BigAttack2"))
+        << "the cool-down ended early";
     // The sweep lasts CD seconds from the end of the skill start animation (a few seconds at most).
     const json back = run(script, 60 + cd * 60 + 240, 0, 0);
     ASSERT_EQ(back.value("scene", ""), "FightScene");
-    EXPECT_TRUE(touchOf(back, "Button_BigAttack2")) << "skill 2 never came back, or the second OK restarted it";
+    EXPECT_TRUE(touchOf(back, "Button_BigAttack2"))
+        << "skill 2 never came back, or the second OK restarted it";
 }
 
 TEST_F(FightRun, TheGunOfTheStoredMotorbikeFiresAfterThreeSeconds) {
@@ -490,7 +471,9 @@ TEST_F(FightRun, TheGunOfTheStoredMotorbikeFiresAfterThreeSeconds) {
 // Talk, steering by keys and by the joystick, a pause and a resume, then the fight to its end.
 Script busyScript() {
     Script s = firstTaskScript();
-    s.touch(130, "touch-begin", 110, 100).touch(131, "touch-move", 130, 130).touch(132, "touch-move", 160, 160);
+    s.touch(130, "touch-begin", 110, 100)
+        .touch(131, "touch-move", 130, 130)
+        .touch(132, "touch-move", 160, 160);
     s.touch(170, "touch-end", 160, 160);
     s.press(400, kBack).press(430, kEnter);
     return s;

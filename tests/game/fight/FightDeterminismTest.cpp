@@ -29,7 +29,8 @@ const ScriptedKey kScript[] = {
 constexpr int kFrames = 3000;
 // The hash of the run with seed 12345 on the current asset pack and balance. Content or balance
 // changes move it: re-pin it from the printed value once the change is meant.
-// Re-pinned when the dump gained the weapon and motorbike and the rider's knock-back became one push at a time.
+// Re-pinned when the dump gained the weapon and motorbike and the rider's knock-back became one push at a
+// time.
 constexpr uint64_t kPinnedHash = 0x8176f375efc9e115ull;
 }  // namespace
 
