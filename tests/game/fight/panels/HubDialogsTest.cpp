@@ -1,7 +1,7 @@
 // The hub's small pieces: the motorbike prompt, the help panel and the button highlights.
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
-#include "game/panels/PanelFixture.h"
+#include "game/fight/panels/PanelFixture.h"
 #include "hub/ButtonAni.h"
 #include "hub/HelpLayer.h"
 #include "hub/PromptLayer.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "FightFixture.h"
+#include "game/fight/FightFixture.h"
 
 namespace {
 uint64_t fnv1a(uint64_t h, const std::string& s) {

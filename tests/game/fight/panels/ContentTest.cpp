@@ -3,7 +3,7 @@
 #include "fight/BonusLayer.h"
 #include "fight/ChangeWeaponLayer.h"
 #include "fight/FightFailureLayer.h"
-#include "game/panels/PanelFixture.h"
+#include "game/fight/panels/PanelFixture.h"
 #include "hub/ButtonAni.h"
 #include "hub/HelpLayer.h"
 #include "hub/PromptLayer.h"

@@ -2,7 +2,7 @@
 // touch at all.
 #include "hub/BitmapLabelNumberChange.h"
 #include "hub/LabelNumberChange.h"
-#include "game/panels/PanelFixture.h"
+#include "game/fight/panels/PanelFixture.h"
 #include "scene/Label.h"
 #include "scene/LabelBMFont.h"
 #include "scene/Sprite.h"

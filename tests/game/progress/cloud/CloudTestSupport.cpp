@@ -1,4 +1,4 @@
-#include "game/cloud/CloudTestSupport.h"
+#include "game/progress/cloud/CloudTestSupport.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -10,7 +10,7 @@
 #include "fight/MoveTrackArray.h"
 #include "fight/ShakeAction.h"
 #include "fight/SimpleBullet.h"
-#include "game/fight_actors/ActorFixture.h"
+#include "game/fight/actors/ActorFixture.h"
 
 namespace {
 

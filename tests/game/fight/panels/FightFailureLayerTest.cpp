@@ -1,6 +1,6 @@
 // The defeat panel: replay or quit, by touch and by keys.
 #include "fight/FightFailureLayer.h"
-#include "game/panels/PanelFixture.h"
+#include "game/fight/panels/PanelFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // attack and gun, the pause panel from the Back key.
 #include <cmath>
 
-#include "FightFixture.h"
+#include "game/fight/FightFixture.h"
 #include "fight/ChangeWeaponLayer.h"
 #include "fight/ControlLayer.h"
 #include "fight/KeyCodeHelper.h"

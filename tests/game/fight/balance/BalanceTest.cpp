@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/balance/Autopilot.h"
+#include "game/fight/balance/Autopilot.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // What the game sends: the query and update calls byte for byte, and when it sends nothing.
 #include <nlohmann/json.hpp>
 
-#include "game/cloud/CloudFixture.h"
-#include "game/cloud/CloudTestSupport.h"
+#include "game/progress/cloud/CloudFixture.h"
+#include "game/progress/cloud/CloudTestSupport.h"
 #include "progress/DataManager.h"
 #include "progress/GameData.h"
 

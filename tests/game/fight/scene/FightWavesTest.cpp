@@ -1,6 +1,6 @@
 // Waves and the outcome: the wave sequence, the entering fade, the boss warning, the victory run
 // and the victory panel with what closing it grants and stores.
-#include "FightFixture.h"
+#include "game/fight/FightFixture.h"
 #include "fight/BonusLayer.h"
 #include "fight/Enemy.h"
 #include "progress/DataManager.h"

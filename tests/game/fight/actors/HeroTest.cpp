@@ -6,7 +6,7 @@
 
 #include "fight/FightTypes.h"
 #include "fight/Hero.h"
-#include "game/fight_actors/ActorFixture.h"
+#include "game/fight/actors/ActorFixture.h"
 #include "progress/DataManager.h"
 #include "scene/LabelBMFont.h"
 

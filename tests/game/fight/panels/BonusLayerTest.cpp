@@ -2,7 +2,7 @@
 // may close.
 #include "armature/Armature.h"
 #include "fight/BonusLayer.h"
-#include "game/panels/PanelFixture.h"
+#include "game/fight/panels/PanelFixture.h"
 #include "ui/ImageView.h"
 #include "ui/TextBMFont.h"
 

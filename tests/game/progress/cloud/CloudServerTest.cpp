@@ -4,8 +4,8 @@
 
 #include "app/HostCallbacks.h"
 #include "config/ConfigData.h"
-#include "game/cloud/CloudFixture.h"
-#include "game/cloud/CloudTestSupport.h"
+#include "game/progress/cloud/CloudFixture.h"
+#include "game/progress/cloud/CloudTestSupport.h"
 #include "progress/DataManager.h"
 #include "progress/GameData.h"
 #include "progress/ProgressStore.h"

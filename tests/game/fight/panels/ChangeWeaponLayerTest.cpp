@@ -1,6 +1,6 @@
 // The pause panel: its focus table, its results, the equipped marker and the tutorial's hooks.
 #include "fight/ChangeWeaponLayer.h"
-#include "game/panels/PanelFixture.h"
+#include "game/fight/panels/PanelFixture.h"
 #include "ui/Button.h"
 
 namespace {

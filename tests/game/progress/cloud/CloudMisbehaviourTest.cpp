@@ -2,8 +2,8 @@
 // (toast, account forgotten) with the rest of the store exactly as it was.
 #include <nlohmann/json.hpp>
 
-#include "game/cloud/CloudFixture.h"
-#include "game/cloud/CloudTestSupport.h"
+#include "game/progress/cloud/CloudFixture.h"
+#include "game/progress/cloud/CloudTestSupport.h"
 #include "progress/DataManager.h"
 #include "progress/GameData.h"
 

@@ -2,7 +2,7 @@
 // enemies already gone, the gun's single target, and the reach tests.
 #include <cmath>
 
-#include "FightFixture.h"
+#include "game/fight/FightFixture.h"
 #include "fight/Bullet.h"
 #include "fight/Enemy.h"
 #include "fight/SimpleBullet.h"
