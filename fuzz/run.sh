@@ -8,6 +8,12 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$ROOT/build-fuzz
 PACK=${QUORVEX_ASSET_PACK:-$ROOT/build/assets}
 
+# libFuzzer comes with clang; its runtime is Debian's libclang-rt-14-dev.
+if ! command -v clang++ >/dev/null 2>&1 || ! dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q "install ok installed"; then
+  echo "The fuzz targets need clang and its runtime: sudo apt-get install -y clang libclang-rt-14-dev"
+  exit 1
+fi
+
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DQUORVEX_FUZZ=ON -DQUORVEX_SANITIZE=ON -DQUORVEX_TESTS=OFF -DQUORVEX_BENCH=OFF >/dev/null
@@ -22,6 +28,7 @@ seeds() {
     fuzz_bmfont) echo "fonts/*.fnt" ;;
     fuzz_layout) echo "publish/*.json" ;;
     fuzz_armature) echo "armature/*.ExportJson" ;;
+    fuzz_cloud_answer) echo "" ;;
   esac
 }
 
