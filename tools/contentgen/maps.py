@@ -64,8 +64,9 @@ def maps_for(n):
             for c in range(w):
                 g[r * 40 + col + c] = 3
     files["map/scene%d_3.tmx" % n] = tmx(40, 15, "buildings", strip, 96, 32, "buildings", g)
-    # The road: 40 x 8 tiles (1280 x 256), pavement on the top row, road below; the drivable
-    # band (up to 0.46 x 480 = 221) lies on the road rows.
-    g = [2] * 40 + [1] * (40 * 7)
-    files["map/scene%d_4.tmx" % n] = tmx(40, 8, "road", strip, 96, 32, "road", g)
+    # The road: a full-height layer of 40 x 15 tiles (1280 x 480), empty above, pavement on
+    # row 7, road below; the drivable band (up to 0.46 x 480 = 221) lies on the road rows. Its
+    # height places the task title near the top of the screen (0.9375 x the road map's height).
+    g = [0] * (40 * 7) + [2] * 40 + [1] * (40 * 7)
+    files["map/scene%d_4.tmx" % n] = tmx(40, 15, "road", strip, 96, 32, "road", g)
     return files, images

@@ -159,7 +159,7 @@ TEST_F(ShowcaseSceneTest, EveryPartOfTheContentDrawsAndTheArmaturesAnimate) {
     qv::TMXTiledMap* far = qv::TMXTiledMap::create("map/scene1_3.tmx");
     qv::TMXTiledMap* road = qv::TMXTiledMap::create("map/scene1_4.tmx");
     EXPECT_EQ(far->getContentSize().width, 1280);
-    EXPECT_EQ(road->getContentSize().height, 256);
+    EXPECT_EQ(road->getContentSize().height, 480);
     scene->addChild(far, 0);
     scene->addChild(road, 1);
 
@@ -256,7 +256,7 @@ TEST_F(ShowcaseSceneTest, EveryPartOfTheContentDrawsAndTheArmaturesAnimate) {
     const PixelBox smokeBox = toPixels(qv::Rect(62 - 100, 72 - 70, 170, 140));
     const Part parts[] = {
         {"far map layer", far, toPixels(worldRect(far)), 0.05},
-        {"road map layer", road, toPixels(worldRect(road)), 0.5},
+        {"road map layer", road, toPixels(worldRect(road)), 0.3},  // tiles fill the lower half
         {"rider armature", rider, toPixels(worldRect(rider), 20), 0.1},
         {"enemy armature", enemy, toPixels(worldRect(enemy), 20), 0.1},
         {"smoke emitter", smoke, smokeBox, 0.02},
