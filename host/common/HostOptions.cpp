@@ -103,6 +103,11 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             int s = 0, t = 0;
             if (!number(s, "a scene and a task")) return std::nullopt;
             if (!number(t, "a task")) return std::nullopt;
+            // The campaign has 6 scenes of 6 tasks, counted from 0.
+            if (s < 0 || s > 5 || t < 0 || t > 5) {
+                error = "--start-fight: scene and task must each be 0 to 5";
+                return std::nullopt;
+            }
             o.startScene = s;
             o.startTask = t;
         } else if (a == "--log") {
