@@ -41,15 +41,7 @@ void ActionEase::update(float t) {
 
 // --- EaseSineIn ----------------------------------------------------------------------------
 
-EaseSineIn* EaseSineIn::create(ActionInterval* inner) {
-    auto* a = new EaseSineIn();
-    if (!a->initWithAction(inner)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
-}
+EaseSineIn* EaseSineIn::create(ActionInterval* inner) { return wrap(new EaseSineIn(), inner); }
 float EaseSineIn::ease(float t) const { return tween::sineIn(t); }
 EaseSineIn* EaseSineIn::clone() const { return create(inner_->clone()); }
 ActionEase* EaseSineIn::reverse() const {
@@ -59,15 +51,7 @@ ActionEase* EaseSineIn::reverse() const {
 
 // --- EaseSineOut ---------------------------------------------------------------------------
 
-EaseSineOut* EaseSineOut::create(ActionInterval* inner) {
-    auto* a = new EaseSineOut();
-    if (!a->initWithAction(inner)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
-}
+EaseSineOut* EaseSineOut::create(ActionInterval* inner) { return wrap(new EaseSineOut(), inner); }
 float EaseSineOut::ease(float t) const { return tween::sineOut(t); }
 EaseSineOut* EaseSineOut::clone() const { return create(inner_->clone()); }
 ActionEase* EaseSineOut::reverse() const {
@@ -77,15 +61,7 @@ ActionEase* EaseSineOut::reverse() const {
 
 // --- EaseSineInOut -------------------------------------------------------------------------
 
-EaseSineInOut* EaseSineInOut::create(ActionInterval* inner) {
-    auto* a = new EaseSineInOut();
-    if (!a->initWithAction(inner)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
-}
+EaseSineInOut* EaseSineInOut::create(ActionInterval* inner) { return wrap(new EaseSineInOut(), inner); }
 float EaseSineInOut::ease(float t) const { return tween::sineInOut(t); }
 EaseSineInOut* EaseSineInOut::clone() const { return create(inner_->clone()); }
 EaseSineInOut* EaseSineInOut::reverse() const {
@@ -95,15 +71,7 @@ EaseSineInOut* EaseSineInOut::reverse() const {
 
 // --- EaseBackIn ----------------------------------------------------------------------------
 
-EaseBackIn* EaseBackIn::create(ActionInterval* inner) {
-    auto* a = new EaseBackIn();
-    if (!a->initWithAction(inner)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
-}
+EaseBackIn* EaseBackIn::create(ActionInterval* inner) { return wrap(new EaseBackIn(), inner); }
 float EaseBackIn::ease(float t) const { return tween::backIn(t); }
 EaseBackIn* EaseBackIn::clone() const { return create(inner_->clone()); }
 ActionEase* EaseBackIn::reverse() const {
@@ -113,15 +81,7 @@ ActionEase* EaseBackIn::reverse() const {
 
 // --- EaseBackOut ---------------------------------------------------------------------------
 
-EaseBackOut* EaseBackOut::create(ActionInterval* inner) {
-    auto* a = new EaseBackOut();
-    if (!a->initWithAction(inner)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
-}
+EaseBackOut* EaseBackOut::create(ActionInterval* inner) { return wrap(new EaseBackOut(), inner); }
 float EaseBackOut::ease(float t) const { return tween::backOut(t); }
 EaseBackOut* EaseBackOut::clone() const { return create(inner_->clone()); }
 ActionEase* EaseBackOut::reverse() const {
@@ -131,15 +91,7 @@ ActionEase* EaseBackOut::reverse() const {
 
 // --- EaseBackInOut -------------------------------------------------------------------------
 
-EaseBackInOut* EaseBackInOut::create(ActionInterval* inner) {
-    auto* a = new EaseBackInOut();
-    if (!a->initWithAction(inner)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
-}
+EaseBackInOut* EaseBackInOut::create(ActionInterval* inner) { return wrap(new EaseBackInOut(), inner); }
 float EaseBackInOut::ease(float t) const { return tween::backInOut(t); }
 EaseBackInOut* EaseBackInOut::clone() const { return create(inner_->clone()); }
 EaseBackInOut* EaseBackInOut::reverse() const {
@@ -150,13 +102,7 @@ EaseBackInOut* EaseBackInOut::reverse() const {
 // --- EaseExponentialIn ---------------------------------------------------------------------
 
 EaseExponentialIn* EaseExponentialIn::create(ActionInterval* inner) {
-    auto* a = new EaseExponentialIn();
-    if (!a->initWithAction(inner)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
+    return wrap(new EaseExponentialIn(), inner);
 }
 float EaseExponentialIn::ease(float t) const { return tween::exponentialIn(t); }
 EaseExponentialIn* EaseExponentialIn::clone() const { return create(inner_->clone()); }
@@ -168,13 +114,7 @@ ActionEase* EaseExponentialIn::reverse() const {
 // --- EaseExponentialOut --------------------------------------------------------------------
 
 EaseExponentialOut* EaseExponentialOut::create(ActionInterval* inner) {
-    auto* a = new EaseExponentialOut();
-    if (!a->initWithAction(inner)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
+    return wrap(new EaseExponentialOut(), inner);
 }
 float EaseExponentialOut::ease(float t) const { return tween::exponentialOut(t); }
 EaseExponentialOut* EaseExponentialOut::clone() const { return create(inner_->clone()); }
@@ -186,13 +126,7 @@ ActionEase* EaseExponentialOut::reverse() const {
 // --- EaseExponentialInOut ------------------------------------------------------------------
 
 EaseExponentialInOut* EaseExponentialInOut::create(ActionInterval* inner) {
-    auto* a = new EaseExponentialInOut();
-    if (!a->initWithAction(inner)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
+    return wrap(new EaseExponentialInOut(), inner);
 }
 float EaseExponentialInOut::ease(float t) const { return tween::exponentialInOut(t); }
 EaseExponentialInOut* EaseExponentialInOut::clone() const { return create(inner_->clone()); }
@@ -204,13 +138,8 @@ EaseExponentialInOut* EaseExponentialInOut::reverse() const {
 // --- EaseIn --------------------------------------------------------------------------------
 
 EaseIn* EaseIn::create(ActionInterval* inner, float rate) {
-    auto* a = new EaseIn();
-    if (!a->initWithAction(inner)) {
-        delete a;
-        return nullptr;
-    }
-    a->rate_ = rate;
-    a->autorelease();
+    EaseIn* a = wrap(new EaseIn(), inner);
+    if (a) a->rate_ = rate;
     return a;
 }
 float EaseIn::ease(float t) const { return tween::easeIn(t, rate_); }
@@ -223,13 +152,8 @@ ActionEase* EaseIn::reverse() const {
 // --- EaseOut -------------------------------------------------------------------------------
 
 EaseOut* EaseOut::create(ActionInterval* inner, float rate) {
-    auto* a = new EaseOut();
-    if (!a->initWithAction(inner)) {
-        delete a;
-        return nullptr;
-    }
-    a->rate_ = rate;
-    a->autorelease();
+    EaseOut* a = wrap(new EaseOut(), inner);
+    if (a) a->rate_ = rate;
     return a;
 }
 float EaseOut::ease(float t) const { return tween::easeOut(t, rate_); }
@@ -242,13 +166,8 @@ ActionEase* EaseOut::reverse() const {
 // --- EaseInOut -----------------------------------------------------------------------------
 
 EaseInOut* EaseInOut::create(ActionInterval* inner, float rate) {
-    auto* a = new EaseInOut();
-    if (!a->initWithAction(inner)) {
-        delete a;
-        return nullptr;
-    }
-    a->rate_ = rate;
-    a->autorelease();
+    EaseInOut* a = wrap(new EaseInOut(), inner);
+    if (a) a->rate_ = rate;
     return a;
 }
 float EaseInOut::ease(float t) const { return tween::easeInOut(t, rate_); }
@@ -261,13 +180,8 @@ EaseInOut* EaseInOut::reverse() const {
 // --- EaseElasticIn -------------------------------------------------------------------------
 
 EaseElasticIn* EaseElasticIn::create(ActionInterval* inner, float period) {
-    auto* a = new EaseElasticIn();
-    if (!a->initWithAction(inner)) {
-        delete a;
-        return nullptr;
-    }
-    a->period_ = period;
-    a->autorelease();
+    EaseElasticIn* a = wrap(new EaseElasticIn(), inner);
+    if (a) a->period_ = period;
     return a;
 }
 float EaseElasticIn::ease(float t) const { return tween::elasticIn(t, period_); }
@@ -280,13 +194,8 @@ ActionEase* EaseElasticIn::reverse() const {
 // --- EaseElasticOut ------------------------------------------------------------------------
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* inner, float period) {
-    auto* a = new EaseElasticOut();
-    if (!a->initWithAction(inner)) {
-        delete a;
-        return nullptr;
-    }
-    a->period_ = period;
-    a->autorelease();
+    EaseElasticOut* a = wrap(new EaseElasticOut(), inner);
+    if (a) a->period_ = period;
     return a;
 }
 float EaseElasticOut::ease(float t) const { return tween::elasticOut(t, period_); }

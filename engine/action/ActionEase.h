@@ -18,6 +18,17 @@ public:
 protected:
     // Takes and retains `inner`; false when it is null.
     bool initWithAction(ActionInterval* inner);
+    // The one creation path of every curve: `a` wraps `inner` and is autoreleased, or is
+    // deleted and nothing is returned when there is no inner action.
+    template <class T>
+    static T* wrap(T* a, ActionInterval* inner) {
+        if (!a->initWithAction(inner)) {
+            delete a;
+            return nullptr;
+        }
+        a->autorelease();
+        return a;
+    }
 
     ActionInterval* inner_ = nullptr;
 };
