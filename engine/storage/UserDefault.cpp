@@ -31,6 +31,10 @@ struct Store {
     // the backup, so a damaged file can never push the good backup out.
     bool mainTrusted = false;
     bool warnedNoDir = false;
+    // Open batches (nesting counts) and whether a change waits for the outermost commit.
+    int batchDepth = 0;
+    bool batchDirty = false;
+    UserDefault::FaultHook faultHook = nullptr;
 };
 
 Store& store() {
@@ -173,7 +177,12 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-void syncDirectory(const std::string& dir) {
+void step(const Store& s, const char* name) {
+    if (s.faultHook) s.faultHook(name);
+}
+
+void syncDirectory(const Store& s, const std::string& dir) {
+    step(s, "folder-sync");
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -182,6 +191,10 @@ void syncDirectory(const std::string& dir) {
 
 // Writes the whole store so that a crash at any instant leaves the old or the new state on disk.
 void saveLocked(Store& s) {
+    if (s.batchDepth > 0) {
+        s.batchDirty = true;  // written once by the outermost commit
+        return;
+    }
     if (s.dir.empty()) {
         if (!s.warnedNoDir) log("UserDefault: no data folder set; preferences are kept in memory only");
         s.warnedNoDir = true;
@@ -193,14 +206,21 @@ void saveLocked(Store& s) {
     const std::string mainFile = mainPath(s);
     const std::string backupFile = backupPath(s);
 
+    step(s, "open");
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         log("UserDefault: cannot write %s: %s", tmp.c_str(), errnoText().c_str());
         return;
     }
     ::fchmod(fd, 0600);  // the umask may have taken bits away; never more than owner read/write
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    step(s, "write");
+    bool ok = writeAll(fd, text);
+    if (ok) {
+        step(s, "fsync");
+        ok = ::fsync(fd) == 0;
+    }
     if (!ok) log("UserDefault: cannot write %s: %s", tmp.c_str(), errnoText().c_str());
+    step(s, "close");
     ::close(fd);
     if (!ok) {
         ::unlink(tmp.c_str());
@@ -210,19 +230,22 @@ void saveLocked(Store& s) {
     if (s.mainTrusted && pathExists(mainFile)) {
         // A second name for the current file becomes the backup, so prefs.json itself never goes
         // missing; where hard links are not supported the file is renamed instead.
+        step(s, "backup-unlink");
         ::unlink(backupFile.c_str());
+        step(s, "backup-link");
         if (::link(mainFile.c_str(), backupFile.c_str()) != 0 &&
             ::rename(mainFile.c_str(), backupFile.c_str()) != 0) {
             log("UserDefault: cannot keep the backup %s: %s", backupFile.c_str(), errnoText().c_str());
         }
     }
+    step(s, "rename");
     if (::rename(tmp.c_str(), mainFile.c_str()) != 0) {
         log("UserDefault: cannot replace %s: %s", mainFile.c_str(), errnoText().c_str());
         ::unlink(tmp.c_str());
         return;
     }
     s.mainTrusted = true;
-    syncDirectory(s.dir);
+    syncDirectory(s, s.dir);
 }
 
 }  // namespace
@@ -239,6 +262,8 @@ void UserDefault::setDataDirectory(const std::string& dir) {
     while (d.size() > 1 && d.back() == '/') d.pop_back();
     s.dir = d;
     s.warnedNoDir = false;
+    s.batchDepth = 0;
+    s.batchDirty = false;
     if (!d.empty() && !makeDirectories(d)) {
         // Without a folder nothing can be kept; play on with an in-memory store.
         s.dir.clear();
@@ -302,5 +327,35 @@ void UserDefault::deleteValueForKey(const std::string& key) {
 }
 
 void UserDefault::flush() {}
+
+void UserDefault::beginBatch() {
+    Store& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    ++s.batchDepth;
+}
+
+void UserDefault::commitBatch() {
+    Store& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.batchDepth == 0) {
+        log("UserDefault: commitBatch without beginBatch ignored");
+        return;
+    }
+    if (--s.batchDepth > 0 || !s.batchDirty) return;
+    s.batchDirty = false;
+    saveLocked(s);
+}
+
+bool UserDefault::inBatch() const {
+    Store& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.batchDepth > 0;
+}
+
+void UserDefault::setFaultHook(FaultHook hook) {
+    Store& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.faultHook = hook;
+}
 
 }  // namespace qv

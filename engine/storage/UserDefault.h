@@ -23,8 +23,29 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key);
     void deleteValueForKey(const std::string& key);
-    // Writes are immediate; flush exists for callers that batch nothing but expect the call.
+    // Writes are immediate outside a batch; flush exists for callers that expect the call.
     void flush();
+
+    // A batch turns many changes into one write (one temporary file, one rename), so a crash
+    // leaves all of them or none. Batches nest: only the outermost commit writes. Reads inside a
+    // batch see the batch's values.
+    void beginBatch();
+    void commitBatch();
+    bool inBatch() const;
+
+    // Test seam: called with the name of each file-system step of a save just before it runs
+    // ("open", "write", "fsync", "close", "backup-unlink", "backup-link", "rename", "folder-sync").
+    using FaultHook = void (*)(const char* step);
+    static void setFaultHook(FaultHook hook);
+};
+
+// Holds a batch open for the length of a scope, so an early return still commits.
+class UserDefaultBatch {
+public:
+    UserDefaultBatch() { UserDefault::getInstance()->beginBatch(); }
+    ~UserDefaultBatch() { UserDefault::getInstance()->commitBatch(); }
+    UserDefaultBatch(const UserDefaultBatch&) = delete;
+    UserDefaultBatch& operator=(const UserDefaultBatch&) = delete;
 };
 
 }  // namespace qv

@@ -198,6 +198,8 @@ void FightScene::openBonusLayer() {
 void FightScene::checkBonusLayer() {
     if (!pBonusLayer || pBonusLayer->isVisible()) return;
     auto* store = qv::UserDefault::getInstance();
+    // The victory's grants (bonus, next task, card flip) are stored together or not at all.
+    store->beginBatch();
     // 1.
     qv::log("checkBonusLayer");
     // 2.
@@ -233,6 +235,7 @@ void FightScene::checkBonusLayer() {
         DataManager::setFanPai(sceneid, taskid);
         fromFightScene2 = 1;
     }
+    store->commitBatch();
     // 8.
     fromFightScene = 1;
     toMapScene();

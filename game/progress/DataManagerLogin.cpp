@@ -32,6 +32,7 @@ void DataManager::setUid(int uid) {
 }
 
 void DataManager::clearUserInfo() {
+    qv::UserDefaultBatch batch;  // the motorbike choice goes with the account's keys
     GameData::clearUserInfo();
     weapon = 0;
     loginUid = 0;
@@ -66,8 +67,12 @@ void DataManager::onGetDataComplete(RequestResult result, const std::string& dat
             fetchFailed();
             return;
         }
+        // The record and the account it belongs to are stored together.
+        qv::UserDefaultBatch batch;
         setServerData(snapshot);
         loginResult = 1;
+        qv::UserDefault::getInstance()->setIntegerForKey("uid", loginUid);
+        return;
     }
     qv::UserDefault::getInstance()->setIntegerForKey("uid", loginUid);
 }

@@ -143,6 +143,7 @@ std::string GameData::getUploadBody(const GameData& data, int uid) {
 }
 
 void GameData::setServerData(const GameData& data) {
+    qv::UserDefaultBatch batch;  // the whole record lands at once or not at all
     for (int i = 0; i < (int)(sizeof kIntFields / sizeof kIntFields[0]); ++i) {
         const IntField& f = kIntFields[i];
         store()->setIntegerForKey(f.prefKey, data.*f.member);
@@ -153,6 +154,7 @@ void GameData::setServerData(const GameData& data) {
 }
 
 void GameData::clearUserInfo() {
+    qv::UserDefaultBatch batch;  // an account is forgotten whole, never half
     store()->deleteValueForKey("uid");
     for (int i = 0; i < (int)(sizeof kIntFields / sizeof kIntFields[0]); ++i) {
         store()->deleteValueForKey(kIntFields[i].prefKey);
