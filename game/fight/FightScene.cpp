@@ -125,7 +125,7 @@ bool FightScene::init() {
     }
     controlLayer->addChild(uiRoot);
     // 4.
-    initHeadState(uiRoot);
+    initHeadState(uiWidgetRoot);
     // 5.
     const TaskRecord& task = currentTask();
     taskTitle = qv::Label::createWithSystemFont(task.INTRO, "Arial", 22);

@@ -14,6 +14,7 @@
 #include "config/ConfigData.h"
 #include "fight/FightGlobals.h"
 #include "fight/FightTypes.h"
+#include "fight/HeadState.h"
 #include "progress/ProgressData.h"
 #include "scene/Scene.h"
 #include "ui/UITypes.h"
@@ -48,7 +49,8 @@ class SimpleBullet;
 // Tag of every enemy node in the fight layer.
 constexpr int kEnemyTag = 80004;
 
-class FightScene : public qv::Layer {
+// The rider state in the corner (HeadState) is the display part the tutorial shares.
+class FightScene : public qv::Layer, public HeadState {
 public:
     // The scene that holds the running fight layer; panels and the controls layer go there.
     static qv::Scene* parentScene;
@@ -155,7 +157,6 @@ public:
     void startVictoryRun();
 
     // --- head-up display, skills and panels (FightSceneHud.cpp) --------------------------------
-    void initHeadState(qv::Node* root);
     void initJoyStick(qv::Node* root);
     void initSkillUI();
     void initSkillScreen();
@@ -180,11 +181,6 @@ public:
     void outTalk();
     void bottleUse();
     void bottleCancel();
-    // Health bar at a percentage; the experience bar from heroExp.
-    void setHealthPercent(int percent);
-    void setExpPercent(float percent);
-    void refreshExpBar();
-    void refreshHeadLabels();
     void showCombo(int count);
     bool isTalkPanelVisible() const;
     bool isBottlePanelVisible() const;
@@ -267,17 +263,6 @@ public:
     qv::ui::Widget* meleeButton = nullptr;
     qv::ProgressTimer* coolDownOverlays[4] = {nullptr, nullptr, nullptr, nullptr};
     qv::Node* storeLayer = nullptr;  // the open store panel, or null
-
-    // Head state.
-    qv::ui::Widget* headStateBg = nullptr;
-    qv::ui::Widget* bottleImage = nullptr;
-    qv::ui::LoadingBar* healthBar = nullptr;
-    qv::ui::LoadingBar* expBar = nullptr;
-    qv::ui::TextBMFont* bottleLabel = nullptr;
-    qv::ui::Text* goldLabel = nullptr;
-    qv::ui::Text* levelLabel = nullptr;
-    int healthPercent = -1;  // shown values (labels refresh only on change)
-    float expPercent = -1;
 
     // Combo, critical mark, bottle panel.
     qv::ui::Widget* comboImage = nullptr;

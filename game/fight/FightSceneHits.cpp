@@ -12,7 +12,9 @@
 #include "fight/Enemy.h"
 #include "fight/FightFailureLayer.h"
 #include "fight/FightScene.h"
+#include "fight/HeroShotBuilder.h"
 #include "fight/Hero.h"
+#include "fight/HitTest.h"
 #include "fight/ShakeAction.h"
 #include "fight/SimpleBullet.h"
 #include "progress/DataManager.h"
@@ -28,7 +30,7 @@ constexpr int kShakeTag = 0x5a4b;
 
 bool isBossKind(int k) { return k >= 51 && k <= 56; }
 
-bool isActive(const Enemy* e) { return !e->dead && !e->entering; }
+bool isActive(const Enemy* e) { return HitTest::isActive(e); }
 
 qv::Size riderSize() {
     if (!hero || !hero->riderArmature) return qv::Size();
@@ -232,38 +234,9 @@ void FightScene::motoGunStopShoot(float) { heroStopShoot(); }
 
 void FightScene::addHeroBullet(float) {
     if (!hero || hero->gunSuppressed || !heroShotBatch) return;
-    const float W = visibleSize.width;
-    qv::Vec2 gunPos;
-    float gunW = 0;
-    if (hero->gunArmature) {
-        gunPos = hero->gunArmature->getPosition();
-        gunW = hero->gunArmature->getContentSize().width;
-    }
-    const qv::Vec2 M(hero->getPositionX() + gunPos.x + gunW * 0.3f, hero->getPositionY() + gunPos.y);
-    struct Shot {
-        const char* frame;
-        qv::Vec2 aim;
-        float rotation;
-    };
-    std::vector<Shot> shots;
-    if (motoType == 1) {
-        shots.push_back({"ani_gun_bullet_3.png", qv::Vec2(M.x + W, M.y), 0});
-    } else if (motoType == 2) {
-        shots.push_back({"ani_gun_bullet_4.png", qv::Vec2(M.x + W, M.y + 100), -5});
-        shots.push_back({"ani_gun_bullet_4.png", qv::Vec2(M.x + W, M.y - 100), 5});
-        shots.push_back({"ani_gun_bullet_5.png", qv::Vec2(M.x + W, M.y), 0});
-    }
-    for (const Shot& s : shots) {
-        qv::Sprite* shot = qv::Sprite::createWithSpriteFrameName(s.frame);
-        shot->setPosition(M);
-        shot->setRotation(s.rotation);
-        heroShotBatch->addChild(shot, 1);
-        shot->retain();
+    for (qv::Sprite* shot : HeroShotBuilder::fire(motoType, *hero, visibleSize.width, heroShotBatch,
+                                                  [this](qv::Node* n) { heroBulletFinished(n); }))
         heroShots.push_back(shot);
-        shot->runAction(
-            qv::Sequence::create({qv::MoveTo::create(0.6f, s.aim),
-                                  qv::CallFuncN::create([this](qv::Node* n) { heroBulletFinished(n); })}));
-    }
 }
 
 void FightScene::heroBulletFinished(qv::Node* shot) {
@@ -275,34 +248,16 @@ void FightScene::heroBulletFinished(qv::Node* shot) {
 }
 
 bool FightScene::bulletCanHitEnemy(qv::Node* b, Enemy* e, int mode) {
-    if (mode != 1 || !b || !e) return false;
-    return b->getBoundingBox().intersectsRect(e->getRealRect());
+    return HitTest::bulletCanHitEnemy(b, e, mode);
 }
 
 void FightScene::checkHeroBullet() {
     if (heroShots.empty()) return;
-    std::vector<qv::Sprite*> spent;
-    std::vector<qv::Sprite*> shots = heroShots;
-    // Hit boxes are taken once per check (the same test as bulletCanHitEnemy with mode 1); an
-    // enemy killed by an earlier shot stops being a target.
-    struct Target {
-        Enemy* e;
-        qv::Rect box;
-    };
-    std::vector<Target> targets;
-    targets.reserve(enemies.size());
-    for (Enemy* e : enemies)
-        if (isActive(e)) targets.push_back({e, e->getRealRect()});
-    for (qv::Sprite* s : shots) {
-        const qv::Rect box = s->getBoundingBox();
-        for (const Target& t : targets) {
-            if (!isActive(t.e) || !box.intersectsRect(t.box)) continue;
-            heroHitEnemy(t.e, HIT_GUN);
-            checkWhatEnemyBeaten(t.e);
-            spent.push_back(s);
-            break;
-        }
-    }
+    const std::vector<qv::Sprite*> spent =
+        HitTest::strikeShots(heroShots, enemies, [this](qv::Sprite*, Enemy* e) {
+            heroHitEnemy(e, HIT_GUN);
+            checkWhatEnemyBeaten(e);
+        });
     playEnemyBeatenSound();
     for (qv::Sprite* s : spent) {
         if (!eraseOne(heroShots, s)) continue;

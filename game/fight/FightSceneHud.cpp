@@ -14,6 +14,7 @@
 #include "fight/FightScene.h"
 #include "fight/Hero.h"
 #include "fight/ShakeAction.h"
+#include "fight/TalkTyping.h"
 #include "progress/DataManager.h"
 #include "scene/Label.h"
 #include "scene/ProgressTimer.h"
@@ -47,78 +48,7 @@ void setImage(qv::ui::Widget* w, const std::string& frame) {
     if (auto* i = dynamic_cast<qv::ui::ImageView*>(w)) i->loadTexture(frame, qv::ui::TextureResType::PLIST);
 }
 
-void setBarImage(qv::ui::LoadingBar* bar, const std::string& frame) {
-    if (bar) bar->loadTexture(frame, qv::ui::TextureResType::PLIST);
-}
-
-// Bytes of one UTF-8 character from its lead byte; a stray continuation byte or an invalid lead
-// counts as one byte, so malformed text still advances.
-size_t utf8Width(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-// The first n characters of a UTF-8 text: typing shows whole characters only, whatever their
-// width (Chinese takes three bytes, punctuation and digits may take one).
-std::string firstChars(const std::string& s, int n) {
-    size_t at = 0;
-    for (int i = 0; i < n && at < s.size(); ++i)
-        at = std::min(s.size(), at + utf8Width((unsigned char)s[at]));
-    return s.substr(0, at);
-}
-
-int charCount(const std::string& s) {
-    int n = 0;
-    for (size_t at = 0; at < s.size(); ++n) at += utf8Width((unsigned char)s[at]);
-    return n;
-}
 }  // namespace
-
-// --- head state ----------------------------------------------------------------------------------
-
-void FightScene::initHeadState(qv::Node*) {
-    qv::ui::Widget* root = uiWidgetRoot;
-    headStateBg = find(root, "HeadStateUI_BG");
-    bottleImage = find(root, "Image_Xueping");
-    healthBar = dynamic_cast<qv::ui::LoadingBar*>(find(root, "RedBar"));
-    expBar = dynamic_cast<qv::ui::LoadingBar*>(find(root, "YellowBar"));
-    setImage(headStateBg, "ui_zhandou_renwu_xinxi.png");
-    setImage(bottleImage, "ui_zhandou_xueping.png");
-    setBarImage(healthBar, "ui_zhandou_renwu_red.png");
-    setBarImage(expBar, "ui_zhandou_renwu_green.png");
-    bottleLabel = dynamic_cast<qv::ui::TextBMFont*>(find(root, "BitmapLabel_Xueping"));
-    goldLabel = dynamic_cast<qv::ui::Text*>(find(root, "Label_Jinbi"));
-    levelLabel = dynamic_cast<qv::ui::Text*>(find(root, "Label_Lv"));
-    setHealthPercent(100);
-    refreshExpBar();
-    refreshHeadLabels();
-}
-
-void FightScene::setHealthPercent(int percent) {
-    if (percent == healthPercent) return;
-    healthPercent = percent;
-    if (healthBar) healthBar->setPercent((float)percent);
-}
-
-void FightScene::setExpPercent(float percent) {
-    if (percent == expPercent) return;
-    expPercent = percent;
-    if (expBar) expBar->setPercent(percent);
-}
-
-void FightScene::refreshExpBar() {
-    const int next = DataManager::getNextHeroLvExp();
-    setExpPercent(next > 0 ? (float)heroExp * 100.0f / (float)next : 0.0f);
-}
-
-void FightScene::refreshHeadLabels() {
-    const std::string bottles = IntToStr(heroXueping), gold = IntToStr(heroJinbi), level = IntToStr(heroLv);
-    if (bottleLabel && bottleLabel->getString() != bottles) bottleLabel->setString(bottles);
-    if (goldLabel && goldLabel->getString() != gold) goldLabel->setString(gold);
-    if (levelLabel && levelLabel->getString() != level) levelLabel->setString(level);
-}
 
 // --- controls and marks --------------------------------------------------------------------------
 
@@ -575,13 +505,13 @@ void FightScene::initTalkPanel(qv::Node*) {
 void FightScene::updateTalkUI(int line) {
     const TalkRecord& t = currentTalk();
     if (!talkLabel || line < 0 || line >= kTalkLines) return;
-    talkLabel->setString(firstChars(t.TEXT[line], 1));
+    talkLabel->setString(TalkTyping::firstChars(t.TEXT[line], 1));
 }
 
 void FightScene::startTalkStringTyping() {
     typing = true;
     typedChars = 1;
-    schedule([this](float dt) { updateTalkStringTyping(dt); }, 0.1f, kTalkTypingKey);
+    schedule([this](float dt) { updateTalkStringTyping(dt); }, TalkTyping::kInterval, kTalkTypingKey);
 }
 
 void FightScene::updateTalkStringTyping(float) {
@@ -594,8 +524,8 @@ void FightScene::updateTalkStringTyping(float) {
     const std::string& line = t.TEXT[talkLine];
     const int n = typedChars;
     typedChars = n + 1;
-    talkLabel->setString(firstChars(line, n + 1));
-    if (typedChars >= charCount(line)) {
+    talkLabel->setString(TalkTyping::firstChars(line, n + 1));
+    if (TalkTyping::typedOut(line, typedChars)) {
         typing = false;
         unschedule(kTalkTypingKey);
     }
