@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libmp3lame-dev
-  fonts-wqy-microhei libgl1-mesa-dri)
+  libcpp-httplib-dev fonts-wqy-microhei libgl1-mesa-dri)
 if [ "${1:-play}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 fi

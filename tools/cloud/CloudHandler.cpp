@@ -127,8 +127,12 @@ CloudResponse CloudHandler::handle(std::string_view method, std::string_view tar
     const std::string_view path = target.substr(0, questionMark);
     const std::string_view queryText =
         questionMark == std::string_view::npos ? std::string_view() : target.substr(questionMark + 1);
-    if (path.ends_with(kQueryPath)) return query(method, queryText, body);
-    if (path.ends_with(kUpdatePath)) return update(method, body);
+    // Exact comparison: no dot segments, doubled slashes or foreign prefixes reach a call.
+    const bool prefixed =
+        path.size() >= pathPrefix_.size() && path.substr(0, pathPrefix_.size()) == pathPrefix_;
+    const std::string_view call = prefixed ? path.substr(pathPrefix_.size()) : std::string_view();
+    if (call == kQueryPath) return query(method, queryText, body);
+    if (call == kUpdatePath) return update(method, body);
     return error(404, "unknown path");
 }
 

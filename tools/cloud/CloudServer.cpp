@@ -1,124 +1,97 @@
 #include "cloud/CloudServer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <poll.h>
+#include <httplib.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
-#include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <thread>
-
-#include "cloud/HttpRequestHead.h"
+#include <vector>
 
 namespace qv::cloud {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Set on the thread that serves a connection which arrived with the wait list full: its request
+// is answered 503 at once.
+thread_local bool shedding = false;
 
-const char* reasonPhrase(int status) {
-    switch (status) {
-        case 100:
-            return "Continue";
-        case 200:
-            return "OK";
-        case 400:
-            return "Bad Request";
-        case 404:
-            return "Not Found";
-        case 405:
-            return "Method Not Allowed";
-        case 408:
-            return "Request Timeout";
-        case 411:
-            return "Length Required";
-        case 413:
-            return "Content Too Large";
-        case 417:
-            return "Expectation Failed";
-        case 431:
-            return "Request Header Fields Too Large";
-        case 500:
-            return "Internal Server Error";
-        case 503:
-            return "Service Unavailable";
-        case 505:
-            return "HTTP Version Not Supported";
-        default:
-            return "Error";
+// A fixed pool with a bounded wait list. The library's own pool queues without bound, so a flood
+// of connections would make every client wait behind the slowest; here a connection that finds
+// the list full is served on a short-lived thread of its own that answers 503 at once (at most
+// kMaxShedding of those run together; past that, it waits in the list like the rest).
+class BoundedPool : public httplib::TaskQueue {
+public:
+    static constexpr int kMaxShedding = 256;
+
+    BoundedPool(int workers, std::size_t maxQueued) : maxQueued_(maxQueued) {
+        for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
     }
-}
+    ~BoundedPool() override = default;
 
-int remainingMs(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
-
-// Waits for fd to become ready for events until deadline.
-bool waitFor(int fd, short events, Clock::time_point deadline) {
-    for (;;) {
-        const int ms = remainingMs(deadline);
-        if (ms == 0) return false;
-        pollfd p{fd, events, 0};
-        const int rc = ::poll(&p, 1, ms);
-        if (rc > 0) return true;
-        if (rc == 0) return false;
-        if (errno != EINTR) return false;
+    void enqueue(std::function<void()> fn) override {
+        {
+            std::unique_lock lock(mutex_);
+            if (jobs_.size() >= maxQueued_ && shedding_ < kMaxShedding) {
+                ++shedding_;
+                lock.unlock();
+                std::thread([this, fn = std::move(fn)] {
+                    shedding = true;
+                    fn();
+                    std::lock_guard done(mutex_);
+                    --shedding_;
+                    ready_.notify_all();
+                }).detach();
+                return;
+            }
+            jobs_.push_back(std::move(fn));
+        }
+        ready_.notify_one();
     }
-}
 
-bool sendAll(int fd, std::string_view data, Clock::time_point deadline) {
-    while (!data.empty()) {
-        const ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) {
-            data.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(fd, POLLOUT, deadline)) return false;
-        } else {
-            return false;
+    void shutdown() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        ready_.notify_all();
+        for (auto& t : threads_) t.join();
+        threads_.clear();
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return shedding_ == 0; });  // detached ones touch this pool
+    }
+
+private:
+    void work() {
+        for (;;) {
+            std::function<void()> fn;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+                if (jobs_.empty()) return;  // stopping, nothing left
+                fn = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            fn();
         }
     }
-    return true;
-}
 
-enum class ReadResult { Data, Closed, Timeout, Failed };
+    const std::size_t maxQueued_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
+    int shedding_ = 0;
+    bool stopping_ = false;
+};
 
-ReadResult readSome(int fd, std::string& buffer, Clock::time_point deadline) {
-    char chunk[8192];
-    for (;;) {
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
-        if (n > 0) {
-            buffer.append(chunk, static_cast<std::size_t>(n));
-            return ReadResult::Data;
-        }
-        if (n == 0) return ReadResult::Closed;
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) return ReadResult::Failed;
-        if (!waitFor(fd, POLLIN, deadline)) return ReadResult::Timeout;
-    }
-}
-
-std::string responseText(const CloudResponse& response) {
-    std::string text =
-        "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status) + "\r\n";
-    text += "Content-Type: application/json; charset=utf-8\r\n";
-    text += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
-    if (!response.allow.empty()) text += "Allow: " + response.allow + "\r\n";
-    text += "Connection: close\r\n\r\n";
-    text += response.body;
-    return text;
-}
-
-// Paths go to the log; keep them short and printable.
-std::string loggable(std::string_view target) {
+// The path of a target without its query, cut and with control bytes masked, so that a request
+// can neither flood nor forge the log; the query (it names the account) is never logged.
+std::string loggable(const std::string& target) {
     std::string out;
     for (char c : target.substr(0, target.find('?'))) {
         if (out.size() >= 120) {
@@ -130,169 +103,117 @@ std::string loggable(std::string_view target) {
     return out;
 }
 
-// Reads what the client still sends (up to a limit) after our answer, so that closing does not reset the
-// connection before the client has read the answer.
-void closeGracefully(int fd) {
-    ::shutdown(fd, SHUT_WR);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(500);
-    std::string sink;
-    while (sink.size() < 1024 * 1024) {
-        sink.clear();
-        if (readSome(fd, sink, deadline) != ReadResult::Data) break;
-    }
-    ::close(fd);
+std::size_t headBytes(const httplib::Request& req) {
+    std::size_t bytes = req.method.size() + req.target.size() + req.version.size() + 4;
+    for (const auto& [name, value] : req.headers) bytes += name.size() + value.size() + 4;
+    return bytes;
+}
+
+void answer(httplib::Response& res, const CloudResponse& response) {
+    res.status = response.status;
+    if (!response.allow.empty()) res.set_header("Allow", response.allow);
+    res.set_content(response.body, "application/json");
 }
 
 }  // namespace
 
-CloudServer::CloudServer(CloudHandler& handler, CloudServerOptions options)
-    : handler_(handler), options_(std::move(options)) {}
+// The library listens with a backlog of a handful of connections; a burst of clients beyond it
+// would wait for the kernel's SYN retries (a second and more). Listening again widens it.
+class CloudHttpServer : public httplib::Server {
+public:
+    void widenBacklog(int connections) { ::listen(svr_sock_, connections); }
+};
 
-CloudServer::~CloudServer() {
-    if (listenFd_ >= 0) ::close(listenFd_);
+CloudServer::CloudServer(CloudHandler& handler, CloudServerOptions options)
+    : handler_(handler), options_(std::move(options)), server_(std::make_unique<CloudHttpServer>()) {
+    setUpRoutes();
+}
+
+CloudServer::~CloudServer() = default;
+
+void CloudServer::setUpRoutes() {
+    httplib::Server& s = *server_;
+    const int workers = options_.workers;
+    const std::size_t maxQueued = options_.maxQueued;
+    s.new_task_queue = [workers, maxQueued] { return new BoundedPool(workers, maxQueued); };
+    const auto timeout = std::chrono::milliseconds(options_.readTimeoutMs);
+    s.set_read_timeout(timeout);
+    s.set_write_timeout(timeout);
+    s.set_keep_alive_max_count(1);
+    s.set_payload_max_length(options_.maxBodyBytes);
+
+    // Before the body is read: refuse what is too big or arrives while we are too busy.
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (headBytes(req) > options_.maxHeadBytes) {
+            answer(res, CloudHandler::error(431, "request head too large"));
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (shedding || inFlight_.load() >= options_.maxInFlight) {
+            answer(res, CloudHandler::error(503, "server busy, try again"));
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+
+    const auto serve = [this](const httplib::Request& req, httplib::Response& res) {
+        ++inFlight_;
+        answer(res, handler_.handle(req.method, req.target, req.body));
+        --inFlight_;
+    };
+    s.Get(".*", serve);
+    s.Post(".*", serve);
+    s.Put(".*", serve);
+    s.Delete(".*", serve);
+    s.Patch(".*", serve);
+
+    // The library's own refusals (malformed request, body too large…) get a JSON message too.
+    s.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            const char* message = res.status == 413   ? "request body too large"
+                                  : res.status == 414 ? "request target too long"
+                                  : res.status == 404 ? "unknown path"
+                                                      : "malformed request";
+            answer(res, CloudHandler::error(res.status, message));
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+
+    s.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        std::fprintf(stderr, "quorvex-cloud: %s %s -> %d (request body %zu B, answer %zu B)\n",
+                     req.method.empty() ? "-" : loggable(req.method).c_str(),
+                     req.target.empty() ? "-" : loggable(req.target).c_str(), res.status, req.body.size(),
+                     res.body.size());
+    });
 }
 
 bool CloudServer::listen(std::string& error) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV | AI_PASSIVE;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(options_.port);
-    if (const int rc = ::getaddrinfo(options_.host.c_str(), service.c_str(), &hints, &found); rc != 0) {
-        error = "bad host address " + options_.host + ": " + ::gai_strerror(rc);
-        return false;
+    if (options_.port == 0) {
+        port_ = server_->bind_to_any_port(options_.host);
+        if (port_ <= 0) return error = "cannot listen on " + options_.host, false;
+    } else {
+        if (!server_->bind_to_port(options_.host, options_.port))
+            return error = "cannot listen on " + address(), false;
+        port_ = options_.port;
     }
-    const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        error = std::string("socket: ") + std::strerror(errno);
-        ::freeaddrinfo(found);
-        return false;
-    }
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    ipv6_ = found->ai_family == AF_INET6;
-    const bool bound = ::bind(fd, found->ai_addr, found->ai_addrlen) == 0 && ::listen(fd, 64) == 0;
-    ::freeaddrinfo(found);
-    if (!bound) {
-        error = "cannot listen on " + options_.host + ":" + service + ": " + std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
-    sockaddr_storage addr{};
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(ipv6_ ? reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port
-                        : reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
-    listenFd_ = fd;
+    server_->widenBacklog(1024);
     return true;
 }
 
 std::string CloudServer::address() const {
-    return (ipv6_ ? "[" + options_.host + "]" : options_.host) + ":" + std::to_string(port_);
+    const bool ipv6 = options_.host.find(':') != std::string::npos;
+    const int shown = port_ != 0 ? port_ : options_.port;
+    return (ipv6 ? "[" + options_.host + "]" : options_.host) + ":" + std::to_string(shown);
 }
 
 void CloudServer::run(const std::atomic<bool>& stop) {
-    while (!stop.load()) {
-        pollfd p{listenFd_, POLLIN, 0};
-        // Wake regularly to notice stop; signals also interrupt poll.
-        if (::poll(&p, 1, 250) <= 0) continue;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EMFILE || errno == ENFILE)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            continue;
-        }
-        {
-            std::lock_guard lock(mutex_);
-            if (active_ >= options_.maxConnections) {
-                const auto deadline = Clock::now() + std::chrono::milliseconds(200);
-                sendAll(fd, responseText(CloudHandler::error(503, "too many connections")), deadline);
-                ::close(fd);
-                continue;
-            }
-            ++active_;
-        }
-        try {
-            std::thread([this, fd] {
-                serveConnection(fd);
-                finishConnection();
-            }).detach();
-        } catch (const std::system_error&) {
-            ::close(fd);
-            finishConnection();
-        }
-    }
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return active_ == 0; });
-}
-
-void CloudServer::finishConnection() {
-    std::lock_guard lock(mutex_);
-    --active_;
-    idle_.notify_all();
-}
-
-void CloudServer::serveConnection(int fd) {
-    const auto started = Clock::now();
-    const auto deadline = started + std::chrono::milliseconds(options_.requestTimeoutMs);
-    std::string buffer;
-    HttpRequestHead head;
-    CloudResponse response;
-    std::size_t headEnd = std::string::npos;
-    bool answer = true;
-
-    for (;;) {
-        headEnd = buffer.find("\r\n\r\n");
-        if (headEnd != std::string::npos) break;
-        if (buffer.size() > options_.maxHeadBytes) break;
-        const ReadResult r = readSome(fd, buffer, deadline);
-        if (r == ReadResult::Timeout) break;
-        if (r != ReadResult::Data) {
-            answer = false;  // the client went away before sending a request
-            break;
-        }
-    }
-
-    std::size_t bodySize = 0;
-    int headStatus = 0;
-    std::string headReason;
-    if (!answer) {
-        ::close(fd);
-        return;
-    } else if (headEnd == std::string::npos || headEnd > options_.maxHeadBytes) {
-        response = buffer.size() > options_.maxHeadBytes ? CloudHandler::error(431, "request head too large")
-                                                         : CloudHandler::error(408, "request timed out");
-    } else if (!HttpRequestHead::parse(std::string_view(buffer).substr(0, headEnd), head, headStatus,
-                                       headReason)) {
-        response = CloudHandler::error(headStatus, headReason);
-    } else if (head.contentLength > options_.maxBodyBytes) {
-        response = CloudHandler::error(413, "request body too large");
-    } else {
-        const std::size_t bodyStart = headEnd + 4;
-        bool complete = buffer.size() - bodyStart >= head.contentLength;
-        if (!complete && head.expectContinue) sendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n", deadline);
-        while (!complete) {
-            const ReadResult r = readSome(fd, buffer, deadline);
-            if (r != ReadResult::Data) break;
-            complete = buffer.size() - bodyStart >= head.contentLength;
-        }
-        if (complete) {
-            bodySize = head.contentLength;
-            response = handler_.handle(head.method, head.target,
-                                       std::string_view(buffer).substr(bodyStart, head.contentLength));
-        } else {
-            response = CloudHandler::error(408, "request body incomplete");
-        }
-    }
-
-    const bool sent = sendAll(fd, responseText(response), deadline);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
-    std::fprintf(stderr, "quorvex-cloud: %s %s -> %d (request body %zu B, answer %zu B, %lld ms)%s\n",
-                 head.method.empty() ? "-" : loggable(head.method).c_str(),
-                 head.target.empty() ? "-" : loggable(head.target).c_str(), response.status, bodySize,
-                 response.body.size(), static_cast<long long>(ms), sent ? "" : " [answer not delivered]");
-    closeGracefully(fd);
+    std::atomic<bool> done{false};
+    std::thread watcher([this, &stop, &done] {
+        while (!stop.load() && !done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        server_->stop();
+    });
+    server_->listen_after_bind();  // returns after stop(), once the pool has finished its work
+    done.store(true);
+    watcher.join();
 }
 
 }  // namespace qv::cloud

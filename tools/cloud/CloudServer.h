@@ -1,26 +1,30 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
-#include <mutex>
+#include <memory>
 #include <string>
 
 #include "cloud/CloudHandler.h"
 
 namespace qv::cloud {
 
+class CloudHttpServer;
+
 struct CloudServerOptions {
     std::string host = "127.0.0.1";
     int port = 0;                           // 0: the system picks a free port
-    std::size_t maxHeadBytes = 16 * 1024;   // larger heads get 431
+    std::size_t maxHeadBytes = 16 * 1024;   // larger heads get 431 (a single line past 8 KiB gets 400)
     std::size_t maxBodyBytes = 256 * 1024;  // larger bodies get 413
-    int requestTimeoutMs = 10000;           // whole request and answer, so a slow client cannot hold a thread
-    int maxConnections = 64;                // beyond this, new connections get 503
+    int readTimeoutMs = 2000;               // a client that stops sending loses its connection after this
+    int workers = 96;                       // connections served at once; idle sockets hold one each
+    std::size_t maxQueued = 256;            // connections waiting for a worker; beyond, they get 503
+    int maxInFlight = 64;                   // requests being answered at once; beyond, 503
 };
 
-// HTTP/1.1 front of CloudHandler: one thread per connection, one request per connection
-// ("Connection: close"), bodies by Content-Length only.
+// HTTP/1.1 front of CloudHandler. One request per connection ("Connection: close"). A bounded
+// pool serves connections; when the pool and its queue are full, or too many requests are in
+// flight, the answer is 503 at once instead of an unbounded wait.
 class CloudServer {
 public:
     CloudServer(CloudHandler& handler, CloudServerOptions options);
@@ -32,22 +36,17 @@ public:
     int port() const { return port_; }
     std::string address() const;  // "host:port", IPv6 in brackets
 
-    // Accepts until stop becomes true, then waits for running connections to finish.
+    // Serves until stop becomes true, then waits for running requests to finish.
     void run(const std::atomic<bool>& stop);
 
 private:
-    void serveConnection(int fd);
-    void finishConnection();
+    void setUpRoutes();
 
     CloudHandler& handler_;
     CloudServerOptions options_;
-    int listenFd_ = -1;
+    std::unique_ptr<CloudHttpServer> server_;
     int port_ = 0;
-    bool ipv6_ = false;
-
-    std::mutex mutex_;
-    std::condition_variable idle_;
-    int active_ = 0;
+    std::atomic<int> inFlight_{0};
 };
 
 }  // namespace qv::cloud

@@ -21,10 +21,11 @@ void onStopSignal(int) { stopRequested.store(true); }
 
 void usage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: quorvex-cloud [--port N] [--db PATH] [--host ADDR]\n"
+                 "usage: quorvex-cloud [--port N] [--db PATH] [--host ADDR] [--prefix PATH]\n"
                  "  --port N     TCP port (default 8650; 0 picks a free port, printed at start)\n"
                  "  --db PATH    SQLite database file (default quorvex-cloud.db in the current folder)\n"
-                 "  --host ADDR  numeric address to listen on (default 127.0.0.1)\n");
+                 "  --host ADDR  numeric address to listen on (default 127.0.0.1)\n"
+                 "  --prefix PATH  path the calls follow, e.g. /save (default none)\n");
 }
 
 bool parsePort(const char* text, int& port) {
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     qv::cloud::CloudServerOptions options;
     options.port = 8650;
     std::string dbPath = "quorvex-cloud.db";
+    std::string prefix;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -56,6 +58,10 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--db" && hasValue) {
             dbPath = argv[++i];
+        } else if (arg == "--prefix" && hasValue) {
+            prefix = argv[++i];
+            while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+            if (!prefix.empty() && prefix.front() != '/') prefix.insert(prefix.begin(), '/');
         } else if (arg == "--host" && hasValue) {
             options.host = argv[++i];
         } else {
@@ -80,7 +86,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvex-cloud: cannot open database %s: %s\n", dbPath.c_str(), error.c_str());
         return 1;
     }
-    qv::cloud::CloudHandler handler(store);
+    qv::cloud::CloudHandler handler(store, prefix);
     qv::cloud::CloudServer server(handler, options);
     if (!server.listen(error)) {
         std::fprintf(stderr, "quorvex-cloud: %s\n", error.c_str());

@@ -96,11 +96,31 @@ TEST_F(CloudHandlerTest, UidAsNumberOrDecimalTextNamesTheSameAccount) {
     EXPECT_EQ(json::parse(byPost.body).at("data").at("value"), "from number");
 }
 
-TEST_F(CloudHandlerTest, AddressPrefixAndPercentEscapesAreUnderstood) {
-    ASSERT_EQ(handler.handle("POST", "/save/api/player/kv/update", gameUpdateBody(7, "v")).status, 200);
+TEST_F(CloudHandlerTest, ConfiguredPrefixAndPercentEscapesAreUnderstood) {
+    CloudHandler prefixed(store, "/save");
+    ASSERT_EQ(prefixed.handle("POST", "/save/api/player/kv/update", gameUpdateBody(7, "v")).status, 200);
     EXPECT_EQ(queryData("/api/player/kv/query?key=user%5Finfo&gameId=quor%76ex&uid=7&extra=1").at("value"),
               "v");
-    EXPECT_EQ(queryData("/save/api/player/kv/query?gameId=quorvex&uid=7&key=user_info").at("value"), "v");
+    const CloudResponse viaPrefix =
+        prefixed.handle("GET", "/save/api/player/kv/query?gameId=quorvex&uid=7&key=user_info", "");
+    ASSERT_EQ(viaPrefix.status, 200);
+    EXPECT_EQ(json::parse(viaPrefix.body).at("data").at("value"), "v");
+    EXPECT_EQ(prefixed.handle("GET", queryTarget("7"), "").status, 404);
+}
+
+TEST_F(CloudHandlerTest, OnlyTheExactCallPathsAreServed) {
+    const char* const paths[] = {
+        "/save/api/player/kv/query",      "/x/y/../api/player/kv/query", "/api/player/kv/../kv/query",
+        "//api/player/kv/query",          "/api/player/kv/query/",       "/api/player/kv/queryx",
+        "/api/player/kv/update/../query", "api/player/kv/query",
+    };
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(handler.handle("GET", std::string(path) + "?gameId=quorvex&uid=7&key=user_info", "").status,
+                  404);
+        EXPECT_EQ(handler.handle("POST", path, gameUpdateBody(7, "v")).status, 404);
+    }
+    EXPECT_TRUE(queryData(queryTarget("7")).is_null());
 }
 
 TEST_F(CloudHandlerTest, UnusableStoreAnswersServerErrorNotSuccess) {

@@ -10,13 +10,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "cloud/CloudHandler.h"
+#include "cloud/CloudServer.h"
+#include "cloud/CloudStore.h"
 
 extern char** environ;
 
@@ -223,9 +229,16 @@ TEST_F(CloudServerProcessTest, OversizedAndMalformedRequestsAreRefusedOverTheWir
     startServer();
     const int port = server.port();
 
-    const HttpAnswer bigHead = roundTrip(
-        port, "GET /api/player/kv/query HTTP/1.1\r\nX-Fill: " + std::string(20 * 1024, 'a') + "\r\n\r\n");
+    std::string manyHeaders;
+    for (int i = 0; i < 4; ++i)
+        manyHeaders += "X-Fill-" + std::to_string(i) + ": " + std::string(5 * 1024, 'a') + "\r\n";
+    const HttpAnswer bigHead =
+        roundTrip(port, "GET /api/player/kv/query HTTP/1.1\r\n" + manyHeaders + "\r\n");
     EXPECT_EQ(bigHead.status, 431);
+    const HttpAnswer longLine = roundTrip(
+        port, "GET /api/player/kv/query HTTP/1.1\r\nX-Fill: " + std::string(20 * 1024, 'a') + "\r\n\r\n");
+    EXPECT_GE(longLine.status, 400);
+    EXPECT_LT(longLine.status, 500);
 
     const std::string bigBody(300 * 1024, 'x');
     const HttpAnswer tooLarge = roundTrip(port, "POST /api/player/kv/update HTTP/1.1\r\nContent-Length: " +
@@ -266,6 +279,90 @@ TEST_F(CloudServerProcessTest, ExpectContinueGetsTheInterimAnswerBeforeTheBody) 
     sendText(fd, body);
     EXPECT_EQ(parseAnswer(readAll(fd)).status, 200);
     ::close(fd);
+}
+
+TEST_F(CloudServerProcessTest, PathsAreMatchedExactlyOverTheWire) {
+    startServer();
+    const std::string dotted =
+        "GET /x/y/../api/player/kv/query?gameId=quorvex&uid=3&key=user_info HTTP/1.1\r\n\r\n";
+    EXPECT_EQ(roundTrip(server.port(), dotted).status, 404);
+    EXPECT_EQ(roundTrip(server.port(), gameQuery(3)).status, 200);
+}
+
+// Every one of many clients at once gets an answer within the deadline: served, or told the
+// server is busy; none is left hanging.
+TEST_F(CloudServerProcessTest, TwoHundredParallelClientsAreAllAnswered) {
+    startServer();
+    constexpr int kClients = 200;
+    std::vector<int> fds;
+    for (int i = 0; i < kClients; ++i) {
+        const int fd = connectTo(server.port());
+        ASSERT_GE(fd, 0) << "connection " << i;
+        fds.push_back(fd);
+    }
+    for (int i = 0; i < kClients; ++i) sendText(fds[i], i % 2 ? gameQuery(i) : gameUpdate(i, "v"));
+    const auto deadline = Clock::now() + std::chrono::seconds(3);
+    int served = 0;
+    for (int i = 0; i < kClients; ++i) {
+        const int left = static_cast<int>(std::max<long long>(
+            1, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
+        const HttpAnswer a = parseAnswer(readAll(fds[i], left));
+        ::close(fds[i]);
+        EXPECT_TRUE(a.status == 200 || a.status == 503) << "client " << i << " got " << a.status;
+        served += a.status == 200;
+    }
+    EXPECT_GT(served, 0);
+}
+
+TEST_F(CloudServerProcessTest, IdleSocketsDoNotLockOutTheRest) {
+    startServer();
+    std::vector<int> idle;
+    for (int i = 0; i < 64; ++i) {
+        const int fd = connectTo(server.port());
+        ASSERT_GE(fd, 0);
+        idle.push_back(fd);
+    }
+    const int fd = connectTo(server.port());
+    ASSERT_GE(fd, 0);
+    sendText(fd, gameUpdate(77, "fresh"));
+    // Well inside the idle sockets' read time-out: the request must not queue behind them.
+    EXPECT_EQ(parseAnswer(readAll(fd, 1500)).status, 200);
+    ::close(fd);
+    for (int s : idle) ::close(s);
+}
+
+// A server whose workers and queue are all taken by idle clients answers the next one 503 at
+// once instead of keeping it waiting behind them.
+TEST(CloudServerBusyTest, FullPoolAnswersBusyAtOnce) {
+    qv::cloud::CloudStore store;
+    std::string error;
+    ASSERT_TRUE(store.open(":memory:", error)) << error;
+    qv::cloud::CloudHandler handler(store);
+    qv::cloud::CloudServerOptions options;
+    options.workers = 2;
+    options.maxQueued = 1;
+    options.readTimeoutMs = 4000;
+    qv::cloud::CloudServer server(handler, options);
+    ASSERT_TRUE(server.listen(error)) << error;
+    std::atomic<bool> stop{false};
+    std::thread serving([&] { server.run(stop); });
+
+    std::vector<int> idle;
+    for (int i = 0; i < 3; ++i) {  // two take the workers, the third waits in the list
+        idle.push_back(connectTo(server.port()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const int fd = connectTo(server.port());
+    ASSERT_GE(fd, 0);
+    sendText(fd, gameQuery(1));
+    const HttpAnswer busy = parseAnswer(readAll(fd, 2000));
+    ::close(fd);
+    for (int s : idle) ::close(s);
+    stop = true;
+    serving.join();
+    EXPECT_EQ(busy.status, 503) << busy.head;
+    const json message = json::parse(busy.body, nullptr, false);
+    EXPECT_TRUE(message.is_object() && message.value("code", 0) == 503) << busy.body;
 }
 
 }  // namespace
