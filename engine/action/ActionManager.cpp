@@ -37,7 +37,7 @@ void ActionManager::removeAction(Action* action) {
             action->release();
             break;
         }
-    if (!walking_) compact();
+    if (!walking_) retireIfEmpty(e);
 }
 
 void ActionManager::removeMatching(Node* target, int tag, bool anyTag, bool firstOnly) {
@@ -53,7 +53,18 @@ void ActionManager::removeMatching(Node* target, int tag, bool anyTag, bool firs
         old->release();
         if (firstOnly) break;
     }
-    if (!walking_) compact();
+    if (!walking_) retireIfEmpty(e);
+}
+
+// Outside the walk an emptied entry leaves the index at once, as if deleted, so that a node made
+// later at the same address starts afresh; the list itself is tidied once, at the end of the next
+// frame's walk (removing slots one by one made every removal cost a walk over all entries).
+void ActionManager::retireIfEmpty(Entry* e) {
+    for (Action* a : e->actions)
+        if (a) return;
+    e->dead = true;
+    holes_ = true;
+    index_.erase(e->target);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) { removeMatching(target, 0, true, false); }
@@ -91,6 +102,7 @@ void ActionManager::update(float dt) {
     size_t entryCount = entries_.size();
     for (size_t i = 0; i < entryCount; ++i) {
         Entry* e = entries_[i];
+        if (e->dead) continue;
         // An entry emptied earlier in this walk may belong to a node that no longer exists.
         bool any = false;
         for (Action* a : e->actions) any = any || a != nullptr;
@@ -125,8 +137,8 @@ void ActionManager::compact() {
     keep.reserve(entries_.size());
     for (Entry* e : entries_) {
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
-        if (e->actions.empty()) {
-            index_.erase(e->target);
+        if (e->dead || e->actions.empty()) {
+            if (!e->dead) index_.erase(e->target);
             delete e;
         } else {
             keep.push_back(e);

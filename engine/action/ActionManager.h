@@ -29,10 +29,11 @@ private:
         Node* target;
         std::vector<Action*> actions;  // retained; null marks one removed during a walk
         bool paused = false;
-        bool dead = false;
+        bool dead = false;  // emptied outside a walk: out of the index, deleted at the next compaction
     };
     Entry* find(const Node* target) const;
     void removeMatching(Node* target, int tag, bool anyTag, bool firstOnly);
+    void retireIfEmpty(Entry* e);
     void compact();
 
     std::vector<Entry*> entries_;
