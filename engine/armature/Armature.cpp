@@ -101,8 +101,16 @@ void Armature::resume() {
 
 void Armature::draw(const DrawState& state) {
     if (!state.renderer || bones_.empty()) return;
-    std::vector<Bone*> order = bones_;
-    std::stable_sort(order.begin(), order.end(), [](const Bone* a, const Bone* b) { return a->z_ < b->z_; });
+    // Stable insertion sort into a kept buffer: a handful of bones, nearly always in order already,
+    // drawn every frame for every actor (a fresh vector and a merge sort each time showed up).
+    std::vector<Bone*>& order = drawOrder_;
+    order.assign(bones_.begin(), bones_.end());
+    for (size_t i = 1; i < order.size(); ++i) {
+        Bone* b = order[i];
+        size_t j = i;
+        for (; j > 0 && order[j - 1]->z_ > b->z_; --j) order[j] = order[j - 1];
+        order[j] = b;
+    }
     for (Bone* b : order) {
         Node* n = b->getDisplayRenderNode();
         if (!n) continue;

@@ -46,6 +46,7 @@ private:
     std::string armatureName_;
     std::shared_ptr<const ArmatureData> data_;
     std::vector<Bone*> bones_;                // owned (one reference each)
+    std::vector<Bone*> drawOrder_;            // scratch of draw(): bones by z, kept to spare allocations
     ArmatureAnimation* animation_ = nullptr;  // owned
     bool nodePaused_ = false;
 };

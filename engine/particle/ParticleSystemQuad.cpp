@@ -10,8 +10,10 @@
 
 namespace qv {
 namespace {
+// Parsed once per file: effects are made on every hit, and reading the dictionary again each
+// time was a large part of a crowded frame.
 struct Cache {
-    std::map<std::string, ValueMap> files;
+    std::map<std::string, ParticleSystem::Config> files;
     std::set<std::string> failed;
 };
 Cache& cache() {
@@ -25,17 +27,13 @@ float unit(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithDictionary(const ValueMap& dict,
                                                              const std::string& plistFile) {
-    auto* p = new ParticleSystemQuad();
-    p->autorelease();
-    p->applyConfig(Config::fromDictionary(dict, plistFile));
-    p->scheduleUpdate();
-    return p;
+    return createWithConfig(Config::fromDictionary(dict, plistFile));
 }
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
     Cache& c = cache();
     auto it = c.files.find(plistFile);
-    if (it != c.files.end()) return createWithDictionary(it->second, plistFile);
+    if (it != c.files.end()) return createWithConfig(it->second);
     if (c.failed.count(plistFile)) return createWithTotalParticles(0);
     ValueMap dict = PlistReader::readDictionary(plistFile);
     if (dict.empty() || !dict.count("maxParticles")) {
@@ -44,8 +42,16 @@ ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
             dict.empty() ? "missing, unreadable or not a dictionary" : "no maxParticles entry");
         return createWithTotalParticles(0);
     }
-    c.files[plistFile] = dict;
-    return createWithDictionary(dict, plistFile);
+    return createWithConfig(
+        c.files.emplace(plistFile, Config::fromDictionary(dict, plistFile)).first->second);
+}
+
+ParticleSystemQuad* ParticleSystemQuad::createWithConfig(const Config& config) {
+    auto* p = new ParticleSystemQuad();
+    p->autorelease();
+    p->applyConfig(config);
+    p->scheduleUpdate();
+    return p;
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int n) {

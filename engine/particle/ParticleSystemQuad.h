@@ -16,6 +16,8 @@ public:
     static ParticleSystemQuad* createWithDictionary(const ValueMap& dict, const std::string& plistFile);
     // An emitter with no settings but a particle limit, to be set up in code.
     static ParticleSystemQuad* createWithTotalParticles(int n);
+    // An emitter with settings already read (the file cache keeps them).
+    static ParticleSystemQuad* createWithConfig(const Config& config);
     // Forgets remembered emitter files (tests, asset reloads).
     static void purgeCache();
 

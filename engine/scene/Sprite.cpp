@@ -98,7 +98,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 
 bool Sprite::getQuad(Vertex out[4]) const {
     if (!frame_) return false;
-    TexturePtr tex = frame_->getTexture();
+    const TexturePtr& tex = frame_->getTexture();
     if (!tex || tex->width <= 0 || tex->height <= 0) return false;
     const Rect& r = frame_->getRect();
     float w = r.size.width, h = r.size.height;
@@ -163,8 +163,7 @@ void Sprite::draw(const DrawState& s) {
         v.color = c;
     }
     Vertex tri[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
-    TexturePtr tex = frame_->getTexture();
-    s.renderer->drawTriangles(tex.get(), tri, 6, blend_);
+    s.renderer->drawTriangles(frame_->getTexture().get(), tri, 6, blend_);
 }
 
 }  // namespace qv

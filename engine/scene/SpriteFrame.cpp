@@ -47,7 +47,7 @@ SpriteFrame* SpriteFrame::createWithTexture(const TexturePtr& texture, const Rec
     return f;
 }
 
-TexturePtr SpriteFrame::getTexture() {
+const TexturePtr& SpriteFrame::getTexture() {
     if (fixedTexture_ || textureName_.empty()) return texture_;
     unsigned g = TextureCache::generation();
     if (!texture_ || generation_ != g) {

@@ -25,7 +25,7 @@ public:
                                           const Vec2& offset, const Size& originalSize);
 
     // The texture, loaded through the texture cache on first use (null when the image is missing).
-    TexturePtr getTexture();
+    const TexturePtr& getTexture();
     const std::string& getTextureName() const { return textureName_; }
     const Rect& getRect() const { return rect_; }
     void setRect(const Rect& r) { rect_ = r; }
