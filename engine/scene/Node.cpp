@@ -131,11 +131,12 @@ void Node::setAnchorPoint(const Vec2& a) { anchor_ = a; }
 void Node::setContentSize(const Size& s) { size_ = s; }
 
 Affine Node::getNodeToParentTransform() const {
-    float rad = degToRad(rotation_);
-    float cs = std::cos(rad), sn = std::sin(rad);
-    if (rotation_ == 0) {
-        cs = 1;
-        sn = 0;
+    // Most nodes never rotate: no trigonometry for them (this runs for every node every frame).
+    float cs = 1, sn = 0;
+    if (rotation_ != 0) {
+        const float rad = degToRad(rotation_);
+        cs = std::cos(rad);
+        sn = std::sin(rad);
     }
     Affine t;
     t.a = cs * scaleX_;
@@ -203,7 +204,9 @@ void Node::setLocalZOrder(int z) {
 
 void Node::sortAllChildren() {
     if (!childrenDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+    // Order of arrival is unique, so the order is total and a plain sort gives the stable result
+    // without the merge buffer (actors change their z every frame, so this runs every frame).
+    std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
         return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->arrival_ < b->arrival_;
     });
     childrenDirty_ = false;
