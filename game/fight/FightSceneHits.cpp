@@ -18,6 +18,7 @@
 #include "fight/ShakeAction.h"
 #include "fight/SimpleBullet.h"
 #include "progress/DataManager.h"
+#include "progress/Saturate.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteBatchNode.h"
 #include "storage/UserDefault.h"
@@ -186,8 +187,8 @@ void FightScene::heroHitEnemy(Enemy* e, HitType kind) {
     const float r = e->hitByHero(damage, canMiss, kind);
     if ((int)r >= 1) return;
     // Kill reward.
-    heroExp += e->getExp();
-    guankaExp += e->getExp();
+    heroExp = progress::addSat(heroExp, e->getExp());
+    guankaExp = progress::addSat(guankaExp, e->getExp());
     const int next = DataManager::getNextHeroLvExp();
     if (heroExp >= next) {
         heroExp -= next;

@@ -14,6 +14,7 @@
 #include "fight/FightScene.h"
 #include "fight/Hero.h"
 #include "progress/DataManager.h"
+#include "progress/Saturate.h"
 #include "storage/UserDefault.h"
 
 namespace {
@@ -207,7 +208,7 @@ void FightScene::checkBonusLayer() {
         qv::log("checkBonusLayer, BonusOK");
         if (bonusType >= 0 && bonusType <= 5) {
             heroExpUp(bonusData[bonusType].EXP);
-            heroJinbi += bonusData[bonusType].JINBI;
+            heroJinbi = progress::addSat(heroJinbi, bonusData[bonusType].JINBI);
         }
         refreshHeadLabels();
         store->setIntegerForKey("HEROEXP", heroExp);
@@ -246,7 +247,7 @@ void FightScene::checkBonusLayer() {
 }
 
 void FightScene::heroExpUp(int amount) {
-    heroExp += amount;
+    heroExp = progress::addSat(heroExp, amount);
     int gained = 0;
     for (int i = 0; i < 100; ++i) {
         const int next = DataManager::getNextHeroLvExp();

@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "config/ConfigData.h"
 #include "progress/ProgressData.h"
+#include "progress/Saturate.h"
 #include "storage/UserDefault.h"
 
 namespace {
@@ -27,6 +28,18 @@ bool validIndex(int i) { return i >= 0 && i <= 2; }
 
 void store(const char* key, int value) { qv::UserDefault::getInstance()->setIntegerForKey(key, value); }
 int stored(const char* key, int def) { return qv::UserDefault::getInstance()->getIntegerForKey(key, def); }
+
+// A stored value brought into its valid range for play. The store keeps what it holds (a cloud
+// peer may rely on the text); the game plays with the clamped value and says so in the log.
+int storedIn(const char* key, int def, int lo, int hi) {
+    const int v = stored(key, def);
+    const int c = progress::clampTo(v, lo, hi);
+    if (c != v) qv::log("progress: %s holds %d, outside %d..%d; playing with %d", key, v, lo, hi, c);
+    return c;
+}
+int storedLevel(const char* key) { return storedIn(key, 1, 1, progress::kMaxLevel); }
+int storedCount(const char* key, int def) { return storedIn(key, def, 0, INT_MAX); }
+int storedFlag(const char* key, int def) { return storedIn(key, def, 0, 1); }
 
 const char* const kSkillLvKeys[3] = {"SKILL1_LV", "SKILL2_LV", "SKILL3_LV"};
 const char* const kWeaponLvKeys[3] = {"WEAPON1_LV", "WEAPON2_LV", "WEAPON3_LV"};
@@ -299,26 +312,26 @@ void DataManager::setFanPai(int scene, int task) {
 bool DataManager::getInFightScene() { return inFightScene; }
 
 void DataManager::loadingLocalData() {
-    heroLv = stored("HEROLV", 1);
-    heroExp = stored("HEROEXP", 0);
-    heroXueping = stored("HEROXUEPING", 3);
-    heroJinbi = stored("HEROJINBI", 0);
-    skill2_jihuo = stored("SKILL2_JIHUO", 1);
-    skill3_jihuo = stored("SKILL3_JIHUO", 1);
-    skill1_lv = stored("SKILL1_LV", 1);
-    skill2_lv = stored("SKILL2_LV", 1);
-    skill3_lv = stored("SKILL3_LV", 1);
-    for (int i = 0; i < 3; ++i) WeaponData[i].LV = stored(kWeaponLvKeys[i], 1);
-    weapon2_jihuo = stored("WEAPON2_JIHUO", 0);
-    weapon3_jihuo = stored("WEAPON3_JIHUO", 0);
-    passedLevel = stored("PASSED_LEVEL", 0);
-    bf_year = stored("BFYEAR", 0);
-    bf_month = stored("BFMONTH", 0);
-    bf_day = stored("BFDAY", 0);
-    guide_or_not = stored("GUIDE_OR_NOT", 1);
-    for (int i = 0; i < 3; ++i) MotoData[i].LV = stored(kMotoLvKeys[i], 1);
-    moto2_jihuo = stored("MOTO2_JIHUO", 0);
-    moto3_jihuo = stored("MOTO3_JIHUO", 0);
+    heroLv = storedLevel("HEROLV");
+    heroExp = storedCount("HEROEXP", 0);
+    heroXueping = storedCount("HEROXUEPING", 3);
+    heroJinbi = storedCount("HEROJINBI", 0);
+    skill2_jihuo = storedFlag("SKILL2_JIHUO", 1);
+    skill3_jihuo = storedFlag("SKILL3_JIHUO", 1);
+    skill1_lv = storedLevel("SKILL1_LV");
+    skill2_lv = storedLevel("SKILL2_LV");
+    skill3_lv = storedLevel("SKILL3_LV");
+    for (int i = 0; i < 3; ++i) WeaponData[i].LV = storedLevel(kWeaponLvKeys[i]);
+    weapon2_jihuo = storedFlag("WEAPON2_JIHUO", 0);
+    weapon3_jihuo = storedFlag("WEAPON3_JIHUO", 0);
+    passedLevel = storedIn("PASSED_LEVEL", 0, 0, kTaskCount);  // tasks of the campaign
+    bf_year = storedIn("BFYEAR", 0, 0, 9999);
+    bf_month = storedIn("BFMONTH", 0, 0, 12);
+    bf_day = storedIn("BFDAY", 0, 0, 31);
+    guide_or_not = storedFlag("GUIDE_OR_NOT", 1);
+    for (int i = 0; i < 3; ++i) MotoData[i].LV = storedLevel(kMotoLvKeys[i]);
+    moto2_jihuo = storedFlag("MOTO2_JIHUO", 0);
+    moto3_jihuo = storedFlag("MOTO3_JIHUO", 0);
 }
 
 std::string DataManager::IntToStr(int v) { return std::to_string(v); }

@@ -20,6 +20,7 @@
 #include "director/Director.h"
 #include "scene/LabelBMFont.h"
 #include "scene/Scene.h"
+#include "storage/DataFolderLock.h"
 #include "storage/UserDefault.h"
 
 #ifndef QUORVEX_DEFAULT_ASSETS
@@ -63,7 +64,19 @@ bool writeStateDump(const std::string& path) {
 int runHost(const HostOptions& o) {
     if (!o.logFile.empty()) qv::setLogFile(o.logFile);
     qv::FileUtils::setAssetRoot(o.assets.empty() ? std::string(QUORVEX_DEFAULT_ASSETS) : o.assets);
-    qv::UserDefault::setDataDirectory(o.data.empty() ? defaultDataDir() : o.data);
+    if (o.dumpConfig || o.checkAssets) {
+        // Neither writes progress: they run beside a game on the same folder and leave it alone.
+        qv::UserDefault::setDataDirectory("");
+    } else {
+        // One writer per data folder, taken before the store is read (loading may move files).
+        const std::string dataDir = o.data.empty() ? defaultDataDir() : o.data;
+        std::string lockError;
+        if (!qv::DataFolderLock::acquire(dataDir, lockError)) {
+            std::fprintf(stderr, "quorvex: %s\n", lockError.c_str());
+            return 1;
+        }
+        qv::UserDefault::setDataDirectory(dataDir);
+    }
     if (o.seed) qv::Random::setFixedSeed(*o.seed);
     HostHooks::applyOptions(o);
 
@@ -132,5 +145,6 @@ int runHost(const HostOptions& o) {
     HostHooks::shutdown();
     qv::Director::reset();
     delete app;
+    qv::DataFolderLock::release();
     return 0;
 }

@@ -60,12 +60,21 @@ TEST_F(ProgressTest, FreshInstallationDefaults) {
 
 TEST_F(ProgressTest, EveryStoredValueLandsInItsVariable) {
     std::vector<StoredVar> rows = localRows();
-    for (size_t i = 0; i < rows.size(); ++i) storeInt(rows[i].key, 100 + (int)i);
+    // A distinct value inside each row's range: flags the other way, dates and the campaign
+    // position within theirs (values outside are clamped, see ClampTest).
+    auto valueFor = [&](size_t i) {
+        const std::string key = rows[i].key;
+        if (key.ends_with("_JIHUO") || key == "GUIDE_OR_NOT") return 1 - rows[i].def;
+        if (key == "PASSED_LEVEL") return 20;
+        if (key.starts_with("BF")) return 3 + (int)i % 9;
+        return 100 + (int)i;
+    };
+    for (size_t i = 0; i < rows.size(); ++i) storeInt(rows[i].key, valueFor(i));
     storeInt("MOTO_TYPE", 2);
     storeInt("CAN_PLAYSOUND", 0);
     canPlaySound = 1;
     DataManager::loadingLocalData();
-    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(*rows[i].var, 100 + (int)i) << rows[i].key;
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(*rows[i].var, valueFor(i)) << rows[i].key;
     // The motorbike ridden and the sound switch are read elsewhere.
     EXPECT_EQ(motoType, 0);
     EXPECT_EQ(canPlaySound, 1);
@@ -77,7 +86,7 @@ TEST_F(ProgressTest, SettersWriteThroughAndSurviveARestart) {
     DataManager::loadingLocalData();
     heroExp = 55;
     DataManager::setHeroLvUp(2);
-    DataManager::setHeroJinbi(-30);  // not range-checked
+    DataManager::setHeroJinbi(-30);  // stored as given; read back as 0
     DataManager::setHeroXueping(7);
     DataManager::setSkillLv(0, 1);
     DataManager::setSkillLv(1, 2);
@@ -105,7 +114,7 @@ TEST_F(ProgressTest, SettersWriteThroughAndSurviveARestart) {
     DataManager::loadingLocalData();
     EXPECT_EQ(DataManager::getHeroLv(), 3);
     EXPECT_EQ(DataManager::getHeroExp(), 0);
-    EXPECT_EQ(DataManager::getHeroJinbi(), -30);
+    EXPECT_EQ(DataManager::getHeroJinbi(), 0) << "negative gold is played as none";
     EXPECT_EQ(DataManager::getHeroXueping(), 7);
     EXPECT_EQ(DataManager::getSkillLv(2), 4);
     EXPECT_EQ(DataManager::getWeaponLv(2), 5);

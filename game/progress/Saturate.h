@@ -1,0 +1,19 @@
+// Arithmetic on progress and content values that stops at the ends of the 32-bit range instead
+// of overflowing: stored values and settings are outside input and may be anything.
+#pragma once
+#include <climits>
+
+namespace progress {
+
+inline int saturate(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v; }
+inline int addSat(int a, int b) { return saturate((long long)a + b); }
+inline int subSat(int a, int b) { return saturate((long long)a - b); }
+inline int mulSat(int a, int b) { return saturate((long long)a * b); }
+// A value brought into [lo, hi].
+inline int clampTo(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// Far above any level a campaign reaches, and low enough that every cost and stat formula of a
+// level stays inside 32 bits.
+constexpr int kMaxLevel = 100000;
+
+}  // namespace progress
