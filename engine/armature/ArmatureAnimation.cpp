@@ -90,8 +90,10 @@ void ArmatureAnimation::ensurePhase() {
 }
 
 void ArmatureAnimation::runPhase(float dt) {
-    std::vector<uint64_t> ids;
-    ids.reserve(registry().size());
+    // A snapshot of the ids (handlers create and destroy armatures), in a buffer kept between
+    // frames. Not re-entrant: the phase runs once a frame from the director.
+    static std::vector<uint64_t> ids;
+    ids.clear();
     for (auto& kv : registry()) ids.push_back(kv.first);
     for (uint64_t id : ids) {
         auto it = registry().find(id);

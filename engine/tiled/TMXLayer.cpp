@@ -144,7 +144,7 @@ void TMXLayer::draw(const DrawState& s) {
     if (!s.renderer || s.opacity == 0) return;
     if (dirty_ || generation_ != TextureCache::generation()) rebuild();
     Color4B c(s.color, s.opacity);
-    std::vector<Vertex> out;
+    std::vector<Vertex>& out = scratch_;  // kept between frames: the layer is drawn every frame
     for (const Batch& b : batches_) {
         if (!b.texture || b.vertices.empty()) continue;
         out.resize(b.vertices.size());

@@ -54,6 +54,7 @@ private:
     std::vector<uint32_t> gids_;
     ValueMap properties_;
     std::vector<Batch> batches_;
+    std::vector<Vertex> scratch_;  // draw()'s transformed vertices, kept to spare an allocation a frame
     bool dirty_ = true;
     unsigned generation_ = 0;
 };
