@@ -1,7 +1,9 @@
 #include "desktop/DesktopWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "base/Log.h"
@@ -205,12 +207,10 @@ void DesktopWindow::waitForNextFrame() {
         if (now - nextFrame_ > period) nextFrame_ = now;
         return;
     }
-    // Sleep most of the wait; spin the last millisecond, which sleeping would overshoot.
-    Uint64 remaining = nextFrame_ - now;
-    Uint64 sleepMs = remaining * 1000 / freq;
-    if (sleepMs > 1) SDL_Delay((Uint32)(sleepMs - 1));
-    while (SDL_GetPerformanceCounter() < nextFrame_) {
-    }
+    // Sleep the whole wait: the system's high-resolution timers overshoot by well under a
+    // millisecond, and spinning through the last one cost a core's worth of power every frame.
+    const Uint64 remaining = nextFrame_ - now;
+    std::this_thread::sleep_for(std::chrono::nanoseconds(remaining * 1000000000ull / freq));
 }
 
 bool DesktopWindow::saveScreenshot(const std::string& path) {
