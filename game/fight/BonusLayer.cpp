@@ -15,7 +15,7 @@
 #include "event/EventDispatcher.h"
 #include "event/EventListener.h"
 #include "fight/FightGlobals.h"
-#include "fight/KeyCodeHelper.h"
+#include "hub/KeyCodeHelper.h"
 #include "hub/BitmapLabelNumberChange.h"
 #include "scene/SpriteFrameCache.h"
 #include "ui/Helper.h"

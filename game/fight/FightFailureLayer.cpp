@@ -7,7 +7,7 @@
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventListener.h"
-#include "fight/KeyCodeHelper.h"
+#include "hub/KeyCodeHelper.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrameCache.h"
 #include "ui/Helper.h"

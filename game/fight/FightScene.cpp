@@ -19,7 +19,7 @@
 #include "fight/FightDump.h"
 #include "fight/FightFailureLayer.h"
 #include "fight/Hero.h"
-#include "fight/KeyCodeHelper.h"
+#include "hub/KeyCodeHelper.h"
 #include "fight/SimpleBullet.h"
 #include "progress/ProgressStore.h"
 #include "scene/DrawNode.h"
@@ -79,9 +79,7 @@ FightScene* FightScene::create() {
 }
 
 FightScene::FightScene() {
-    joystickCentre = qv::Vec2();
-    joystickKnobPos = qv::Vec2();
-    joystickHeld = false;
+    joystick = Joystick();
 }
 
 const TaskRecord& FightScene::currentTask() const {
@@ -112,7 +110,8 @@ bool FightScene::init() {
     // Kept for the destructor: the controls layer holding it may go first with the scene.
     uiRoot->retain();
     uiWidgetRoot = qv::ui::SceneReader::getRootWidget(uiRoot, 10005);
-    controlLayer = ControlLayer::create();
+    controlLayer = ControlLayer::create(joystick);
+    controlLayer->onSteerStart = &FightScene::playMusicMotoRun;
     if (parentScene) parentScene->addChild(controlLayer, 2);
     attackButton = BaseButton::create(
         "ui_zhandou_gongjijian.png", "ui_zhandou_gongjijian.png", [this] { onAttackDown(); },
@@ -248,7 +247,8 @@ void FightScene::initHero() {
     auto* h = new Hero();
     h->autorelease();
     hero = h;
-    h->joystickHeld = &joystickHeld;
+    h->followJoystick(joystick);
+    if (controlLayer) controlLayer->setRider(h);
     auto movement = [this](qv::armature::Armature* a, qv::armature::MovementEventType t,
                            const std::string& id) { onHeroAnimationEvent(a, t, id); };
     if (h->riderAnimation) {
@@ -529,11 +529,7 @@ void FightScene::nextRoadMapRemote(int k) {
 
 // --- joystick ------------------------------------------------------------------------------------
 
-qv::Vec2 FightScene::getJoyStickDirection() const {
-    const qv::Vec2 d = joystickKnobPos - joystickCentre;
-    if (d.length() <= 0.0001f) return qv::Vec2();
-    return d.normalized();
-}
+qv::Vec2 FightScene::getJoyStickDirection() const { return joystick.direction(); }
 
 void FightScene::continueWalk() {
     if (!hero) return;

@@ -1,4 +1,4 @@
-#include "fight/KeyCodeHelper.h"
+#include "hub/KeyCodeHelper.h"
 
 #include "event/Event.h"
 
@@ -11,4 +11,6 @@ bool KeyCodeHelper::isDirectionKeyCode(int k) {
 bool KeyCodeHelper::isOkKeyCode(int k) { return k == DPAD_CENTER || k == ENTER; }
 bool KeyCodeHelper::isLeftKeyCode(int k) { return k == LEFT_ARROW || k == DPAD_LEFT; }
 bool KeyCodeHelper::isRightKeyCode(int k) { return k == RIGHT_ARROW || k == DPAD_RIGHT; }
+bool KeyCodeHelper::isUpKeyCode(int k) { return k == UP_ARROW || k == DPAD_UP; }
+bool KeyCodeHelper::isDownKeyCode(int k) { return k == DOWN_ARROW || k == DPAD_DOWN; }
 bool KeyCodeHelper::isBackKeyCode(int k) { return k == BACK; }

@@ -1,4 +1,5 @@
-// KeyCodeHelper: classifies the engine's key codes for the fight's key dispatch.
+// KeyCodeHelper: classifies the engine's key codes into the remote's key classes. Menus and the
+// fight both dispatch on these, never on raw numbers.
 #pragma once
 
 class KeyCodeHelper {
@@ -9,5 +10,7 @@ public:
     static bool isOkKeyCode(int keyCode);
     static bool isLeftKeyCode(int keyCode);   // 26, 159
     static bool isRightKeyCode(int keyCode);  // 27, 160
+    static bool isUpKeyCode(int keyCode);     // 28, 161
+    static bool isDownKeyCode(int keyCode);   // 29, 162
     static bool isBackKeyCode(int keyCode);   // 6
 };

@@ -9,7 +9,7 @@
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventListener.h"
-#include "fight/KeyCodeHelper.h"
+#include "hub/KeyCodeHelper.h"
 #include "progress/DataManager.h"
 #include "scene/SpriteFrameCache.h"
 #include "ui/Button.h"

@@ -1,0 +1,131 @@
+#include "hub/ScreenLayer.h"
+
+#include "app/MusicPlay.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "event/Event.h"
+#include "event/EventDispatcher.h"
+#include "event/EventListener.h"
+#include "ui/Button.h"
+#include "ui/Helper.h"
+#include "ui/SceneReader.h"
+#include "ui/Widget.h"
+
+ScreenLayer::~ScreenLayer() = default;
+
+qv::ui::Widget* ScreenLayer::loadLayout(const std::string& file, int rootTag, qv::Node* parent, int z) {
+    layoutFile_ = "publish/" + file;
+    layoutNode_ = qv::ui::SceneReader::getInstance()->createNodeWithSceneFile(layoutFile_);
+    (parent ? parent : this)->addChild(layoutNode_, z);
+    rootWidget_ = qv::ui::SceneReader::getRootWidget(layoutNode_, rootTag);
+    if (!rootWidget_)
+        qv::log("ScreenLayer: %s has no widget tree under tag %d", layoutFile_.c_str(), rootTag);
+    if (!rootPanel_) rootPanel_ = rootWidget_;
+    return rootWidget_;
+}
+
+qv::ui::Widget* ScreenLayer::findWidget(const std::string& name) {
+    qv::ui::Widget* w = rootWidget_ ? qv::ui::Helper::seekWidgetByName(rootWidget_, name) : nullptr;
+    if (!w && reportedMissing_.insert(name).second)
+        qv::log("ScreenLayer: %s has no widget \"%s\"", layoutFile_.c_str(), name.c_str());
+    return w;
+}
+
+qv::ui::Button* ScreenLayer::findButton(const std::string& name) {
+    qv::ui::Widget* w = findWidget(name);
+    auto* b = dynamic_cast<qv::ui::Button*>(w);
+    if (w && !b && reportedMissing_.insert(name).second)
+        qv::log("ScreenLayer: %s has \"%s\" but it is not a button", layoutFile_.c_str(), name.c_str());
+    return b;
+}
+
+qv::ui::Widget* ScreenLayer::bindButton(const std::string& name) {
+    qv::ui::Widget* w = findWidget(name);
+    bindWidget(w);
+    return w;
+}
+
+void ScreenLayer::bindWidget(qv::ui::Widget* widget) {
+    if (!widget) return;
+    widget->addTouchEventListener(
+        [this](qv::Ref* sender, qv::ui::TouchEventType type) { onButtonTouch(sender, type); });
+}
+
+void ScreenLayer::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) {
+    auto* w = dynamic_cast<qv::ui::Widget*>(sender);
+    if (!w) return;
+    if (type == qv::ui::TouchEventType::BEGAN) {
+        if (playsButtonSound()) MusicPlay::play(MUSIC_UI_BTN);
+    } else if (type == qv::ui::TouchEventType::ENDED) {
+        onButtonClicked(w, w->getTag());
+    }
+}
+
+bool ScreenLayer::isShown() const {
+    if (!isVisibleInTree()) return false;
+    return !rootPanel_ || rootPanel_->isVisible();
+}
+
+void ScreenLayer::listenForKeys() {
+    if (listening_) return;
+    listening_ = true;
+    auto* keys = qv::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](int key, qv::Event* e) { onKey(key, e, true); };
+    keys->onKeyPressed = [this](int key, qv::Event* e) { onKey(key, e, false); };
+    qv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+void ScreenLayer::onKey(int keyCode, qv::Event* event, bool released) {
+    // The engine still offers keys to hidden layers; a closed screen must not act on them.
+    if (!isShown()) return;
+    if (!released) {
+        onKeyPressed(keyCode);
+        return;
+    }
+    if (dispatchKeyReleased(keyCode) && event) event->stopPropagation();
+}
+
+bool ScreenLayer::pressFocused() {
+    if (!focused_) return false;
+    if (focused_->isTouchEnabled()) onButtonTouch(focused_, qv::ui::TouchEventType::ENDED);
+    return true;
+}
+
+void ScreenLayer::requestFocusView(qv::ui::Widget* widget) {
+    focused_ = widget;
+    showFocusMark(widget);
+}
+
+std::string ScreenLayer::getFocusName() const { return focused_ ? focused_->getName() : std::string(); }
+
+void ScreenLayer::setFocusMark(qv::Node* mark, const qv::Size& margin, bool resize) {
+    focusMark_ = mark;
+    markMargin_ = margin;
+    markResize_ = resize;
+    showFocusMark(focused_);
+}
+
+qv::Size ScreenLayer::focusMargin(qv::ui::Widget* widget) const {
+    (void)widget;
+    return markMargin_;
+}
+
+void ScreenLayer::showFocusMark(qv::ui::Widget* widget) {
+    if (!focusMark_) return;
+    if (!widget) {
+        focusMark_->setVisible(false);
+        return;
+    }
+    focusMark_->setVisible(true);
+    // The mark may live in another branch than the widget: place it by world position.
+    qv::Node* markParent = focusMark_->getParent();
+    const qv::Vec2 world = widget->getWorldPosition();
+    focusMark_->setPosition(markParent ? markParent->convertToNodeSpace(world) : world);
+    focusMark_->setLocalZOrder(widget->getLocalZOrder() + 1);
+    if (markResize_) {
+        const qv::Size m = focusMargin(widget);
+        const qv::Size s = widget->getContentSize();
+        if (auto* w = dynamic_cast<qv::ui::Widget*>(focusMark_)) w->ignoreContentAdaptWithSize(false);
+        focusMark_->setContentSize(qv::Size(s.width + m.width, s.height + m.height));
+    }
+}
