@@ -79,7 +79,9 @@ FightScene* FightScene::create() {
 }
 
 FightScene::FightScene() {
-    joystick = Joystick();
+    joystickCentre = qv::Vec2();
+    joystickKnobPos = qv::Vec2();
+    joystickHeld = false;
 }
 
 const TaskRecord& FightScene::currentTask() const {
@@ -110,8 +112,7 @@ bool FightScene::init() {
     // Kept for the destructor: the controls layer holding it may go first with the scene.
     uiRoot->retain();
     uiWidgetRoot = qv::ui::SceneReader::getRootWidget(uiRoot, 10005);
-    controlLayer = ControlLayer::create(joystick);
-    controlLayer->onSteerStart = &FightScene::playMusicMotoRun;
+    controlLayer = ControlLayer::create();
     if (parentScene) parentScene->addChild(controlLayer, 2);
     attackButton = BaseButton::create(
         "ui_zhandou_gongjijian.png", "ui_zhandou_gongjijian.png", [this] { onAttackDown(); },
@@ -247,8 +248,7 @@ void FightScene::initHero() {
     auto* h = new Hero();
     h->autorelease();
     hero = h;
-    h->followJoystick(joystick);
-    if (controlLayer) controlLayer->setRider(h);
+    h->joystickHeld = &joystickHeld;
     auto movement = [this](qv::armature::Armature* a, qv::armature::MovementEventType t,
                            const std::string& id) { onHeroAnimationEvent(a, t, id); };
     if (h->riderAnimation) {
@@ -529,7 +529,11 @@ void FightScene::nextRoadMapRemote(int k) {
 
 // --- joystick ------------------------------------------------------------------------------------
 
-qv::Vec2 FightScene::getJoyStickDirection() const { return joystick.direction(); }
+qv::Vec2 FightScene::getJoyStickDirection() const {
+    const qv::Vec2 d = joystickKnobPos - joystickCentre;
+    if (d.length() <= 0.0001f) return qv::Vec2();
+    return d.normalized();
+}
 
 void FightScene::continueWalk() {
     if (!hero) return;
