@@ -1,6 +1,7 @@
 #include "fight/Enemy.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "action/Actions.h"
@@ -13,6 +14,7 @@
 #include "fight/FightScene.h"
 #include "fight/Hero.h"
 #include "fight/MoveTrackArray.h"
+#include "progress/Saturate.h"
 
 using qv::armature::Armature;
 
@@ -70,7 +72,7 @@ Armature* makeArmature(const std::string& name) {
 }
 
 // Settings durations in ms to frames (integer division, as the settings are read everywhere).
-int msToFrames(int ms) { return ms * 60 / 1000; }
+int msToFrames(int ms) { return progress::msToFrames(ms); }
 
 }  // namespace
 
@@ -227,15 +229,15 @@ void Enemy::setEnemyParam(int boss, EnemyType type, int level) {
     const int L = level;
     if (boss == 0 && isOrdinary(type)) {
         const NpcRecord& d = NpcData[type - ENEMY_NPC1];
-        hp = hpMax = d.HP + d.HP_LV * (L - 1);
-        attack = d.ATTACK + d.ATTACK_LV * (L - 1);
-        defence = d.DEFENCE + d.DEFENCE_LV * (L - 1);
+        hp = hpMax = progress::saturate(d.HP + (long long)d.HP_LV * (L - 1LL));
+        attack = progress::saturate(d.ATTACK + (long long)d.ATTACK_LV * (L - 1LL));
+        defence = progress::saturate(d.DEFENCE + (long long)d.DEFENCE_LV * (L - 1LL));
         distance = d.DISTANCE;
-        missValue = d.MISSX + L;
+        missValue = progress::addSat(d.MISSX, L);
         missProb = (float)(d.MISSG + L * 0.3) / 100;
         hitValue = d.HITX;
         hitProb = d.HITG / 100.0f;
-        bigHitValue = d.BIGHITX + L;
+        bigHitValue = progress::addSat(d.BIGHITX, L);
         bigHitProb = (float)(d.BIGHITG + L * 0.5) / 100;
         exp = d.EXP;
     } else if (boss == 1 && isBossType(type)) {
@@ -588,17 +590,18 @@ float Enemy::hitByHero(float damage, int canMiss, HitType type) {
         displayMiss();
         return (float)hp;
     }
-    const float dealt = std::max(damage, 1.0f);
-    hp = (int)(hp - dealt);
+    // At least 1 (a NaN too); huge damage takes the health to the bottom of the range, no further.
+    const float dealt = damage >= 1.0f ? damage : 1.0f;
+    hp = (int)std::max<double>((double)hp - dealt, INT_MIN);
     if (hp >= 1) {
         setState(ES_BEATEN);
         hpBarBack->setVisible(true);
         hpBar->setVisible(true);
-        hpBar->setPercentage(hpMax > 0 ? (float)(hp * 100 / hpMax) : 0.0f);
+        hpBar->setPercentage(hpMax > 0 ? (float)progress::percentOf(hp, hpMax) : 0.0f);
         hpBarTimer = kHpBarFrames;
-        showDamage((int)dealt, 60, 0.25f);
+        showDamage((int)std::min<double>(dealt, INT_MAX), 60, 0.25f);
     } else {
-        const int left = (int)(dealt + hp);  // the health that was left before the hit
+        const int left = (int)std::min<double>((double)dealt + hp, INT_MAX);  // the health that was left before the hit
         hp = 0;
         setState(ES_DEAD);
         hpBarBack->setVisible(true);

@@ -22,6 +22,7 @@
 #include "hub/KeyCodeHelper.h"
 #include "fight/SimpleBullet.h"
 #include "progress/ProgressStore.h"
+#include "progress/Saturate.h"
 #include "scene/DrawNode.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
@@ -349,8 +350,8 @@ void FightScene::update(float dt) {
     // 3.
     if (hero && !hero->dead && hero->regenFrames >= 1 && frameCount % hero->regenFrames == 0 &&
         hero->hp < hero->hpMax) {
-        hero->hp = std::min(hero->hp + hero->reliveHp, hero->hpMax);
-        if (hero->hpMax > 0) setHealthPercent(hero->hp * 100 / hero->hpMax);
+        hero->hp = std::min(progress::addSat(hero->hp, hero->reliveHp), hero->hpMax);
+        if (hero->hpMax > 0) setHealthPercent(progress::percentOf(hero->hp, hero->hpMax));
     }
     // 4.
     if (comboTimer >= 0) {

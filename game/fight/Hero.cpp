@@ -16,6 +16,7 @@
 #include "fight/FightTypes.h"
 #include "progress/DataManager.h"
 #include "progress/ProgressData.h"
+#include "progress/Saturate.h"
 #include "scene/LabelBMFont.h"
 
 using qv::armature::Armature;
@@ -92,16 +93,16 @@ Hero::Hero() {
     hp = hpMax = DataManager::getHeroHpMax(0);
     attack = DataManager::getHeroAttack(0);
     defence = DataManager::getHeroDefence(0);
-    missValue = HeroData.MISSX + heroLv;
+    missValue = progress::addSat(HeroData.MISSX, heroLv);
     missProb = DataManager::getHeroMiss(0) / 100;
-    hitValue = HeroData.HITX + heroLv * 10;
+    hitValue = progress::saturate(HeroData.HITX + heroLv * 10LL);
     hitProb = (float)((HeroData.HITG + heroLv * 0.3) / 100);
-    bigHitValue = HeroData.BIGHITX + heroLv;
+    bigHitValue = progress::addSat(HeroData.BIGHITX, heroLv);
     bigHitProb = DataManager::getHeroBighit(0) / 100;
     reliveTime = HeroData.RELIFETIME;
     reliveHp = HeroData.RELIFEHP;
     reliveMp = HeroData.RELIFEMP;
-    regenFrames = HeroData.RELIFETIME * 60 / 1000;
+    regenFrames = progress::msToFrames(HeroData.RELIFETIME);
     if (regenFrames <= 0) {
         // A period under one frame cannot be counted in frames: no regeneration at all.
         static bool logged = false;
@@ -287,33 +288,33 @@ const WeaponRecord* currentWeapon() {
 int Hero::getAttack() const {
     static const int perLevel[3] = {5, 10, 20};
     const WeaponRecord* w = currentWeapon();
-    int bonus = w ? w->ATTACK + (w->LV - 1) * perLevel[weapon] : 0;
-    return attack + bonus;
+    const long long bonus = w ? w->ATTACK + (w->LV - 1LL) * perLevel[weapon] : 0;
+    return progress::saturate(attack + bonus);
 }
 
 float Hero::getMissg() const {
     const WeaponRecord* w = currentWeapon();
-    return missProb + (w ? (float)(w->MISS * w->LV / 1000) : 0.0f);
+    return missProb + (w ? (float)((long long)w->MISS * w->LV / 1000) : 0.0f);
 }
 
 float Hero::getHitg() const {
     const WeaponRecord* w = currentWeapon();
-    return hitProb + (w ? (float)(w->HIT * w->LV / 1000) : 0.0f);
+    return hitProb + (w ? (float)((long long)w->HIT * w->LV / 1000) : 0.0f);
 }
 
 float Hero::getBigHitg() const {
     const WeaponRecord* w = currentWeapon();
-    return bigHitProb + (w ? (float)(w->BIGHIT * w->LV / 1000) : 0.0f);
+    return bigHitProb + (w ? (float)((long long)w->BIGHIT * w->LV / 1000) : 0.0f);
 }
 
 int Hero::getSkillAttack(int skill) const {
     switch (skill) {
         case 1:
-            return SkillData[0].ATTACK + (skill1_lv - 1) * 20;
+            return progress::saturate(SkillData[0].ATTACK + (skill1_lv - 1LL) * 20);
         case 2:
-            return SkillData[1].ATTACK + (skill2_lv - 1) * 100;
+            return progress::saturate(SkillData[1].ATTACK + (skill2_lv - 1LL) * 100);
         case 3:
-            return SkillData[2].ATTACK + (skill3_lv - 1) * 50;
+            return progress::saturate(SkillData[2].ATTACK + (skill3_lv - 1LL) * 50);
         default:
             return 0;
     }
@@ -330,13 +331,13 @@ int Hero::hitByEnemy(int damage, bool canMiss) {
         return HERO_HIT_DODGED;
     }
     damage = std::max(damage, 1);
-    hp -= damage;
+    hp = progress::subSat(hp, damage);
     if (hp > 0) {
         displayHP(damage);
         setState(HS_BEATEN);
         return hp;
     }
-    displayHP(hp + damage);  // the health that was left
+    displayHP(progress::addSat(hp, damage));  // the health that was left
     if (heroXueping >= 1) {
         hp = 1;
         setState(HS_BEATEN);
@@ -371,16 +372,16 @@ void Hero::displayHP(int amount) {
 }
 
 void Hero::levelUp() {
-    const int L = heroLv + 1;
+    const int L = progress::addSat(heroLv, 1);
     heroLv = L;
-    hp = hpMax = HeroData.HP + L * 101;
-    attack = HeroData.ATTACK + L * 5;
-    defence = HeroData.DEFENCE + L * 2;
-    missValue = HeroData.MISSX + L;
+    hp = hpMax = progress::saturate(HeroData.HP + L * 101LL);
+    attack = progress::saturate(HeroData.ATTACK + L * 5LL);
+    defence = progress::saturate(HeroData.DEFENCE + L * 2LL);
+    missValue = progress::addSat(HeroData.MISSX, L);
     missProb = (float)((HeroData.MISSG + L * 0.3) / 100);
-    hitValue = HeroData.HITX + L * 10;
+    hitValue = progress::saturate(HeroData.HITX + L * 10LL);
     hitProb = (float)((HeroData.HITG + L * 0.3) / 100);
-    bigHitValue = HeroData.BIGHITX + L;
+    bigHitValue = progress::addSat(HeroData.BIGHITX, L);
     bigHitProb = (float)((HeroData.BIGHITG + L * 0.5) / 100);
 }
 

@@ -1,10 +1,14 @@
 #include "common/HostApp.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -14,9 +18,11 @@
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/Random.h"
+#include "common/ControlChannel.h"
 #include "common/HostHooks.h"
 #include "common/InputScript.h"
 #include "common/PlatformWindow.h"
+#include "common/SessionRecorder.h"
 #include "director/Director.h"
 #include "scene/LabelBMFont.h"
 #include "scene/Scene.h"
@@ -44,14 +50,89 @@ std::string runningSceneName() {
     return s->getDescription();
 }
 
+// The seed of a recorded session run without --seed: the wall clock, in a range every
+// platform's long holds.
+long clockSeed() {
+    using namespace std::chrono;
+    return (long)(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 2147483647);
+}
+
+// The local date as the game reads it ("%04d%02d%02d").
+std::string sessionDate() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return buf;
+}
+
+// One frame of the program: scripted input, device input, the game's frame, drawing, pacing.
+class HostLoop {
+public:
+    HostLoop(const HostOptions& o, const InputScript& script, PlatformWindow* window,
+             SessionRecorder& recorder)
+        : o_(o), script_(script), window_(window), recorder_(recorder), next_(clock::now()) {}
+
+    // False when no frame ran: the frame limit is reached, the window closed or the game ended.
+    bool runFrame() {
+        if (ended_ || (o_.frames >= 0 && frame_ >= o_.frames)) return false;
+        qv::Director* director = qv::Director::getInstance();
+        ++frame_;
+        recorder_.setFrame(frame_);
+        for (const qv::InputEvent& e : script_.eventsAt(frame_)) director->queueInput(e);
+        if (window_ && !window_->pollEvents(director)) ended_ = true;
+        if (!director->tick()) ended_ = true;
+        HostHooks::afterFrame(window_);
+        director->render();
+        if (window_) {
+            window_->present();
+            window_->waitForNextFrame();
+        } else if (o_.realtime) {
+            next_ += std::chrono::nanoseconds(16666667);
+            std::this_thread::sleep_until(next_);
+        }
+        return true;
+    }
+    long long frame() const { return frame_; }
+
+private:
+    using clock = std::chrono::steady_clock;
+    const HostOptions& o_;
+    const InputScript& script_;
+    PlatformWindow* window_;
+    SessionRecorder& recorder_;
+    clock::time_point next_;
+    long long frame_ = 0;
+    bool ended_ = false;
+};
+
+// The control channel drives the same loop as a scripted run, so both give the same game.
+class HostControl : public ControlTarget {
+public:
+    explicit HostControl(HostLoop& loop) : loop_(loop) {}
+    bool runFrame() override { return loop_.runFrame(); }
+    long long frame() const override { return loop_.frame(); }
+    void queue(const qv::InputEvent& e) override { qv::Director::getInstance()->queueInput(e); }
+    nlohmann::ordered_json state() override { return stateDump(); }
+
+private:
+    HostLoop& loop_;
+};
+
 }  // namespace
 
-bool writeStateDump(const std::string& path) {
+nlohmann::ordered_json stateDump() {
     nlohmann::ordered_json out;
     out["scene"] = runningSceneName();
     out["frames"] = qv::Director::getInstance()->getTotalFrames();
     out["widgets"] = HostHooks::visibleWidgets();
     StateDump::writeSections(out);
+    return out;
+}
+
+bool writeStateDump(const std::string& path) {
+    const nlohmann::ordered_json out = stateDump();
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (!f) {
         qv::log("cannot write the state dump to %s", path.c_str());
@@ -62,6 +143,24 @@ bool writeStateDump(const std::string& path) {
 }
 
 int runHost(const HostOptions& o) {
+    // The control channel owns standard output: anything else that prints there (a library, a
+    // stray diagnostic) is sent to standard error instead, so it cannot corrupt the answers.
+    std::FILE* channelOut = nullptr;
+    if (o.control) {
+        std::fflush(stdout);
+        const int fd = ::dup(STDOUT_FILENO);
+        if (fd < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0 || !(channelOut = ::fdopen(fd, "w"))) {
+            std::fprintf(stderr, "quorvex: --control: cannot set up standard output\n");
+            return 1;
+        }
+    }
+    struct ChannelCloser {
+        std::FILE*& f;
+        ~ChannelCloser() {
+            if (f) std::fclose(f);
+        }
+    } channelCloser{channelOut};
+
     if (!o.logFile.empty()) qv::setLogFile(o.logFile);
     qv::FileUtils::setAssetRoot(o.assets.empty() ? std::string(QUORVEX_DEFAULT_ASSETS) : o.assets);
     if (o.dumpConfig || o.checkAssets) {
@@ -77,7 +176,8 @@ int runHost(const HostOptions& o) {
         }
         qv::UserDefault::setDataDirectory(dataDir);
     }
-    if (o.seed) qv::Random::setFixedSeed(*o.seed);
+    std::optional<long> seed = o.seed;
+    if (seed) qv::Random::setFixedSeed(*seed);
     HostHooks::applyOptions(o);
 
     if (o.dumpConfig) return HostHooks::dumpConfig();
@@ -88,6 +188,25 @@ int runHost(const HostOptions& o) {
         std::string err;
         if (!script.load(o.input, err)) {
             std::fprintf(stderr, "quorvex: --input: %s\n", err.c_str());
+            return 2;
+        }
+        // A recorded session names its seed; the command line still wins.
+        if (!seed && script.seed()) {
+            seed = script.seed();
+            qv::Random::setFixedSeed(*seed);
+        }
+    }
+
+    // A recorded session runs on one seed, so that every fight of it can be replayed.
+    SessionRecorder recorder;
+    if (!o.record.empty()) {
+        if (!seed) {
+            seed = clockSeed();
+            qv::Random::setFixedSeed(*seed);
+        }
+        std::string err;
+        if (!recorder.open(o.record, *seed, sessionDate(), err)) {
+            std::fprintf(stderr, "quorvex: --record: %s\n", err.c_str());
             return 2;
         }
     }
@@ -117,31 +236,21 @@ int runHost(const HostOptions& o) {
                 app->applicationWillEnterForeground();
         };
 
-    using clock = std::chrono::steady_clock;
-    auto next = clock::now();
-    const auto frameTime = std::chrono::nanoseconds(16666667);
-    long long frame = 0;
-    bool quit = false;
-    while (!quit) {
-        if (o.frames >= 0 && frame >= o.frames) break;
-        ++frame;
-        for (const qv::InputEvent& e : script.eventsAt(frame)) director->queueInput(e);
-        if (window && !window->pollEvents(director)) quit = true;
-        if (!director->tick()) quit = true;
-        HostHooks::afterFrame(window.get());
-        director->render();
-        if (window) {
-            window->present();
-            window->waitForNextFrame();
-        } else if (o.realtime) {
-            next += frameTime;
-            std::this_thread::sleep_until(next);
+    recorder.attach();
+    HostLoop loop(o, script, window.get(), recorder);
+    if (channelOut) {
+        HostControl target(loop);
+        ControlChannel channel(target);
+        channel.serve(stdin, channelOut);
+    } else {
+        while (loop.runFrame()) {
         }
     }
     if (!o.dumpState.empty()) writeStateDump(o.dumpState);
     if (window && !o.screenshot.empty() && !window->saveScreenshot(o.screenshot)) {
         qv::log("cannot write the screenshot to %s", o.screenshot.c_str());
     }
+    recorder.close();
     HostHooks::shutdown();
     qv::Director::reset();
     delete app;

@@ -30,7 +30,9 @@ const char* hostUsage() {
            "  --cloud URL         cloud-save address\n"
            "  --uid N             account of the desktop host activity\n"
            "  --start-fight S T   after loading, open the fight of scene S, task T (0-based)\n"
-           "  --log FILE          write the platform log there as well\n";
+           "  --log FILE          write the platform log there as well\n"
+           "  --control           read commands on stdin, answer on stdout (JSON lines)\n"
+           "  --record FILE       write the seed, the date and every input event to FILE\n";
 }
 
 std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& error) {
@@ -114,6 +116,12 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             const char* v = value("a file");
             if (!v) return std::nullopt;
             o.logFile = v;
+        } else if (a == "--control") {
+            o.control = true;
+        } else if (a == "--record") {
+            const char* v = value("a file");
+            if (!v) return std::nullopt;
+            o.record = v;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

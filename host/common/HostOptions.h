@@ -19,6 +19,8 @@ struct HostOptions {
     std::optional<long long> uid;              // --uid N
     std::optional<int> startScene, startTask;  // --start-fight S T
     std::string logFile;                       // --log FILE
+    bool control = false;                      // --control: commands on stdin, answers on stdout
+    std::string record;                        // --record FILE: write the session as a replayable script
     bool help = false;
 };
 
