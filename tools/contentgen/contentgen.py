@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import anims  # noqa: E402
 import layout  # noqa: E402
 import maps  # noqa: E402
+import stage_layouts  # noqa: E402
 
 HUD_SHEET = "ui_zhandou_hud.plist"  # beside the animations; loaded with "fadazhao"
 # Animations whose sheets other manifests draw (art/preload.json: the three-file textures of the
@@ -61,6 +62,7 @@ def build():
         "images": images,
     }
     files["art/fight.json"] = dump(manifest)
+    files.update(stage_layouts.build(dump))
     return files
 
 
