@@ -4,16 +4,15 @@
 #include "director/Director.h"
 #include "event/EventDispatcher.h"
 #include "event/EventListener.h"
-#include "fight/FightScene.h"
 #include "fight/Hero.h"
-#include "ui/Widget.h"
+#include "fight/Joystick.h"
 
 qv::Vec2 pBegin;
 qv::Vec2 pMove;
 qv::Vec2 pEnd;
 
-ControlLayer* ControlLayer::create() {
-    auto* l = new ControlLayer();
+ControlLayer* ControlLayer::create(Joystick& stick) {
+    auto* l = new ControlLayer(stick);
     if (!l->init()) {
         delete l;
         return nullptr;
@@ -44,102 +43,67 @@ void ControlLayer::setTouchEnabled(bool enabled) {
     if (listener_) listener_->setEnabled(enabled);
 }
 
-qv::Vec2 ControlLayer::toJoystickSpace(const qv::Vec2& location) const {
-    FightScene* f = pFightScene;
-    if (!f || !f->joystickBase || !f->joystickBase->getParent()) return location;
-    return f->joystickBase->getParent()->convertToNodeSpace(location);
+void ControlLayer::tellRider() {
+    if (rider_ && stick_) rider_->setDirection(stick_->direction());
 }
 
-void ControlLayer::moveKnob(const qv::Vec2& pos) {
-    FightScene* f = pFightScene;
-    if (!f) return;
-    f->joystickKnobPos = pos;
-    if (f->joystickKnob) f->joystickKnob->setPosition(pos);
+void ControlLayer::steerStarted() {
+    if (onSteerStart) onSteerStart();
 }
 
 void ControlLayer::onTouchesBegan(const std::vector<qv::Touch*>& touches) {
-    FightScene* f = pFightScene;
-    if (!f) return;
+    if (!stick_) return;
     for (qv::Touch* t : touches) {
-        const qv::Vec2 loc = toJoystickSpace(t->getLocation());
-        if (loc.distance(f->joystickCentre) > f->joystickRadius) return;
+        const qv::Vec2 loc = stick_->toStickSpace(t->getLocation());
+        if (!stick_->contains(loc)) return;
         pMove = pBegin = loc;
-        moveKnob(loc);
-        if (hero) hero->setDirection(f->getJoyStickDirection());
-        f->joystickHeld = true;
-        FightScene::playMusicMotoRun();
+        stick_->moveKnob(loc);
+        tellRider();
+        stick_->held = true;
+        steerStarted();
     }
 }
 
 void ControlLayer::onTouchesMoved(const std::vector<qv::Touch*>& touches) {
-    FightScene* f = pFightScene;
-    if (!f || !f->joystickHeld) return;
+    if (!stick_ || !stick_->held) return;
     for (qv::Touch* t : touches) {
-        const qv::Vec2 loc = toJoystickSpace(t->getLocation());
-        if (loc.distance(pMove) > f->joystickRadius) return;
+        const qv::Vec2 loc = stick_->toStickSpace(t->getLocation());
+        // A different finger or a jump.
+        if (loc.distance(pMove) > stick_->radius) return;
         pMove = loc;
         qv::log("onTouchesMoved, x = %f, y = %f", loc.x, loc.y);
-        if (loc.distance(f->joystickCentre) > f->joystickRadius) {
-            moveKnob(f->joystickCentre + (loc - f->joystickCentre).normalized() * f->joystickRadius);
-        } else {
-            moveKnob(loc);
-        }
+        // The rider follows on the next frame, through the fight.
+        stick_->moveKnob(stick_->clampToRim(loc));
     }
 }
 
 void ControlLayer::onTouchesEnded(const std::vector<qv::Touch*>& touches) {
-    FightScene* f = pFightScene;
-    if (!f || !f->joystickHeld) return;
+    if (!stick_ || !stick_->held) return;
     for (qv::Touch* t : touches) {
-        const qv::Vec2 loc = toJoystickSpace(t->getLocation());
+        const qv::Vec2 loc = stick_->toStickSpace(t->getLocation());
         pEnd = loc;
-        if (loc.distance(pMove) > 2 * f->joystickRadius) return;
-        if (hero) hero->setDirection(f->getJoyStickDirection());
-        moveKnob(f->joystickCentre);
-        f->joystickHeld = false;
+        if (loc.distance(pMove) > 2 * stick_->radius) return;
+        tellRider();  // still the last knob offset
+        stick_->recentre();
+        stick_->held = false;
     }
 }
 
 void ControlLayer::pressedKeyCode(int keyCode) {
     qv::log("pressedKeyCode:%d", (int)keyHeld);
-    FightScene* f = pFightScene;
-    if (!f || keyHeld) return;
-    const qv::Vec2 c = f->joystickCentre;
-    const float r = f->joystickRadius;
-    qv::Vec2 pos = c;
-    switch (keyCode) {
-        case 26:
-        case 159:
-            pos = qv::Vec2(c.x - r, c.y);
-            break;
-        case 27:
-        case 160:
-            pos = qv::Vec2(c.x + r, c.y);
-            break;
-        case 28:
-        case 161:
-            pos = qv::Vec2(c.x, c.y + r);
-            break;
-        case 29:
-        case 162:
-            pos = qv::Vec2(c.x, c.y - r);
-            break;
-        default:
-            break;
-    }
-    moveKnob(pos);
-    if (hero) hero->setDirection(f->getJoyStickDirection());
-    f->joystickHeld = true;
-    FightScene::playMusicMotoRun();
+    // Only the first of several held keys counts.
+    if (!stick_ || keyHeld) return;
+    stick_->moveKnob(stick_->knobForKey(keyCode));
+    tellRider();
+    stick_->held = true;
+    steerStarted();
     keyHeld = true;
 }
 
 void ControlLayer::releaseKeyCode(int) {
-    FightScene* f = pFightScene;
-    if (f) {
-        if (hero) hero->setDirection(f->getJoyStickDirection());
-        moveKnob(f->joystickCentre);
-        f->joystickHeld = false;
-    }
     keyHeld = false;
+    if (!stick_) return;
+    tellRider();
+    stick_->recentre();
+    stick_->held = false;
 }

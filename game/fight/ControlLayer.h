@@ -1,7 +1,8 @@
 // ControlLayer: the fight's input layer. Turns touches inside the joystick circle and
-// direction-key presses into a knob position, and from it the rider's direction. It is also the
-// parent of the fight's on-screen layout. The joystick state itself lives in the fight scene.
+// direction-key presses into a knob position on the fight's joystick, and from it the rider's
+// direction. It is also the parent of the fight's on-screen layout.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "base/Types.h"
@@ -12,6 +13,9 @@ class EventListener;
 class Touch;
 }  // namespace qv
 
+class Hero;
+class Joystick;
+
 // Touch points of the steering finger (design coordinates).
 extern qv::Vec2 pBegin;  // where the steering touch began
 extern qv::Vec2 pMove;   // last accepted position of the steering finger
@@ -19,8 +23,19 @@ extern qv::Vec2 pEnd;    // where the last touch ended
 
 class ControlLayer : public qv::Layer {
 public:
-    static ControlLayer* create();
+    // The stick belongs to the fight and outlives the layer's use of it.
+    static ControlLayer* create(Joystick& stick);
     ~ControlLayer() override;
+
+    // The rider told at once when the knob moves by touch or key (may be null).
+    void setRider(Hero* rider) { rider_ = rider; }
+    // Cuts the ties to the stick and the rider (their fight is going); input is ignored after.
+    void detach() {
+        stick_ = nullptr;
+        rider_ = nullptr;
+    }
+    // Called when steering starts (the engine sound).
+    std::function<void()> onSteerStart;
 
     // Direction keys only (the fight scene filters).
     void pressedKeyCode(int keyCode);
@@ -39,11 +54,12 @@ public:
     bool keyHeld = false;  // a direction key is down
 
 private:
-    ControlLayer() = default;
+    explicit ControlLayer(Joystick& stick) : stick_(&stick) {}
     bool init();
-    // A touch location in the joystick's own coordinates (those of the base image's parent).
-    qv::Vec2 toJoystickSpace(const qv::Vec2& location) const;
-    void moveKnob(const qv::Vec2& pos);
+    void tellRider();
+    void steerStarted();
+    Joystick* stick_;
+    Hero* rider_ = nullptr;
     qv::EventListener* listener_ = nullptr;
     bool touchEnabled_ = true;
 };

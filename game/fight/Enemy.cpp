@@ -11,7 +11,6 @@
 #include "base/Random.h"
 #include "config/ConfigData.h"
 #include "fight/FightGlobals.h"
-#include "fight/FightScene.h"
 #include "fight/Hero.h"
 #include "fight/MoveTrackArray.h"
 #include "progress/Saturate.h"
@@ -264,7 +263,7 @@ float Enemy::getRange() const { return distance * bodyArmature->getScale(); }
 
 void Enemy::update(float dt, const qv::Vec2& riderPos) { update(dt, riderPos, heroState); }
 
-void Enemy::update(float dt, const qv::Vec2& riderPos, int riderState) {
+void Enemy::update(float dt, const qv::Vec2& riderPos, int riderState, float roadSpeed) {
     (void)dt;
     setLocalZOrder((int)(visibleSize.height - getPositionY()));
     heroPos = riderPos;
@@ -290,7 +289,7 @@ void Enemy::update(float dt, const qv::Vec2& riderPos, int riderState) {
     }
 
     // Corpses scroll away with the road.
-    if (dead && pFightScene) setPositionX(getPositionX() - pFightScene->roadSpeed / 3);
+    if (dead) setPositionX(getPositionX() - roadSpeed / 3);
 }
 
 bool Enemy::riderDead() const { return (heroNode && heroNode->dead) || heroState == HS_DEAD; }

@@ -71,10 +71,11 @@ public:
     void setVisibleSize(const qv::Size& size) { visibleSize = size; }
     void setDirection(const qv::Vec2& v);
 
-    // Called by the fight scene every frame with the rider's position (and state).
+    // Called by the fight scene every frame with the rider's position (and state) and the
+    // road's scroll distance per frame, which carries corpses away.
     using qv::Node::update;
     void update(float dt, const qv::Vec2& riderPos);
-    void update(float dt, const qv::Vec2& riderPos, int riderState);
+    void update(float dt, const qv::Vec2& riderPos, int riderState, float roadSpeed = 0);
 
     void decide();
     void updateMovement();

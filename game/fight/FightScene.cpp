@@ -79,11 +79,7 @@ FightScene* FightScene::create() {
     return f;
 }
 
-FightScene::FightScene() {
-    joystickCentre = qv::Vec2();
-    joystickKnobPos = qv::Vec2();
-    joystickHeld = false;
-}
+FightScene::FightScene() = default;
 
 const TaskRecord& FightScene::currentTask() const {
     const int i = sceneid * 6 + taskid;
@@ -113,7 +109,10 @@ bool FightScene::init() {
     // Kept for the destructor: the controls layer holding it may go first with the scene.
     uiRoot->retain();
     uiWidgetRoot = qv::ui::SceneReader::getRootWidget(uiRoot, 10005);
-    controlLayer = ControlLayer::create();
+    controlLayer = ControlLayer::create(joystick);
+    // Kept for the destructor, which cuts the layer's tie to this fight's stick.
+    controlLayer->retain();
+    controlLayer->onSteerStart = &FightScene::playMusicMotoRun;
     if (parentScene) parentScene->addChild(controlLayer, 2);
     attackButton = BaseButton::create(
         "ui_zhandou_gongjijian.png", "ui_zhandou_gongjijian.png", [this] { onAttackDown(); },
@@ -249,7 +248,8 @@ void FightScene::initHero() {
     auto* h = new Hero();
     h->autorelease();
     hero = h;
-    h->joystickHeld = &joystickHeld;
+    h->followJoystick(joystick);
+    if (controlLayer) controlLayer->setRider(h);
     auto movement = [this](qv::armature::Armature* a, qv::armature::MovementEventType t,
                            const std::string& id) { onHeroAnimationEvent(a, t, id); };
     if (h->riderAnimation) {
@@ -298,6 +298,11 @@ void FightScene::releaseLists() {
 
 FightScene::~FightScene() {
     qv::log("~FightScene()");
+    if (controlLayer) {
+        controlLayer->detach();
+        controlLayer->release();
+        controlLayer = nullptr;
+    }
     if (hero && hero->getParent() == this) removeChild(hero);
     if (uiRoot) {
         if (uiRoot->getParent()) uiRoot->removeFromParent();
@@ -422,7 +427,7 @@ void FightScene::updateEnemy(float dt) {
     const qv::Vec2 hp = hero ? hero->getPosition() : qv::Vec2();
     const int hs = hero ? (int)hero->state : 0;
     for (Enemy* e : list) {
-        if (hasEnemy(e)) e->update(dt, hp, hs);
+        if (hasEnemy(e)) e->update(dt, hp, hs, roadSpeed);
     }
     for (Enemy* e : list) e->release();
 }
@@ -530,11 +535,7 @@ void FightScene::nextRoadMapRemote(int k) {
 
 // --- joystick ------------------------------------------------------------------------------------
 
-qv::Vec2 FightScene::getJoyStickDirection() const {
-    const qv::Vec2 d = joystickKnobPos - joystickCentre;
-    if (d.length() <= 0.0001f) return qv::Vec2();
-    return d.normalized();
-}
+qv::Vec2 FightScene::getJoyStickDirection() const { return joystick.direction(); }
 
 void FightScene::continueWalk() {
     if (!hero) return;

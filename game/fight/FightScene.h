@@ -15,6 +15,7 @@
 #include "fight/FightGlobals.h"
 #include "fight/FightTypes.h"
 #include "fight/HeadState.h"
+#include "fight/Joystick.h"
 #include "progress/ProgressData.h"
 #include "scene/Scene.h"
 #include "ui/UITypes.h"
@@ -248,10 +249,13 @@ public:
     qv::ui::Widget* joystickPanel = nullptr;
     qv::ui::Widget* joystickKnob = nullptr;
     qv::ui::Widget* joystickBase = nullptr;
-    float joystickRadius = 0;
-    qv::Vec2 joystickCentre;
-    qv::Vec2 joystickKnobPos;
-    bool joystickHeld = false;
+    // The steering stick: the controls layer moves it, the rider follows it. Its state under the
+    // names the fight's callers use.
+    Joystick joystick;
+    float& joystickRadius = joystick.radius;
+    qv::Vec2& joystickCentre = joystick.centre;
+    qv::Vec2& joystickKnobPos = joystick.knob;
+    bool& joystickHeld = joystick.held;
     qv::ui::Widget* skill1Button = nullptr;
     qv::ui::Widget* skill2Button = nullptr;
     qv::ui::Widget* skill3Button = nullptr;

@@ -125,13 +125,14 @@ void FightScene::initJoyStick(qv::Node*) {
     }
     bottlePanelCount = dynamic_cast<qv::ui::TextBMFont*>(find(root, "BpLabel_xuepingshu"));
     if (bottlePanelCount) bottlePanelCount->setString(IntToStr(heroXueping));
-    // Joystick geometry from the base image.
+    // Joystick geometry from the base image; the knob image follows the stick.
+    joystick.knobImage = joystickKnob;
+    joystick.space = joystickBase ? joystickBase->getParent() : nullptr;
     if (joystickBase) {
-        joystickCentre = joystickBase->getPosition();
-        joystickRadius = joystickBase->getContentSize().width * 0.5f;
+        joystick.setGeometry(joystickBase->getPosition(), joystickBase->getContentSize().width * 0.5f);
+    } else {
+        joystick.recentre();
     }
-    joystickKnobPos = joystickCentre;
-    if (joystickKnob) joystickKnob->setPosition(joystickCentre);
     // Cool-down sweeps over skill 1, 2, 3 and the gun.
     for (auto*& overlay : coolDownOverlays) {
         overlay = qv::ProgressTimer::create(qv::Sprite::createWithSpriteFrameName("ui_zhandou_cd.png"));

@@ -12,8 +12,8 @@
 #include "base/Log.h"
 #include "config/ConfigData.h"
 #include "fight/FightGlobals.h"
-#include "fight/FightScene.h"
 #include "fight/FightTypes.h"
+#include "fight/Joystick.h"
 #include "progress/DataManager.h"
 #include "progress/ProgressData.h"
 #include "progress/Saturate.h"
@@ -154,8 +154,7 @@ void Hero::update(float dt) {
 
 bool Hero::canHeroMove() const {
     if (knockedBack || stageEnd) return false;
-    const bool steering = joystickHeld ? *joystickHeld : (pFightScene && pFightScene->joystickHeld);
-    if (!steering) return false;
+    if (!joystick || !joystick->held) return false;
     switch (state) {
         case HS_IDLE:
         case HS_MOVE:

@@ -13,6 +13,8 @@
 #include "scene/Node.h"
 #include "scene/Sprite.h"
 
+class Joystick;
+
 enum HeroState : int32_t {
     HS_IDLE = 0,    // riding, no steering input
     HS_MOVE = 1,    // riding under steering input
@@ -157,9 +159,9 @@ public:
     bool stageEnd = false;       // the last enemy of the task is gone
     bool gunSuppressed = false;  // the fight is paused: the gun does not fire
     int gunSoundId = 0;          // instance of the looped gun sound
-    // The steering flag the rider follows (the fight scene's joystick-held flag); when null the
-    // running fight scene's flag is read, and without a fight the rider never steers.
-    const bool* joystickHeld = nullptr;
+    // The stick the rider follows (the fight's); without one (a hub preview) it never steers.
+    const Joystick* joystick = nullptr;
+    void followJoystick(const Joystick& stick) { joystick = &stick; }
     // Road band of the fight (copied in by the scene; the rider clamps to the visible size).
     float roadWidth = 0, roadTop = 0;
 

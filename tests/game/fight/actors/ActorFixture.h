@@ -19,6 +19,7 @@
 #include "config/ConfigData.h"
 #include "director/Director.h"
 #include "fight/Hero.h"
+#include "fight/Joystick.h"
 #include "progress/ProgressData.h"
 #include "render/Image.h"
 #include "scene/Scene.h"
@@ -140,12 +141,12 @@ protected:
             qv::SpriteFrame::create("skin.png", qv::Rect(0, 0, 8, 8)), name);
     }
 
-    // A rider in the running scene at the fight's start position, steered by `held`.
+    // A rider in the running scene at the fight's start position, steered by `stick` (`held`).
     Hero* makeHero() {
         Hero* h = new Hero();
         h->setVisibleSize(qv::Size(800, 480));
         h->setPosition(0.282f * 800, 0.46f * 480);
-        h->joystickHeld = &held;
+        h->followJoystick(stick);
         scene->addChild(h);
         h->release();
         return h;
@@ -165,7 +166,8 @@ protected:
     testsupport::TempDir assets;
     qv::Scene* scene = nullptr;
     qv::SilentAudio* audio = nullptr;
-    bool held = false;
+    Joystick stick;
+    bool& held = stick.held;
     int sink = -1;
     std::vector<std::string> logLines;
 };

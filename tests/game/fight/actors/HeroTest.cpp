@@ -380,7 +380,7 @@ TEST_F(HeroTest, MovementIsRefusedWithoutSteeringOrInSomeStates) {
         h->removeFromParent();
     }
     Hero* preview = makeHero();
-    preview->joystickHeld = nullptr;  // a hub preview has no joystick
+    preview->joystick = nullptr;  // a hub preview has no joystick
     EXPECT_FALSE(preview->canHeroMove());
 }
 
