@@ -14,10 +14,11 @@
 #include "artgen/ArtFont.h"
 #include "artgen/ArtHash.h"
 #include "artgen/ArtManifest.h"
-#include "artgen/ArtPainter.h"
 #include "artgen/ArtSheet.h"
 #include "artgen/ArtSound.h"
 #include "artgen/ArtStamp.h"
+#include "artgen/ArtSvg.h"
+#include "artgen/ArtTemplates.h"
 #include "artgen/ArtText.h"
 #include "armature/ArmatureData.h"
 #include "render/Image.h"
@@ -29,10 +30,18 @@ namespace {
 
 using Bytes = std::map<std::string, std::string>;  // output path -> contents
 
+// A job makes its outputs as a whole. Its recipe (the SVG documents, sizes and settings it
+// would use) is remembered after a clean run, so an unchanged recipe whose outputs are still the
+// generator's own is not rendered again.
 struct Job {
     std::vector<std::string> outputs;
     std::function<bool(Bytes&, std::string& error)> make;
+    std::function<std::string()> recipe;
 };
+
+// Bump when the templates or the encoders change, so every picture is made again.
+constexpr const char* kRecipeVersion = "svg-1";
+constexpr const char* kRecipeName = ".artgen-recipes";
 
 bool readFile(const fs::path& p, std::string& out) {
     std::ifstream in(p, std::ios::binary);
@@ -89,8 +98,9 @@ public:
         }
         if (!text_.usable())
             res_.warnings.push_back("font \"" + opt_.font +
-                                    "\" cannot be opened: images get no labels, no bitmap fonts");
-        Manifest m = loadManifests(opt_.manifests.empty() ? (root_ / "art").string() : opt_.manifests);
+                                    "\" cannot be opened: text in art uses a fallback font, no bitmap fonts");
+        artDir_ = opt_.manifests.empty() ? root_ / "art" : fs::path(opt_.manifests);
+        Manifest m = loadManifests(artDir_.string());
         res_.errors = m.errors;
         for (const auto& s : m.images) addImage(s, true);
         for (const auto& s : m.sheets) addSheet(s);
@@ -102,8 +112,11 @@ public:
             scanLayouts();
         }
         StampMap old = readStamp((root_ / kStampName).string());
+        oldRecipes_ = readStamp((root_ / kRecipeName).string());
         StampMap now;
         for (Job& j : jobs_) apply(j, old, now);
+        if (!writeStamp((root_ / kRecipeName).string(), recipes_))
+            res_.errors.push_back("cannot write " + (root_ / kRecipeName).string());
         for (const auto& [path, hash] : old) {
             if (now.count(path)) continue;
             fs::path p = root_ / path;
@@ -139,13 +152,17 @@ private:
 
     void addImage(const ImageSpec& s, bool fromManifest) {
         if (!claim({s.path}, fromManifest, "image")) return;
-        jobs_.push_back({{s.path}, [this, s](Bytes& out, std::string& err) {
-                             if (!pngBytes(paintImage(s, text_), scratch_, out[s.path])) {
+        jobs_.push_back({{s.path},
+                         [this, s](Bytes& out, std::string& err) {
+                             ArtCanvas c;
+                             if (!picture(s, c, err)) return false;
+                             if (!pngBytes(c, scratch_, out[s.path])) {
                                  err = "cannot encode " + s.path;
                                  return false;
                              }
                              return true;
-                         }});
+                         },
+                         [this, s] { return pictureRecipe(s); }});
     }
 
     void addSheet(const SheetSpec& s) {
@@ -178,7 +195,8 @@ private:
         if (frames.empty())
             frames.push_back(frameSpec(stemOf(s.plist) + ".png", s.frameKind, s.frameW, s.frameH));
         if (!claim({s.plist, s.image}, true, "sheet " + s.plist)) return;
-        jobs_.push_back({{s.plist, s.image}, [this, s, frames, texName](Bytes& out, std::string& err) {
+        jobs_.push_back({{s.plist, s.image},
+                         [this, s, frames, texName](Bytes& out, std::string& err) {
                              std::vector<std::pair<int, int>> sizes;
                              for (const auto& f : frames) sizes.push_back({f.w, f.h});
                              int sw = 0, sh = 0;
@@ -189,8 +207,16 @@ private:
                              }
                              ArtCanvas sheet(sw, sh);
                              std::vector<SheetFrameOut> placed;
+                             bool clean = true;
                              for (size_t i = 0; i < frames.size(); ++i) {
-                                 sheet.copy(paintImage(frames[i], text_), at[i].x, at[i].y);
+                                 ArtCanvas c;
+                                 if (!picture(frames[i], c, err)) {
+                                     // a frame that cannot be drawn stays empty; the sheet still
+                                     // holds every frame its list names
+                                     res_.errors.push_back(err);
+                                     clean = false;
+                                 }
+                                 sheet.copy(c, at[i].x, at[i].y);
                                  placed.push_back({frames[i].path, at[i]});
                              }
                              out[s.plist] = sheetPlist(placed, texName, sw, sh, s.rootExtra);
@@ -198,7 +224,13 @@ private:
                                  err = "cannot encode " + s.image;
                                  return false;
                              }
+                             if (!clean) err.clear();
                              return true;
+                         },
+                         [this, s, frames, texName] {
+                             std::string r = "sheet " + texName + "\n" + s.rootExtra + "\n";
+                             for (const auto& f : frames) r += pictureRecipe(f) + "\n";
+                             return r;
                          }});
     }
 
@@ -207,7 +239,8 @@ private:
         std::string page = stemOf(f.fnt) + "_0.png";
         std::string pagePath = dirOf(f.fnt).empty() ? page : dirOf(f.fnt) + "/" + page;
         if (!claim({f.fnt, pagePath}, true, "font " + f.fnt)) return;
-        jobs_.push_back({{f.fnt, pagePath}, [this, f, page, pagePath](Bytes& out, std::string& err) {
+        jobs_.push_back({{f.fnt, pagePath},
+                         [this, f, page, pagePath](Bytes& out, std::string& err) {
                              std::vector<uint32_t> cps =
                                  f.chars == "@content" ? contentChars() : uniqueCodepoints(f.chars);
                              BakedFont b = bakeFont(f, cps, page, text_);
@@ -221,6 +254,15 @@ private:
                                  return false;
                              }
                              return true;
+                         },
+                         [this, f, page] {
+                             std::vector<uint32_t> cps =
+                                 f.chars == "@content" ? contentChars() : uniqueCodepoints(f.chars);
+                             std::string r = "font " + opt_.font + " " + page + " " + std::to_string(f.size) +
+                                             " " + hexColor(f.color) + std::to_string(int(f.color.a * 255)) +
+                                             (f.outline ? " outline " : " plain ");
+                             for (uint32_t cp : cps) r += encodeUtf8(cp);
+                             return r;
                          }});
     }
 
@@ -228,14 +270,16 @@ private:
         if (!claim({s.path}, true, "sound")) return;
         if (std::find(knownSoundKinds().begin(), knownSoundKinds().end(), s.kind) == knownSoundKinds().end())
             res_.warnings.push_back("sound " + s.path + ": unknown kind \"" + s.kind + "\", made as a beep");
-        jobs_.push_back({{s.path}, [s](Bytes& out, std::string& err) {
+        jobs_.push_back({{s.path},
+                         [s](Bytes& out, std::string& err) {
                              out[s.path] = encodeMp3(synthesize(s));
                              if (out[s.path].empty()) {
                                  err = "cannot encode " + s.path;
                                  return false;
                              }
                              return true;
-                         }});
+                         },
+                         [s] { return "sound " + s.path + " " + s.kind + " " + std::to_string(s.seconds); }});
     }
 
     // Files under the pack with one of the extensions, sorted, the generator's folder left out.
@@ -300,7 +344,6 @@ private:
         f.kind = kind;
         f.w = w;
         f.h = h;
-        f.label = stemOf(name);
         return f;
     }
 
@@ -421,7 +464,6 @@ private:
                 s.kind = kind;
                 s.w = w;
                 s.h = h;
-                s.label = stemOf(path);
                 if (std::string(key) == "pressed") s.color = rgb(150, 90, 20);
                 if (std::string(key) == "disabled") s.color = rgb(110, 110, 110);
                 addImage(s, false);
@@ -439,6 +481,48 @@ private:
         auto it = old_.find(path);
         std::string bytes;
         return it != old_.end() && readFile(root_ / path, bytes) && hashHex(bytes) == it->second;
+    }
+
+    // The SVG document of a picture: the hand-drawn source art/svg/<name>.svg when there is
+    // one, else the kind's template. `origin` names the hand source (empty for a template).
+    std::string sourceFor(const ImageSpec& s, std::string& origin) {
+        origin.clear();
+        std::string rel = s.path;
+        if (endsWith(rel, ".png")) rel = rel.substr(0, rel.size() - 4);
+        rel += ".svg";
+        if (isSafeAssetPath(rel)) {
+            fs::path file = artDir_ / "svg" / rel;
+            std::string text;
+            std::error_code ec;
+            if (fs::is_regular_file(file, ec) && readFile(file, text)) {
+                origin = (fs::path("art") / "svg" / rel).generic_string();
+                return text;
+            }
+        }
+        return templateSvg(s, text_);
+    }
+
+    std::string pictureRecipe(const ImageSpec& s) {
+        std::string origin;
+        std::string svg = sourceFor(s, origin);
+        return s.path + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + " " + origin + "\n" + svg;
+    }
+
+    // Renders a picture at its size. A broken hand source is named with its reason and the
+    // template stands in, so the pack stays complete.
+    bool picture(const ImageSpec& s, ArtCanvas& out, std::string& err) {
+        std::string origin;
+        std::string svg = sourceFor(s, origin);
+        std::string why;
+        ++res_.rendered;
+        if (renderSvg(svg, s.w, s.h, out, why)) return true;
+        if (!origin.empty()) {
+            res_.errors.push_back(origin + ": cannot be drawn: " + why);
+            if (renderSvg(templateSvg(s, text_), s.w, s.h, out, why)) return true;
+        }
+        err = s.path + ": cannot be drawn: " + why;
+        out = ArtCanvas(s.w, s.h);
+        return false;
     }
 
     void apply(Job& j, const StampMap& old, StampMap& now) {
@@ -461,13 +545,24 @@ private:
             ++res_.kept;
             return;
         }
+        const std::string& key = j.outputs.front();
+        std::string recipe = hashHex(std::string(kRecipeVersion) + "\n" + (j.recipe ? j.recipe() : ""));
+        auto was = oldRecipes_.find(key);
+        if (own.size() == j.outputs.size() && was != oldRecipes_.end() && was->second == recipe) {
+            for (const auto& o : own) now[o] = old.at(o);
+            recipes_[key] = recipe;
+            res_.unchanged += int(own.size());
+            return;
+        }
         Bytes bytes;
         std::string err;
+        size_t errorsBefore = res_.errors.size();
         if (!j.make(bytes, err)) {
             res_.errors.push_back(err);
             for (const auto& o : own) now[o] = old.at(o);
             return;
         }
+        bool clean = res_.errors.size() == errorsBefore;
         for (const auto& o : j.outputs) {
             const std::string& b = bytes[o];
             fs::path p = root_ / o;
@@ -476,12 +571,15 @@ private:
                 ++res_.unchanged;
             } else if (!writeAtomically(p, b)) {
                 res_.errors.push_back("cannot write " + p.string());
+                clean = false;
                 continue;
             } else {
                 ++res_.written;
             }
             now[o] = hashHex(b);
         }
+        // Only a clean run is remembered, so a broken source is reported again next time.
+        if (clean) recipes_[key] = recipe;
     }
 
     bool writeAtomically(const fs::path& p, const std::string& bytes) {
@@ -510,6 +608,8 @@ private:
     std::vector<uint32_t> contentChars_;
     StampMap old_;
     bool oldLoaded_ = false;
+    fs::path artDir_;
+    StampMap oldRecipes_, recipes_;  // first output -> hash of the recipe that made it
 };
 }  // namespace
 

@@ -1,4 +1,4 @@
-// ArtGenerator: makes every placeholder file the manifests and the content ask for inside an
+// ArtGenerator: makes every generated file the manifests and the content ask for inside an
 // asset pack. Files are generated only where nothing exists or where the generator's own earlier
 // output still sits unchanged; hand-made files under the same names always win. Output bytes
 // depend only on the manifests, the content and the font, so every run gives the same pack.
@@ -20,6 +20,7 @@ struct ArtgenResult {
     int unchanged = 0;  // own files already holding the right bytes
     int kept = 0;       // names skipped because a hand-made file sits there
     int removed = 0;    // own files no longer asked for
+    int rendered = 0;   // pictures drawn from SVG in this run (the rest were unchanged)
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
 };

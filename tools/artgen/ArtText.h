@@ -1,13 +1,12 @@
-// ArtText: UTF-8 text (Chinese included) rendered with a TrueType font into canvases, for the
-// labels on placeholder images and the glyphs of bitmap fonts. Works without a display. When the
-// font cannot be opened every call gives an empty canvas, so the rest of the art still comes out.
+// ArtText: the project's TrueType font registered for pango (and so for the text of the SVG
+// sources), and UTF-8 text (Chinese included) rendered with it into canvases for the glyphs of
+// bitmap fonts. Only that font is known, so the art does not change with the fonts installed.
+// Works without a display. When the font cannot be opened, usable() is false and every call
+// gives an empty canvas, so the rest of the art still comes out.
 #pragma once
-#include <map>
 #include <string>
 
 #include "artgen/ArtCanvas.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace artgen {
 
@@ -23,24 +22,22 @@ public:
     ArtText(const ArtText&) = delete;
     ArtText& operator=(const ArtText&) = delete;
 
-    bool usable();
+    bool usable() const { return ok_; }
     const std::string& fontFile() const { return file_; }
+    // The font's family name, for font-family in SVG text ("sans-serif" when none).
+    const std::string& family() const { return family_; }
 
-    // Text in colour `c` with a dark outline of `outline` pixels (0: none).
-    ArtCanvas render(const std::string& text, int pointSize, const RGBA& c, int outline);
+    // Text of `pixelSize` in colour `c` with a dark outline of `outline` pixels (0: none).
+    ArtCanvas render(const std::string& text, int pixelSize, const RGBA& c, int outline);
     // Width and height `render` would give without outline.
-    bool measure(const std::string& text, int pointSize, int& w, int& h);
-    GlyphMetrics metrics(int pointSize);
-    // The largest size up to `maxPoint` (at least 6) whose text fits into w x h.
-    int fitSize(const std::string& text, int maxPoint, int w, int h);
+    bool measure(const std::string& text, int pixelSize, int& w, int& h);
+    GlyphMetrics metrics(int pixelSize);
 
 private:
-    TTF_Font* font(int pointSize, int outline);
-
     std::string file_;
-    bool initDone_ = false;
-    bool initOk_ = false;
-    std::map<std::pair<int, int>, TTF_Font*> fonts_;
+    std::string family_ = "sans-serif";
+    bool ok_ = false;
+    void* fontMap_ = nullptr;  // PangoFontMap
 };
 
 }  // namespace artgen

@@ -113,12 +113,8 @@ def skin_frames(images, suffixes):
             col = SUFFIX_COLOUR[s]
             if i in (1, 2):
                 col = darker(col, 0.45)  # wheels stay dark so the bike reads
-            label = "" if i in (1, 2) else (str(i) + s)
-            if i in BLADE_IMAGES:
-                label = "刀" + s
-            if i == 3:
-                label = "3" + s
-            out.append(frame("vantor_moto_%d%s.png" % (i, s), w, h, kind, label, col))
+            # the art tool draws each part after its image number and suffix: no label
+            out.append(frame("vantor_moto_%d%s.png" % (i, s), w, h, kind, "", col))
     return out
 
 
@@ -196,9 +192,9 @@ def baoli():
         }),
     ]
     sheet = skin_frames(DAO_IMAGES, ["", "b", "y"]) + skin_frames(MOTO_IMAGES, ["", "r", "g"])
-    sheet += [frame("baoli_slash.png", 90, 70, "effect", "斩", "#FFB030"),
-              frame("baoli_bat.png", 48, 32, "effect", "镖", "#8060FF"),
-              frame("baoli_wave.png", 120, 80, "effect", "电", "#60E0FF")]
+    sheet += [frame("baoli_slash.png", 90, 70, "effect", "", "#FFB030"),
+              frame("baoli_bat.png", 48, 32, "effect", "", "#8060FF"),
+              frame("baoli_wave.png", 120, 80, "effect", "", "#60E0FF")]
     return armature("baoli", (100, 110), bones, movements, sheet)
 
 
@@ -216,8 +212,8 @@ def baolie_dc():
             "flash": [key(0, display=1, tween="none", scale=1.0), key(3, display=1, scale=0.6),
                       key(4, display=0, tween="none"), key(8, display=1)]}),
     ]
-    sheet = [frame("vantor_moto_10.png", 36, 20, "icon", "10", "#5A6478"),
-             frame("vantor_moto_11.png", 50, 10, "icon", "11", "#5A6478")]
+    sheet = [frame("vantor_moto_10.png", 36, 20, "icon", "", "#5A6478"),
+             frame("vantor_moto_11.png", 50, 10, "icon", "", "#5A6478")]
     sheet += skin_frames(GUN_IMAGES, ["p", "g"])
     sheet.append(frame("baolie_dc_flash.png", 28, 20, "effect", "", "#FFE060"))
     return armature("baolie_dc", (80, 30), bones, movements, sheet)
@@ -241,7 +237,7 @@ def blasts():
         movements.append(movement(n, length, frames={"blast": [
             key(0, display=i, scale=0.3, opacity=255, tween="quadOut"), key(length // 2, scale=1.2, opacity=230),
             key(length - 1, scale=1.6, opacity=0)]}))
-    sheet = [frame("%s.png" % n, s, s, "effect", l, c) for (n, s, l, c, _) in kinds]
+    sheet = [frame("%s.png" % n, s, s, "effect", "", c) for (n, s, l, c, _) in kinds]
     return armature("blasts", (80, 80), bones, movements, sheet, anchor=(0.5, 0.5))
 
 
@@ -273,13 +269,13 @@ def skilled_3_1():
         "bolt": [key(0, scaleX=0.4, scaleY=0.2, opacity=255, tween="quadOut"), key(8, scaleX=1.0, scaleY=1.0),
                  key(14, opacity=120), key(20, opacity=255), key(39, opacity=0)],
         "spark": [key(0, scale=0.2), key(10, scale=1.2), key(39, scale=1.6, opacity=0)]})
-    sheet = [frame("skilled_3_1_bolt.png", 60, 160, "effect", "雷", "#FFF060"),
+    sheet = [frame("skilled_3_1_bolt.png", 60, 160, "effect", "", "#FFF060"),
              frame("skilled_3_1_spark.png", 80, 40, "effect", "", "#FFD040")]
     return armature("skilled_3_1", (80, 160), bones, [bolt("skille_3_1"), bolt("attack-5-1")], sheet)
 
 
 def skille_1_1():
-    return pulse("skille_1_1", "hit", "skille_1_1_hit.png", (64, 64), "镖", "#A070FF", length=30, loop=False,
+    return pulse("skille_1_1", "hit", "skille_1_1_hit.png", (64, 64), "", "#A070FF", length=30, loop=False,
                  fade_out=True)
 
 
@@ -303,7 +299,7 @@ def ui_shoushang():
     # a red border round the screen, fading out (played at speed 0.2: 1 s)
     bones = [bone("flash", ["ui_shoushang_red.png"], scale=4.0)]
     moves = [movement("ui_shoushang", 12, frames={"flash": [key(0, scale=4.0, opacity=255), key(11, scale=4.0, opacity=0)]})]
-    sheet = [frame("ui_shoushang_red.png", 200, 120, "frame", "", "#E02020")]
+    sheet = [frame("ui_shoushang_red.png", 200, 120, "effect", "", "#E02020")]
     return armature("ui_shoushang", (800, 480), bones, moves, sheet, anchor=(0.5, 0.5))
 
 
@@ -331,7 +327,7 @@ def missile():
 
 
 def poison_lvye():
-    return pulse("poison_lvye", "cloud", "poison_lvye_cloud.png", (180, 140), "毒", "#60D040", length=30)
+    return pulse("poison_lvye", "cloud", "poison_lvye_cloud.png", (180, 140), "", "#60D040", length=30)
 
 
 def ani_penwu():
@@ -339,7 +335,7 @@ def ani_penwu():
     moves = [movement("ani_penwu", 60, frames={"spray": [
         key(0, scaleX=0.1, scaleY=0.5, opacity=255, tween="quadOut"), key(15, scaleX=1.0, scaleY=1.0),
         key(45, scaleX=1.05, scaleY=1.1, opacity=230), key(59, scaleX=1.1, scaleY=1.2, opacity=0)]})]
-    sheet = [frame("ani_penwu_spray.png", 220, 80, "effect", "喷雾", "#C8E040")]
+    sheet = [frame("ani_penwu_spray.png", 220, 80, "effect", "", "#C8E040")]
     return armature("ani_penwu", (220, 90), bones, moves, sheet)
 
 
@@ -398,7 +394,8 @@ def fighter(name, size, kind, label, col, weapon_label, weapon_pos, events, leng
         moves.append(movement(m, n if m == "walk" else max(n, last_key + 1),
                               loop=(m == "walk"), frames=fr,
                               events=[(f, e, "weapon") for f, e in evs], blend=(0 if m == "walk" else 2)))
-    sheet = [frame("%s_body.png" % name, w, h, kind, label, col),
+    # the body carries no name: names over enemies are the game's labels, never part of the art
+    sheet = [frame("%s_body.png" % name, w, h, kind, "", col),
              frame("%s_weapon.png" % name, weapon_size[0], weapon_size[1], "icon", weapon_label, "#B0B0C0"),
              frame("%s_fx.png" % name, 60, 48, "effect", "", "#FFB040")]
     return armature(name, size, bones, moves, sheet)
@@ -481,9 +478,9 @@ def menu_anims():
         ui_star(),
         ani_guangxiao(),
         pulse("ui_ani_btnfx", "glow", "ui_ani_btnfx_glow.png", (120, 60), "", "#FFF0A0", length=40),
-        pulse("ani_duigou", "tick", "ani_duigou_tick.png", (64, 64), "√", "#40E060", length=30, loop=False,
+        pulse("ani_duigou", "tick", "ani_duigou_tick.png", (64, 64), "", "#40E060", length=30, loop=False,
               fade_out=True, movements_names=["duigou"]),
-        pulse("beginner", "hand", "beginner_hand.png", (56, 56), "点", "#FFD080", length=40,
+        pulse("beginner", "hand", "beginner_hand.png", (56, 56), "", "#FFD080", length=40,
               movements_names=["clicks"]),
         pulse("ui_caozuochenggong", "text", "ui_caozuochenggong_text.png", (320, 80), "操作成功", "#FFE040",
               length=60, loop=False, fade_out=True, kind="text"),

@@ -71,14 +71,16 @@ def head_state():
 def controls():
     return [
         widget("Panel", "Panel_JoyStick", (0, 0), size=[260, 240], children=[
-            image("Image_JoyStickBG", "ui_zhandou_yaogan1.png", (110, 100)),
-            image("Image_JoyStick", "ui_zhandou_yaogan2.png", (110, 100), z=1),
+            # low in the corner and see-through, so the rider stays visible on the lower road
+            image("Image_JoyStickBG", "ui_zhandou_yaogan1.png", (90, 84)),
+            image("Image_JoyStick", "ui_zhandou_yaogan2.png", (90, 84), z=1),
         ]),
         button("Button_Attack", 16, "ui_zhandou_gongjijian.png", (735, 65), visible=False, touch=False),
-        button("Button_BigAttack2", 15, "ui_zhandou_diancibo.png", (640, 62)),
-        button("Button_Jiqianggongji", 17, "ui_zhandou_jiqianggongjijian.png", (740, 160)),
-        button("Button_BigAttack1", 14, "ui_zhandou_bianfubiao.png", (550, 55), visible=False),
-        button("Button_BigAttack3", 13, "ui_zhandou_bianfuzhinu.png", (650, 160), visible=False),
+        # skill and gun buttons huddle round the attack button in the lower right corner
+        button("Button_BigAttack2", 15, "ui_zhandou_diancibo.png", (645, 52)),
+        button("Button_Jiqianggongji", 17, "ui_zhandou_jiqianggongjijian.png", (742, 158)),
+        button("Button_BigAttack1", 14, "ui_zhandou_bianfubiao.png", (560, 46), visible=False),
+        button("Button_BigAttack3", 13, "ui_zhandou_bianfuzhinu.png", (660, 142), visible=False),
         button("Button_Weapon", 26, "ui_zhandou_dao1.png", (740, 255), visible=False),
         button("Button_W2", 30, "ui_zhandou_dao2.png", (665, 255), visible=False, touch=False),
         button("Button_W3", 31, "ui_zhandou_dao3.png", (590, 255), visible=False, touch=False),

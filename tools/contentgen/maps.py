@@ -1,5 +1,5 @@
-"""The road maps: four orthogonal TMX layers per map number (sky, remote hills, far buildings,
-road), one tileset image each, in CSV."""
+"""The road maps: four orthogonal TMX layers per map number (sky, remote layer, far buildings,
+road), one whole picture each, in CSV."""
 
 TILE = 32
 # map number -> (name shown on the sky, sky, hills, tiles tint)
@@ -13,10 +13,6 @@ SCENES = {
     11: ("新手教学", "#6AA0E0", "#60B060", "#C09060"),
 }
 
-# Far buildings: (first column, width, height in tiles); the base row sits on the road's top edge.
-TOWERS = [(1, 2, 4), (5, 3, 3), (10, 2, 5), (14, 3, 2), (19, 2, 4), (24, 3, 3), (29, 2, 5), (34, 3, 3), (38, 2, 2)]
-# Remote hills: (first column, top row) of a 10 x 3 hill picture.
-HILLS = [(0, 4), (9, 3), (19, 4), (28, 3), (34, 4)]
 
 
 def tmx(width, height, tileset_name, image, image_w, image_h, layer_name, gids):
@@ -37,36 +33,43 @@ def tmx(width, height, tileset_name, image, image_w, image_h, layer_name, gids):
                            layer_name, width, height, data)
 
 
+def picture_gids(width, height, first_row, rows):
+    """A whole picture `rows` tiles high laid over the map from `first_row` down: every cell
+    shows its own tile, so the picture repeats seamlessly from one copy of the map to the next."""
+    g = [0] * (width * height)
+    for r in range(rows):
+        for c in range(width):
+            g[(first_row + r) * width + c] = r * width + c + 1
+    return g
+
+
+# Scenes that borrow another scene's pictures (the tutorial rides the suburban road).
+ART_OF = {11: 1}
+
+
 def maps_for(n):
-    """Returns {file: text} for map n and the manifest entries of its tileset images."""
+    """Returns {file: text} for map n and the manifest entries of its layer pictures. Each layer
+    is one picture drawn from an SVG source (art/svg/map/<picture>.svg): the sky (800 x 480,
+    drawn once), the remote layer and the far buildings (1280 x 224, above the road) and the
+    road with its pavement (1280 x 256); the three 1280-wide pictures tile across the road."""
     name, sky, hills, tint = SCENES[n]
+    art = ART_OF.get(n, n)
     files, images = {}, []
-    # _1 sky: a whole picture cut into 25 x 15 tiles, drawn once in order.
-    sky_img = "scene%d_1.png" % n
+    sky_img = "scene%d_1.png" % art
     files["map/scene%d_1.tmx" % n] = tmx(25, 15, "sky", sky_img, 800, 480, "sky", list(range(1, 25 * 15 + 1)))
-    images.append({"path": "map/" + sky_img, "w": 800, "h": 480, "kind": "background", "color": sky})
-    # _2 remote hills: a 10 x 3 tile hill picture repeated along a 40 x 15 map.
-    hill_img = "scene%d_2.png" % n
-    g = [0] * (40 * 15)
-    for col, top in HILLS:
-        for r in range(3):
-            for c in range(10):
-                if col + c < 40:
-                    g[(top + r) * 40 + col + c] = r * 10 + c + 1
-    files["map/scene%d_2.tmx" % n] = tmx(40, 15, "hills", hill_img, 320, 96, "hills", g)
-    images.append({"path": "map/" + hill_img, "w": 320, "h": 96, "kind": "bar", "color": hills})
-    # _3 far buildings and _4 road share one strip: road, pavement, building (tiles 1, 2, 3).
-    strip = "scene%d_tiles.png" % n
-    images.append({"path": "map/" + strip, "kind": "tile", "tiles": 3, "tw": TILE, "th": TILE, "color": tint})
-    g = [0] * (40 * 15)
-    for col, w, h in TOWERS:
-        for r in range(6 - h + 1, 7):
-            for c in range(w):
-                g[r * 40 + col + c] = 3
-    files["map/scene%d_3.tmx" % n] = tmx(40, 15, "buildings", strip, 96, 32, "buildings", g)
+    remote_img = "scene%d_2.png" % art
+    files["map/scene%d_2.tmx" % n] = tmx(40, 15, "hills", remote_img, 1280, 224, "hills", picture_gids(40, 15, 0, 7))
+    far_img = "scene%d_3.png" % art
+    files["map/scene%d_3.tmx" % n] = tmx(40, 15, "buildings", far_img, 1280, 224, "buildings",
+                                         picture_gids(40, 15, 0, 7))
     # The road: a full-height layer of 40 x 15 tiles (1280 x 480), empty above, pavement on
     # row 7, road below; the drivable band (up to 0.46 x 480 = 221) lies on the road rows. Its
     # height places the task title near the top of the screen (0.9375 x the road map's height).
-    g = [0] * (40 * 7) + [2] * 40 + [1] * (40 * 7)
-    files["map/scene%d_4.tmx" % n] = tmx(40, 15, "road", strip, 96, 32, "road", g)
+    road_img = "scene%d_4.png" % art
+    files["map/scene%d_4.tmx" % n] = tmx(40, 15, "road", road_img, 1280, 256, "road", picture_gids(40, 15, 7, 8))
+    if art == n:
+        images.append({"path": "map/" + sky_img, "w": 800, "h": 480, "kind": "background", "color": sky})
+        images.append({"path": "map/" + remote_img, "w": 1280, "h": 224, "kind": "skyline", "color": hills})
+        images.append({"path": "map/" + far_img, "w": 1280, "h": 224, "kind": "skyline", "color": tint})
+        images.append({"path": "map/" + road_img, "w": 1280, "h": 256, "kind": "road", "color": tint})
     return files, images
