@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The soak run of CI: on a Release build the player bot plays, by remote keys from an empty
+# data folder, the tutorial and the first scene (tasks 1-6, at most five tries a task). Fails
+# when it cannot finish them, or when the resident memory after task 6 exceeds that after
+# task 2 by more than 16 MiB (a leak across fights and hub visits). Fixed seed and date: the
+# run is the same every time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEX_BENCH=OFF >/dev/null
+cmake --build build-release --target quorvex -j "$(nproc)" >/dev/null
+out=$(mktemp -d /tmp/quorvex-soak.XXXXXX)
+trap 'rm -rf "$out"' EXIT
+extra=()
+if build-release/quorvex --help | grep -q -- '--today'; then extra+=(--today 20260101); fi
+start=$(date +%s)
+status=0
+python3 tools/bot/bot.py --quorvex build-release/quorvex --data "$out/data" --tasks 6 --max-tries 5 \
+  --seed 1 --out "$out/tasks.jsonl" --log "$out/game.log" --quiet "${extra[@]}" || status=$?
+python3 - "$out/tasks.jsonl" "$status" "$(($(date +%s) - start))" <<'PY' || { tail -n 40 "$out/game.log" >&2; exit 1; }
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
+status, wall = int(sys.argv[2]), sys.argv[3]
+tasks = {r["task"]: r for r in rows if isinstance(r.get("task"), int)}
+for r in rows:
+    if r.get("task") == "stuck":
+        print("soak: the bot got stuck:", r.get("error"), file=sys.stderr)
+won = [t for t in range(1, 7) if tasks.get(t, {}).get("result") == "won"]
+if status != 0 or len(won) != 6:
+    print("soak: cleared %d of the first 6 tasks (bot exit %d)" % (len(won), status), file=sys.stderr)
+    sys.exit(1)
+grow = tasks[6]["rssKiB"] - tasks[2]["rssKiB"]
+print("soak: 6 of 6 tasks in %s s; tries %s; RSS %.1f MiB after task 2, %.1f MiB after task 6 (%+.1f MiB)" % (
+    wall, [tasks[t]["tries"] for t in range(1, 7)], tasks[2]["rssKiB"] / 1024, tasks[6]["rssKiB"] / 1024, grow / 1024))
+if tasks[2]["rssKiB"] <= 0 or grow > 16 * 1024:
+    print("soak: resident memory grew by more than 16 MiB between tasks 2 and 6", file=sys.stderr)
+    sys.exit(1)
+PY

@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""The player bot: plays Quorvex from its current data folder through the control channel, by
+remote keys alone, and writes one JSON line per task played (docs/automation.md).
+
+    tools/bot/bot.py --quorvex build/quorvex --data /tmp/fresh --tasks 36 --out tasks.jsonl
+"""
+
+import argparse
+import json
+import os
+import sys
+import time
+
+# No bytecode cache beside the sources of a checkout.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from channel import ChannelError, Game  # noqa: E402
+from player import Player, Stuck  # noqa: E402
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--quorvex", required=True, help="the quorvex program")
+    ap.add_argument("--data", required=True, help="data folder (empty for a new player)")
+    ap.add_argument("--assets", help="asset root, when not the built pack")
+    ap.add_argument("--tasks", type=int, default=36, help="play until this many tasks are cleared (1-36)")
+    ap.add_argument("--max-tries", type=int, default=20, help="give up a task after this many lost fights")
+    ap.add_argument("--seed", type=int, help="seed of the session (repeatable runs)")
+    ap.add_argument("--out", help="append one JSON line per task here")
+    ap.add_argument("--record", help="also record the session for replay (--record of the game)")
+    ap.add_argument("--log", help="the game's log file")
+    ap.add_argument("--today", help="the date the game sees (YYYYMMDD), for runs that repeat exactly")
+    ap.add_argument("--quiet", action="store_true")
+    a = ap.parse_args()
+    if not 1 <= a.tasks <= 36:
+        ap.error("--tasks must be 1 to 36")
+    if a.max_tries < 1:
+        ap.error("--max-tries must be at least 1")
+
+    say = (lambda *m: None) if a.quiet else (lambda *m: print(*m, file=sys.stderr, flush=True))
+    out = open(a.out, "a") if a.out else None
+    game = Game(a.quorvex, a.data, seed=a.seed, assets=a.assets, record=a.record, log=a.log,
+                extra=["--today", a.today] if a.today else [])
+    p = Player(game, say)
+    started = time.time()
+    cleared = 0
+    status = 0
+
+    def emit(row):
+        row["frame"] = game.frame
+        row["rssKiB"] = game.rss_kib()
+        row["wallSeconds"] = round(time.time() - started, 1)
+        if out:
+            out.write(json.dumps(row) + "\n")
+            out.flush()
+
+    try:
+        s = p.boot()
+        if s.get("scene") == "GuideScene":
+            f0 = game.frame
+            p.play_tutorial()
+            emit({"task": "tutorial", "tries": 1, "fightFrames": game.frame - f0, "result": "won"})
+            say("tutorial done at frame %d" % game.frame)
+        p.wait_for(lambda s: s.get("scene") == "MapScene" and s.get("hub"), 600, "the hub")
+        while True:
+            p.close_popups()
+            p.follow_hub_guide()
+            prog = p.progress()
+            target = prog.get("passedLevel", 0)
+            cleared = target
+            if target >= a.tasks:
+                break
+            row = {"task": target + 1, "goldBefore": prog.get("heroJinbi", 0), "levelBefore": prog.get("heroLv", 0)}
+            p.bought, p.bottles, p.fight_frames, p.stars = [], 0, 0, 0
+            p.spend_gold()
+            row["upgrades"] = list(p.bought)
+            tries, result = 0, None
+            p.start_task(target)
+            while True:
+                tries += 1
+                result = p.fight(retry=tries < a.max_tries)
+                if result == "won" or tries >= a.max_tries or result != "lost":
+                    break
+                p.wait_for(lambda s: s.get("scene") == "FightScene", 300, "the replay")
+            p.wait_for(lambda s: s.get("scene") == "MapScene" and s.get("hub"), 900, "the hub after the fight")
+            p.close_popups()
+            after = p.progress()
+            row.update({"tries": tries, "result": result, "fightFrames": p.fight_frames,
+                        "level": after.get("heroLv", 0), "goldAfter": after.get("heroJinbi", 0),
+                        "bottles": p.bottles, "stars": p.stars,
+                        "passedLevel": after.get("passedLevel", 0)})
+            emit(row)
+            say("task %2d: %s in %d tries, %d frames, level %d, gold %d -> %d, %s" % (
+                row["task"], result, tries, p.fight_frames, row["level"], row["goldBefore"], row["goldAfter"],
+                ",".join(row["upgrades"]) or "no upgrades"))
+            if result != "won":
+                say("giving up at task %d" % row["task"])
+                status = 1
+                break
+    except (Stuck, ChannelError) as e:
+        say("stuck: %s (frame %d)" % (e, game.frame))
+        emit({"task": "stuck", "error": str(e), "frame": game.frame})
+        status = 2
+    finally:
+        try:
+            cleared = max(cleared, p.progress().get("passedLevel", 0))
+        except (Stuck, ChannelError, ValueError):
+            pass
+        game.close()
+        if out:
+            out.close()
+    print("%d of %d tasks" % (min(cleared, a.tasks), a.tasks))
+    return status if cleared < a.tasks else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Turns the bot's task lines (JSON, one a task) into the campaign table (Markdown), the
+resident memory every few tasks, the totals and a last line "N of 36 tasks".
+
+    tools/bot/report.py tasks.jsonl [--wall SECONDS] [--rss-every 3]
+"""
+
+import argparse
+import json
+import sys
+
+
+def rows_of(path):
+    rows = []
+    with open(path) as f:
+        for line in f:
+            line = line.strip()
+            if line:
+                rows.append(json.loads(line))
+    return rows
+
+
+def mib(kib):
+    return "%.1f" % (kib / 1024.0) if kib and kib > 0 else "?"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("tasks")
+    ap.add_argument("--wall", type=float, help="wall time of the run in seconds")
+    ap.add_argument("--rss-every", type=int, default=3)
+    ap.add_argument("--of", type=int, default=36, help="tasks in the campaign")
+    a = ap.parse_args()
+    rows = rows_of(a.tasks)
+    tasks = [r for r in rows if isinstance(r.get("task"), int)]
+    stuck = [r for r in rows if r.get("task") == "stuck"]
+    tutorial = [r for r in rows if r.get("task") == "tutorial"]
+
+    out = []
+    out.append("| task | tries | fight frames | level | gold before | gold after | upgrades bought | bottles | stars |")
+    out.append("|---:|---:|---:|---:|---:|---:|---|---:|---:|")
+    if tutorial:
+        out.append("| tutorial | 1 | %d | | | | | | |" % tutorial[0].get("fightFrames", 0))
+    for r in tasks:
+        ups = {}
+        for u in r.get("upgrades") or []:
+            ups[u] = ups.get(u, 0) + 1
+        bought = ", ".join("%s ×%d" % (k, v) if v > 1 else k for k, v in ups.items()) or "—"
+        scene, task = divmod(r["task"] - 1, 6)
+        out.append("| %d-%d%s | %d | %d | %d | %d | %d | %s | %d | %d |" % (
+            scene + 1, task + 1, "" if r.get("result") == "won" else " (" + str(r.get("result")) + ")",
+            r.get("tries", 0), r.get("fightFrames", 0), r.get("level", 0), r.get("goldBefore", 0),
+            r.get("goldAfter", 0), bought, r.get("bottles", 0), r.get("stars", 0)))
+    out.append("")
+
+    out.append("| after task | RSS (MiB) | wall (s) |")
+    out.append("|---:|---:|---:|")
+    for r in tasks:
+        if r["task"] % a.rss_every == 0 or r["task"] in (2, 6, 18, 36) or r is tasks[-1]:
+            out.append("| %d | %s | %s |" % (r["task"], mib(r.get("rssKiB")), r.get("wallSeconds", "")))
+    out.append("")
+
+    won = [r for r in tasks if r.get("result") == "won"]
+    frames = sum(r.get("fightFrames", 0) for r in tasks) + sum(r.get("fightFrames", 0) for r in tutorial)
+    tries = sum(r.get("tries", 0) for r in tasks)
+    out.append("Totals: %d tries for %d tasks, %.2f hours of fight time (%d frames at 60 per second), "
+               "final level %d%s." % (tries, len(won), frames / 60.0 / 3600.0, frames,
+                                       tasks[-1].get("level", 0) if tasks else 0,
+                                       ", wall time %.0f s" % a.wall if a.wall else ""))
+    for r in stuck:
+        out.append("Stopped: %s" % r.get("error"))
+    cleared = max([r.get("passedLevel", 0) for r in tasks] + [0])
+    out.append("%d of %d tasks" % (min(cleared, a.of), a.of))
+    print("\n".join(out))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
