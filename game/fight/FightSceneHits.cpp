@@ -340,7 +340,7 @@ bool FightScene::handleHeroHitResult(int rc) {
         openBottlePanel();
         return false;
     }
-    if (rc > 0 && hero->hpMax > 0) setHealthPercent(hero->hp * 100 / hero->hpMax);
+    if (rc > 0 && hero->hpMax > 0) setHealthPercent(progress::percentOf(hero->hp, hero->hpMax));
     return false;
 }
 

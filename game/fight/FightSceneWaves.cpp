@@ -82,7 +82,7 @@ int FightScene::insertEnemyWave(int mode) {
         }
     }
     waveIndex = w + 1;
-    waveTrigger = task.WAVEINTERVAL * 60 / 1000 + 1;
+    waveTrigger = progress::addSat(progress::msToFrames(task.WAVEINTERVAL), 1);
     return aliveCount;
 }
 
