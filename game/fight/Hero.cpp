@@ -118,6 +118,9 @@ Hero::Hero() {
 
 Hero::~Hero() {
     qv::log("~Hero()");
+    // A looped gun sound must not outlive the rider that started it.
+    if (gunSoundId != 0) MusicPlay::stopEffectById(gunSoundId);
+    gunSoundId = 0;
     for (Armature** a : {&riderArmature, &blastArmature, &auraArmature, &skill3Armature, &gunArmature}) {
         if (*a) {
             removeChild(*a, true);

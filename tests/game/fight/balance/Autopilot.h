@@ -8,11 +8,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "fight/Enemy.h"
 #include "game/fight/FightFixture.h"
+#include "app/SceneRouter.h"
 #include "progress/DataManager.h"
+#include "progress/ProgressStore.h"
 #include "ui/Widget.h"
 
 namespace balance {
@@ -23,6 +26,12 @@ struct Preset {
     int bladeLv = 1;  // steel blade (weapon 0)
     int heroExp = 0;
     int gold = 0;  // left over after spending (shown only)
+};
+
+// Where an enemy kind stands against the rider: its own reach (DISTANCE x body scale), the
+// rider's reach against it and the distance at which the two collide.
+struct KindGeometry {
+    float range = 0, riderReach = 0, bump = 0;
 };
 
 struct FightResult {
@@ -97,6 +106,9 @@ inline Preset referencePlayer(int index) {
 
 class Autopilot : public FightFixture {
 protected:
+    // Every enemy kind met in the fights played so far, by EnemyType.
+    std::map<int, KindGeometry> geometry;
+
     // Plays task (s, t) from `preset` with a fixed seed; the talk is kept and closed as a player
     // would. The cap is 60 s of fighting per wave (plus the talk).
     FightResult play(int s, int t, const Preset& preset, long seed = 20240601) {
@@ -113,6 +125,30 @@ protected:
         if (preset.bladeLv > 1) DataManager::setWeaponLv(0, preset.bladeLv - 1);
         heroExp = preset.heroExp;
         heroJinbi = preset.gold;
+        return runFight(s, t, false);
+    }
+
+    // One task of a campaign carried in one save (`dir`): the fight starts from what the save
+    // holds, a won fight's victory panel is closed with OK as a player closes it (the scene bonus,
+    // the next task and the card-flip mark are granted there), and leaving stores the rider's
+    // values as leaving a fight for the hub does.
+    FightResult playInSave(int s, int t, const std::string& dir, long seed) {
+        bootEngine(seed);
+        qv::UserDefault::setDataDirectory(dir);
+        qv::UserDefault::reload();
+        resetProgressData();
+        canPlaySound = 1;
+        DataManager::loadingLocalData();
+        // The victory goes back to the hub; the balance runs need no hub behind it.
+        hubSceneFactory = [] { return qv::Scene::create(); };
+        FightResult r = runFight(s, t, true);
+        ProgressStore::savingHeroData();
+        hubSceneFactory = nullptr;
+        return r;
+    }
+
+private:
+    FightResult runFight(int s, int t, bool closeVictory) {
         FightResult r;
         if (!startFight(s, t) || !hero) return r;
         const int bottlesBefore = heroXueping;
@@ -123,6 +159,13 @@ protected:
         for (r.frames = 0; r.frames < cap; ++r.frames) {
             if (fight->outcome != 0 || pBonusLayer) {
                 r.won = true;
+                if (closeVictory) {
+                    if (hero) {
+                        r.hp = hero->hp;
+                        r.hpMax = hero->hpMax;
+                    }
+                    closeVictoryPanel();
+                }
                 break;
             }
             if (pFightFailureLayer || !hero || hero->dead) {
@@ -130,6 +173,7 @@ protected:
                 break;
             }
             step(r);
+            if (r.frames % 30 == 0) noteGeometry();
             const int hpBefore = hero->hp;
             qv::Director::getInstance()->tick();
             if (hero) r.lowestHp = std::min(r.lowestHp, hero->hp);
@@ -152,7 +196,29 @@ protected:
         return r;
     }
 
-private:
+    // The ride-off, then OK on the victory panel until it has closed (it takes OK once its stars
+    // have landed; closing it grants the bonus and sets the fight's outcome to 2).
+    void closeVictoryPanel() {
+        release();
+        for (int f = 0; f < 2400 && fight->outcome != 2; ++f) {
+            if (pBonusLayer && f % 20 == 0) key(qv::KeyCode::ENTER, true);
+            if (pBonusLayer && f % 20 == 1) key(qv::KeyCode::ENTER, false);
+            qv::Director::getInstance()->tick();
+        }
+    }
+
+    void noteGeometry() {
+        for (Enemy* e : fight->enemies) {
+            if (e->entering || e->dead || geometry.count((int)e->enemyType)) continue;
+            KindGeometry g;
+            g.range = e->distance * (e->bodyArmature ? std::fabs(e->bodyArmature->getScaleX()) : 1.0f);
+            g.bump = (e->getRealRect().size.width + hero->getRealRect().size.width) * 0.5f;
+            g.riderReach = (e->bodyArmature ? e->bodyArmature->getContentSize().width * 0.5f : 0) +
+                           (hero->riderArmature ? hero->riderArmature->getContentSize().width * 0.65f : 0);
+            geometry[(int)e->enemyType] = g;
+        }
+    }
+
     std::unique_ptr<testsupport::TempDir> save;
     // QUORVEX_BALANCE_TRACE=1 prints every loss of health and a snapshot every two seconds.
     const bool trace =

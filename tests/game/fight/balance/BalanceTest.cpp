@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/fight/balance/Autopilot.h"
+#include "hub/UpgradeRules.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -100,4 +102,76 @@ TEST_F(Balance, OneFight) {
     const balance::FightResult r = play(s - 1, t - 1, p);
     printHeader();
     printRow("given", s - 1, t - 1, p, r);
+}
+
+// The campaign as a player plays it, in one save: task after task from 1-1, retrying a lost task
+// up to twice, and between tasks spending the gold in the hub through the same purchase rules the
+// upgrade screens use: the store's free bundles first (riding the third motorbike from then on),
+// then the cheaper of a rider level and a steel-blade level while the gold lasts. The card flip
+// of a first clear is counted at its average of 3000 gold; login gifts are left out. Asserted:
+// every task up to 4-6 is won.
+namespace {
+
+// What a player buys in the hub between two tasks.
+void shopBetweenTasks() {
+    upgrade::activatePair(UpgradeTrack::Moto);
+    upgrade::activatePair(UpgradeTrack::Weapon);
+    DataManager::setMotoType(2);
+    for (;;) {
+        const int rider = upgrade::cost(UpgradeTrack::Hero, 0, 1);
+        const int blade = upgrade::cost(UpgradeTrack::Weapon, 0, 1);
+        const bool riderFirst = rider <= blade;
+        if (upgrade::buy(riderFirst ? UpgradeTrack::Hero : UpgradeTrack::Weapon, 0, 1) != UpgradeResult::Done)
+            break;
+    }
+}
+
+}  // namespace
+
+TEST_F(Balance, PlayerCampaignWithUpgradesWinsTask4_6) {
+    testsupport::TempDir save;
+    std::printf("| task | attempts | result | rider | gold left | lowest hp | bottles left |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    const int lastAsserted = 3 * kTasksPerScene + kTasksPerScene - 1;  // 4-6
+    for (int i = 0; i < kScenes * kTasksPerScene; ++i) {
+        const int s = i / kTasksPerScene, t = i % kTasksPerScene;
+        balance::FightResult r;
+        int attempts = 0;
+        while (attempts < 3 && !r.won) {
+            ++attempts;
+            const int passedBefore = qv::UserDefault::getInstance()->getIntegerForKey("PASSED_LEVEL", 0);
+            r = playInSave(s, t, save.path(), 20240601 + attempts);
+            // Back in the hub: the card flip of a first clear, then the shopping.
+            if (r.won && passedLevel > passedBefore)
+                DataManager::setHeroJinbi(DataManager::getHeroJinbi() + 3000);
+            shopBetweenTasks();
+        }
+        std::printf("| %d-%d | %d | %s | Lv %d blade %d | %d | %d%% | %d |\n", s + 1, t + 1, attempts,
+                    r.verdict(), DataManager::getHeroLv(), DataManager::getWeaponLv(0),
+                    DataManager::getHeroJinbi(), r.hpMax > 0 ? r.lowestHp * 100 / r.hpMax : 0,
+                    DataManager::getHeroXueping());
+        std::fflush(stdout);
+        if (i <= lastAsserted) {
+            ASSERT_TRUE(r.won) << "task " << s + 1 << "-" << t + 1 << " lost three times";
+        } else if (!r.won) {
+            break;  // beyond 4-6 the table only reports how far the same player gets
+        }
+    }
+}
+
+// A boss that strikes from farther than the rider reaches can never be answered by a rider who
+// waits for it, so every boss that fights at close quarters stands inside the rider's reach and
+// outside the distance at which it would ram him. The gunners (52, 56) hover and shoot from
+// afar and have no melee strike.
+TEST_F(Balance, MeleeBossesStandWhereTheRiderReachesThem) {
+    for (int s = 0; s < kScenes; ++s) {
+        bootEngine(1);
+        play(s, kTasksPerScene - 1, balance::referencePlayer(s * kTasksPerScene + kTasksPerScene - 1));
+    }
+    for (int kind : {51, 53, 54, 55}) {
+        ASSERT_TRUE(geometry.count(kind)) << "boss " << kind << " never met";
+        const balance::KindGeometry& g = geometry[kind];
+        EXPECT_LT(g.range, g.riderReach) << "boss " << kind << " strikes from beyond the rider's reach";
+        EXPECT_GT(g.range, g.bump) << "boss " << kind << " stops only when it rams the rider";
+    }
 }
