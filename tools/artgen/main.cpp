@@ -1,14 +1,39 @@
 // quorvex-artgen: fills an asset pack with the art (rendered from SVG), fonts and sounds its manifests
 // and content ask for. Usage: quorvex-artgen --assets DIR [--manifests DIR] [--font FILE]
 //                                            [--no-content-scan]
+//        quorvex-artgen --contact-sheet OUT.png [--columns N] [--font FILE] SHOT.png...
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "artgen/ArtContact.h"
 #include "artgen/ArtGenerator.h"
 
+// quorvex-artgen --contact-sheet OUT.png [--columns N] [--font FILE] SHOT.png...
+int contactSheet(int argc, char** argv) {
+    std::string out = argv[2], font = artgen::ArtgenOptions().font;
+    int columns = 4;
+    std::vector<std::string> files;
+    for (int i = 3; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--columns" && i + 1 < argc)
+            columns = std::atoi(argv[++i]);
+        else if (a == "--font" && i + 1 < argc)
+            font = argv[++i];
+        else
+            files.push_back(a);
+    }
+    std::string error;
+    bool ok = artgen::writeContactSheet(out, files, columns, font, error);
+    if (!error.empty()) std::fprintf(stderr, "quorvex-artgen: %s", error.c_str());
+    return ok ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--contact-sheet") == 0) return contactSheet(argc, argv);
     artgen::ArtgenOptions o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

@@ -1,0 +1,242 @@
+#!/usr/bin/env bash
+# Screenshots of every screen and state a reviewer needs, and one contact sheet of them all.
+#
+#   scripts/gallery.sh [BUILD_DIR] [OUT_DIR]      (defaults: build, BUILD_DIR/gallery)
+#
+# Each shot starts the real game in a fresh data folder (with the progress the shot needs),
+# plays a scripted input, and is taken under Xvfb when the state it shows has been reached. The
+# frame is found first with quick headless runs (same seed and input, so the same game), then
+# the desktop build runs to that frame and writes the screenshot. A screen or state the build
+# does not reach yet is skipped with a line saying so. Needs: Xvfb (xvfb-run), python3.
+set -euo pipefail
+build=${1:-build}
+out=${2:-$build/gallery}
+game=$build/quorvex
+artgen=$build/quorvex-artgen
+for f in "$game" "$artgen"; do
+  [ -x "$f" ] || { echo "gallery: $f is missing; build first" >&2; exit 2; }
+done
+command -v xvfb-run >/dev/null || { echo "gallery: xvfb-run is missing (scripts/deps.sh test)" >&2; exit 2; }
+mkdir -p "$out"
+rm -f "$out"/*.png
+GAME=$game OUT=$out exec python3 - "$artgen" <<'PY'
+import concurrent.futures as cf
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+GAME, OUT, ARTGEN = os.environ["GAME"], os.environ["OUT"], sys.argv[1]
+OK, BACK, LEFT, RIGHT, UP, DOWN = 164, 6, 26, 27, 28, 29
+HUB = {"GUIDE_OR_NOT": 0, "HEROJINBI": 20000, "PASSED_LEVEL": 12, "HEROLV": 12}
+STRONG = {"GUIDE_OR_NOT": 0, "HEROLV": 60, "WEAPON1_LV": 30, "MOTO1_LV": 30, "HEROXUEPING": 9, "SKILL2_LV": 10,
+          "WEAPON2_JIHUO": 1, "WEAPON3_JIHUO": 1}
+WEAK = {"GUIDE_OR_NOT": 0, "HEROLV": 1, "HEROXUEPING": 0}
+
+
+def press(frame, code, hold=2):
+    return ["%d key-down %d" % (frame, code), "%d key-up %d" % (frame + hold, code)]
+
+
+def talk_through(start=20, until=400):
+    out = []
+    for f in range(start, until, 15):
+        out += press(f, OK)
+    return out
+
+
+def sweep(start, rounds, ok=True):
+    """Rides right and back again, so the rider meets every wave; OK fires the skill."""
+    out = []
+    for k in range(rounds):
+        b = start + k * 200
+        out += press(b, RIGHT, 60) + press(b + 100, LEFT, 30)
+        if ok:
+            out += press(b + 150, OK)
+    return out
+
+
+class Run:
+    """One game run: a fresh data folder with the given progress, scripted input, N frames."""
+
+    def __init__(self, prefs, args, lines):
+        self.prefs, self.args, self.lines = prefs, args, lines
+
+    def go(self, frames, shot=None):
+        d = tempfile.mkdtemp(prefix="gallery_")
+        try:
+            if self.prefs is not None:
+                with open(os.path.join(d, "prefs.json"), "w") as f:
+                    json.dump(self.prefs, f)
+            inp = os.path.join(d, "input.txt")
+            with open(inp, "w") as f:
+                f.write("\n".join(sorted(self.lines, key=lambda l: int(l.split()[0]))) + "\n")
+            dump = os.path.join(d, "state.json")
+            cmd = [GAME, "--data", os.path.join(d, "data"), "--frames", str(frames), "--seed", "7", "--input", inp,
+                   "--dump-state", dump] + self.args
+            os.makedirs(os.path.join(d, "data"))
+            if self.prefs is not None:
+                shutil.move(os.path.join(d, "prefs.json"), os.path.join(d, "data", "prefs.json"))
+            if shot:
+                cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x800x24"] + cmd + ["--screenshot", shot]
+            else:
+                cmd.append("--headless")
+            subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+            try:
+                with open(dump) as f:
+                    return json.load(f)
+            except (OSError, ValueError):
+                return {}
+        finally:
+            shutil.rmtree(d, ignore_errors=True)
+
+
+def widget(state, name):
+    for w in state.get("widgets", []):
+        if w.get("name") == name:
+            return w
+    return None
+
+
+def fight(state):
+    return state.get("fight") or {}
+
+
+def find_frame(run, test, limit, step=25, start=0):
+    """The first frame (on a step) at which test(state) holds, from headless runs."""
+    frames = list(range(max(step, start), limit + 1, step)) or [limit]
+    with cf.ThreadPoolExecutor(8) as pool:
+        states = list(pool.map(run.go, frames))
+    for f, s in zip(frames, states):
+        if s and test(s):
+            return f, s
+    return None, None
+
+
+def touch_widget(prefs, args, lines, name, at):
+    """Adds a touch on a widget, found where the game has placed it at frame `at`."""
+    s = Run(prefs, args, lines).go(at)
+    w = widget(s, name)
+    if not w:
+        return None, s
+    x, y = int(w["x"]), int(w["y"])
+    return lines + ["%d touch-begin %d %d" % (at, x, y), "%d touch-end %d %d" % (at + 3, x, y)], s
+
+
+def after_talk(prefs, args):
+    """OK presses while the fight's opening talk lasts (afterwards OK would fire the skill),
+    and the frame at which the talk is over."""
+    lines = talk_through(20, 1200)
+    end, _ = find_frame(Run(prefs, args, lines), lambda s: fight(s) and not fight(s).get("talking"), 1200, step=5)
+    end = end or 400
+    return [l for l in lines if int(l.split()[0]) < end], end
+
+
+def on_screen(s):
+    return [e for e in fight(s).get("enemies", []) if not e.get("entering") and not e.get("dead") and
+            100 < e.get("x", 0) < 740]
+
+
+# Shots: file name, prefs, arguments, input lines (or a function of the talk's end frame giving
+# them), the state to show, frame limit, frames to let it settle, a widget to touch first and
+# when, and input to add once the state is reached (a function of that frame).
+SHOTS = []
+
+
+def shot(name, prefs=None, args=(), lines=(), test=lambda s: True, limit=60, settle=0, touch=None, then=None):
+    SHOTS.append(dict(name=name, prefs=prefs, args=list(args), lines=lines, test=test, limit=limit,
+                      settle=settle, touch=touch, then=then))
+
+
+scene_is = lambda n: (lambda s: s.get("scene") == n)
+shot("01-loading", test=scene_is("SplashScene"), limit=4)
+shot("02-title", HUB, touch=("Button_Back", 120), test=scene_is("MainMenuScene"), limit=400, settle=40)
+for i, (tab, button) in enumerate([("fight", "Button_Fight"), ("hero", "Button_Renwu"), ("skills", "Button_Jineng"),
+                                   ("weapons", "Button_Wuqi"), ("garage", "Button_Cheku"), ("store", "Button_Shop")]):
+    shot("%02d-hub-%s" % (3 + i, tab), HUB, touch=(button, 120),
+         test=lambda s, i=i: s.get("scene") == "MapScene" and (s.get("hub") or {}).get("tab") == i, limit=400,
+         settle=40)
+for i, (pop, button) in enumerate([("settings", "Button_Setting"), ("sign-in", "Button_Sign"),
+                                   ("bulletin", "Button_Bulletin")]):
+    shot("%02d-popup-%s" % (9 + i, pop), HUB, touch=(button, 120),
+         test=lambda s: s.get("scene") == "MapScene" and bool((s.get("hub") or {}).get("popups")), limit=400,
+         settle=30)
+guide_lines = []
+for f in range(20, 3000, 30):
+    guide_lines += press(f, OK) + press(f + 10, RIGHT, 12)
+for k in range(5):
+    shot("%02d-tutorial-step-%d" % (12 + k, k + 1), None, lines=guide_lines, limit=3000, settle=20)
+names = ["suburban-road", "old-harbour", "ruined-circus", "poison-vine-garden", "neon-fun-fair", "arms-tower"]
+for sc in range(6):
+    shot("%02d-fight-%s" % (17 + sc, names[sc]), STRONG, ["--start-fight", str(sc), "0"],
+         lambda end: press(end + 10, RIGHT, 30), test=lambda s: len(on_screen(s)) >= 1, limit=2500, settle=10)
+shot("23-boss", STRONG, ["--start-fight", "0", "5"], lambda end: sweep(end + 10, 40, ok=False),
+     test=lambda s: any(e.get("enemyType", 0) >= 51 for e in on_screen(s)), limit=8000, settle=20)
+shot("24-skill", STRONG, ["--start-fight", "1", "0"], lambda end: press(end + 10, RIGHT, 30),
+     test=lambda s: len(on_screen(s)) >= 1, limit=2500, then=lambda f: press(f, OK), settle=24)
+shot("25-victory", STRONG, ["--start-fight", "0", "0"], lambda end: sweep(end + 10, 30, ok=False),
+     test=lambda s: fight(s).get("outcome") == 1, limit=6000, settle=30)
+shot("26-defeat", WEAK, ["--start-fight", "5", "5"], lambda end: [],
+     test=lambda s: fight(s).get("panel") == "FightFailureLayer", limit=8000, settle=40)
+shot("27-pause-weapon-panel", STRONG, ["--start-fight", "2", "0"], lambda end: press(end + 20, BACK),
+     test=lambda s: widget(s, "Panel_ChangeWeaponRoot") is not None, limit=1500, settle=20)
+
+def take(s):
+    lines = s["lines"]
+    if callable(lines):
+        talk, end = after_talk(s["prefs"], s["args"])
+        lines = talk + lines(end)
+    lines = list(lines)
+    if s["touch"]:
+        name, at = s["touch"]
+        lines, state = touch_widget(s["prefs"], s["args"], lines, name, at)
+        if lines is None:
+            return s["name"], "skipped: no widget %s on %s yet" % (name, state.get("scene", "the screen"))
+    run = Run(s["prefs"], s["args"], lines)
+    if s["name"].startswith("12-tutorial"):
+        # the tutorial's stages, in the order this input reaches them
+        frames = list(range(30, s["limit"] + 1, 30))
+        with cf.ThreadPoolExecutor(8) as pool:
+            states = list(pool.map(run.go, frames))
+        seen = []
+        for f, st in zip(frames, states):
+            g = st.get("guide") if st else None
+            if st.get("scene") == "GuideScene" and g and g.get("stage") not in [x for x, _ in seen]:
+                seen.append((g.get("stage"), f))
+        _tutorial[:] = seen
+    if s["name"][3:].startswith("tutorial"):
+        k = int(s["name"].rsplit("-", 1)[1]) - 1
+        if k >= len(_tutorial):
+            return s["name"], "skipped: the tutorial shows only %d steps with this input" % len(_tutorial)
+        frame = _tutorial[k][1] + s["settle"]
+    else:
+        frame, _ = find_frame(run, s["test"], s["limit"])
+        if frame is None:
+            return s["name"], "skipped: not reached within %d frames" % s["limit"]
+        if s["then"]:
+            run = Run(s["prefs"], s["args"], lines + s["then"](frame))
+        frame += s["settle"]
+    path = os.path.join(OUT, s["name"] + ".png")
+    run.go(frame, shot=path)
+    if not os.path.exists(path):
+        return s["name"], "skipped: no screenshot (no display?)"
+    return s["name"], "frame %d" % frame
+
+
+_tutorial = []
+results = {}
+tutorial = [s for s in SHOTS if "tutorial" in s["name"]]
+others = [s for s in SHOTS if "tutorial" not in s["name"]]
+# the first tutorial shot finds the stages; the other four use them
+results.update([take(tutorial[0])])
+with cf.ThreadPoolExecutor(4) as pool:
+    results.update(pool.map(take, tutorial[1:] + others))
+for s in SHOTS:
+    print("gallery: %-28s %s" % (s["name"], results.get(s["name"])))
+pngs = sorted(os.path.join(OUT, f) for f in os.listdir(OUT) if f.endswith(".png") and f != "contact-sheet.png")
+sheet = os.path.join(OUT, "contact-sheet.png")
+subprocess.run([ARTGEN, "--contact-sheet", sheet, "--columns", "5"] + pngs, check=False)
+print("gallery: %d screenshots, contact sheet %s" % (len(pngs), sheet))
+PY
