@@ -31,6 +31,8 @@ def main():
     ap.add_argument("--record", help="also record the session for replay (--record of the game)")
     ap.add_argument("--log", help="the game's log file")
     ap.add_argument("--today", help="the date the game sees (YYYYMMDD), for runs that repeat exactly")
+    ap.add_argument("--window", action="store_true", help="play in the game's window (to watch it)")
+    ap.add_argument("--screenshot", help="with --window: the last frame as PNG on exit")
     ap.add_argument("--quiet", action="store_true")
     a = ap.parse_args()
     if not 1 <= a.tasks <= 36:
@@ -41,7 +43,8 @@ def main():
     say = (lambda *m: None) if a.quiet else (lambda *m: print(*m, file=sys.stderr, flush=True))
     out = open(a.out, "a") if a.out else None
     game = Game(a.quorvex, a.data, seed=a.seed, assets=a.assets, record=a.record, log=a.log,
-                extra=["--today", a.today] if a.today else [])
+                extra=(["--today", a.today] if a.today else []) + (["--screenshot", a.screenshot] if a.screenshot else []),
+                window=a.window)
     p = Player(game, say)
     started = time.time()
     cleared = 0

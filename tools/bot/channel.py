@@ -17,8 +17,9 @@ class ChannelError(RuntimeError):
 class Game:
     """One quorvex process; every call is one command and its answer."""
 
-    def __init__(self, binary, data, seed=None, assets=None, record=None, log=None, extra=()):
-        args = [binary, "--headless", "--control", "--data", data]
+    def __init__(self, binary, data, seed=None, assets=None, record=None, log=None, extra=(), window=False):
+        # With a window the game paces itself at 60 frames a second, so a person can watch.
+        args = [binary] + ([] if window else ["--headless"]) + ["--control", "--data", data]
         if seed is not None:
             args += ["--seed", str(seed)]
         if assets:
