@@ -655,8 +655,8 @@ std::string templateSvg(const ImageSpec& s, ArtText& text) {
     d.w = s.w;
     d.h = s.h;
     const std::string& k = s.kind;
-    RGBA col = s.color ? *s.color : defaultColor(k, s.path);
     std::string name = s.path.substr(s.path.rfind('/') == std::string::npos ? 0 : s.path.rfind('/') + 1);
+    RGBA col = s.color ? *s.color : defaultColor(k, name);
     if (k == "rider" && has(lower(name), "touxiang")) {  // the head-up portrait: helmet on a badge
         double r = std::min(d.w, d.h) / 2 - 1;
         d.body += circle(d.w / 2, d.h / 2, r, d.vgrad(rgb(70, 96, 150), rgb(20, 28, 50)),

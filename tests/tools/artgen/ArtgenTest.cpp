@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -252,6 +254,147 @@ TEST_F(ArtgenTest, SoundsAreWholeMp3StreamsOfTheRequestedLength) {
         distinct.insert(b);
     }
     EXPECT_EQ(distinct.size(), 3u);
+}
+
+// A solid square in one colour: whatever size it is drawn at, every pixel shows that colour.
+std::string solidSvg(const char* colour) {
+    return std::string(
+               R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)") +
+           R"(<rect width="10" height="10" fill=")" + colour + R"("/></svg>)";
+}
+
+// The pixel (x, y) of a picture as 0xRRGGBBAA.
+uint32_t pixelAt(const qv::Image& img, int x, int y) {
+    const uint8_t* p = &img.pixels[(size_t(y) * img.width + x) * 4];
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+TEST_F(ArtgenTest, HandSourcesRenderAtTheSizeTheManifestAsks) {
+    // The source is 10 x 10; the entries ask for other sizes and shapes.
+    writeAll(pack_ / "art/svg/publish/ui/bg.svg", solidSvg("#ff0000"));
+    writeAll(pack_ / "art/svg/ui_b.svg", solidSvg("#00ff00"));
+    ToolRun r = artgen(pack_);
+    ASSERT_EQ(r.code, 0) << r.output;
+    qv::Image bg;
+    ASSERT_TRUE(bg.loadFile((pack_ / "publish/ui/bg.png").string()));
+    EXPECT_EQ(bg.width, 200);
+    EXPECT_EQ(bg.height, 120);
+    // drawn into the middle of the requested box, keeping its own proportions
+    EXPECT_EQ(pixelAt(bg, 100, 60), 0xff0000ffu);
+    EXPECT_EQ(pixelAt(bg, 100, 0), 0xff0000ffu);
+    EXPECT_EQ(pixelAt(bg, 0, 60) & 0xff, 0u);
+
+    // A sheet frame from a hand source: its rectangle in the sheet holds exactly that picture.
+    qv::FileUtils::setAssetRoot(pack_.string());
+    auto* cache = qv::SpriteFrameCache::getInstance();
+    cache->removeSpriteFrames();
+    cache->addSpriteFramesWithFile("publish/ui/ui_test.plist");
+    qv::SpriteFrame* f = cache->getSpriteFrameByName("ui_b.png");
+    ASSERT_NE(f, nullptr);
+    qv::Image sheet;
+    ASSERT_TRUE(sheet.loadAsset("publish/ui/ui_test.png"));
+    const qv::Rect& rc = f->getRect();
+    int x0 = int(rc.getMinX()), y0 = int(rc.getMinY()), w = int(rc.size.width), h = int(rc.size.height);
+    EXPECT_EQ(w, 17);
+    EXPECT_EQ(h, 55);
+    // 17 x 55 shows the square 17 x 17 in its middle
+    EXPECT_EQ(pixelAt(sheet, x0 + w / 2, y0 + h / 2), 0x00ff00ffu);
+    EXPECT_EQ(pixelAt(sheet, x0 + w / 2, y0 + 1) & 0xff, 0u);
+    cache->removeSpriteFrames();
+}
+
+TEST_F(ArtgenTest, AHandMadePictureWinsOverItsSvgSource) {
+    writeAll(pack_ / "publish/ui/hand.png", "real art");
+    writeAll(pack_ / "art/svg/publish/ui/hand.svg", solidSvg("#123456"));
+    ASSERT_EQ(artgen(pack_).code, 0);
+    EXPECT_EQ(readAll(pack_ / "publish/ui/hand.png"), "real art");
+    // a later change of the source still leaves the hand-made file alone
+    writeAll(pack_ / "art/svg/publish/ui/hand.svg", solidSvg("#654321"));
+    ToolRun r = artgen(pack_);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(readAll(pack_ / "publish/ui/hand.png"), "real art");
+}
+
+TEST_F(ArtgenTest, ABrokenSourceIsNamedWithItsReasonAndTheRestIsStillMade) {
+    struct Case {
+        const char* source;
+        const char* text;
+    } cases[] = {
+        {"art/svg/publish/ui/bg.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width="},  // cut off
+        {"art/svg/ui_a.svg", "not an svg at all"},  // a sheet frame
+    };
+    for (const auto& c : cases) writeAll(pack_ / c.source, c.text);
+    ToolRun r = artgen(pack_);
+    EXPECT_NE(r.code, 0) << "a broken source must fail the build";
+    for (const auto& c : cases) {
+        size_t at = r.output.find(std::string("error: ") + c.source + ": cannot be drawn: ");
+        ASSERT_NE(at, std::string::npos) << c.source << "\n" << r.output;
+        // the reason follows the name
+        size_t eol = r.output.find('\n', at);
+        EXPECT_GT(eol - at, std::strlen(c.source) + 30) << r.output.substr(at, eol - at);
+    }
+    // The pictures still exist (drawn from their templates), and so does everything else.
+    qv::Image bg;
+    ASSERT_TRUE(bg.loadFile((pack_ / "publish/ui/bg.png").string()));
+    EXPECT_EQ(bg.width, 200);
+    for (const char* p : {"publish/ui/ui_test.plist", "publish/ui/ui_test.png", "publish/ui/hand.png",
+                          "map/tiles.png", "fonts/digits.fnt", "sound/hit.mp3"})
+        EXPECT_TRUE(fs::exists(pack_ / p)) << p;
+    // Mended, the sources are used and the build passes again.
+    writeAll(pack_ / "art/svg/publish/ui/bg.svg", solidSvg("#ff0000"));
+    fs::remove(pack_ / "art/svg/ui_a.svg");
+    ToolRun again = artgen(pack_);
+    EXPECT_EQ(again.code, 0) << again.output;
+    ASSERT_TRUE(bg.loadFile((pack_ / "publish/ui/bg.png").string()));
+    EXPECT_EQ(pixelAt(bg, 100, 60), 0xff0000ffu);
+}
+
+TEST_F(ArtgenTest, OnlyPicturesWhoseSourceChangedAreRenderedAgain) {
+    ASSERT_EQ(artgen(pack_).code, 0);
+    auto before = tree(pack_);
+    ToolRun idle = artgen(pack_);
+    EXPECT_NE(idle.output.find(" 0 pictures rendered"), std::string::npos) << idle.output;
+    EXPECT_EQ(tree(pack_), before);
+    // one new source: that picture alone is drawn again
+    writeAll(pack_ / "art/svg/publish/ui/hand.svg", solidSvg("#0000ff"));
+    ToolRun one = artgen(pack_);
+    EXPECT_NE(one.output.find(" 1 pictures rendered"), std::string::npos) << one.output;
+    EXPECT_NE(readAll(pack_ / "publish/ui/hand.png"), before["publish/ui/hand.png"]);
+    EXPECT_EQ(readAll(pack_ / "publish/ui/bg.png"), before["publish/ui/bg.png"]);
+    // a generated file edited by hand since is the artist's now, even with its recipe unchanged
+    writeAll(pack_ / "publish/ui/bg.png", "retouched");
+    ASSERT_EQ(artgen(pack_).code, 0);
+    EXPECT_EQ(readAll(pack_ / "publish/ui/bg.png"), "retouched");
+}
+
+TEST_F(ArtgenTest, PartsTilesAndEffectsCarryNoMarks) {
+    // A label on a picture that is not text changes nothing: no digits or names are stamped
+    // into parts, tiles, effects, figures, panels, frames or bars. Buttons and text keep theirs.
+    struct Case {
+        const char* kind;
+        bool shows;
+    } cases[] = {{"icon", false},  {"effect", false}, {"enemy", false}, {"boss", false},
+                 {"rider", false}, {"panel", false},  {"frame", false}, {"bar", false},
+                 {"tile", false},  {"bullet", false}, {"button", true}, {"text", true}};
+    std::string images;
+    for (const auto& c : cases)
+        for (int labelled = 0; labelled < 2; ++labelled) {
+            if (!images.empty()) images += ",";
+            // same file name in two folders, as the name may shape the picture
+            images += std::string(R"({"path": "t)") + (labelled ? "1/" : "0/") + c.kind +
+                      R"(.png", "kind": ")" + c.kind +
+                      R"(", "w": 96, "h": 64, "tiles": 3, "tw": 32, "th": 32)" +
+                      (labelled ? R"(, "label": "8号")" : "") + "}";
+        }
+    writeAll(pack_ / "art/test.json", "{\"images\": [" + images + "]}");
+    ToolRun r = artgen(pack_);
+    ASSERT_EQ(r.code, 0) << r.output;
+    for (const auto& c : cases) {
+        std::string plain = readAll(pack_ / "t0" / (std::string(c.kind) + ".png"));
+        std::string labelled = readAll(pack_ / "t1" / (std::string(c.kind) + ".png"));
+        ASSERT_FALSE(plain.empty()) << c.kind;
+        EXPECT_EQ(plain != labelled, c.shows) << c.kind;
+    }
 }
 
 TEST_F(ArtgenTest, BadEntriesAreNamedAndTheRestIsStillMade) {
