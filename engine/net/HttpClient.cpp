@@ -6,12 +6,9 @@
 #include <mutex>
 #include <thread>
 
-#include <strings.h>
-
-#include <curl/curl.h>
-
 #include "base/Log.h"
 #include "director/TaskQueue.h"
+#include "net/HttpTransport.h"
 
 namespace qv {
 namespace {
@@ -24,30 +21,6 @@ struct Job {
     size_t maxResponse = 1 << 20;
 };
 
-// Per-transfer state the curl call-backs see.
-struct Transfer {
-    std::string body;
-    size_t cap = 0;
-    bool tooLarge = false;
-    const std::atomic<bool>* cancel = nullptr;
-};
-
-size_t onWrite(char* data, size_t size, size_t count, void* user) {
-    Transfer* t = static_cast<Transfer*>(user);
-    size_t n = size * count;
-    if (t->body.size() + n > t->cap) {
-        t->tooLarge = true;
-        return 0;  // anything other than n aborts the transfer
-    }
-    t->body.append(data, n);
-    return n;
-}
-
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    Transfer* t = static_cast<Transfer*>(user);
-    return t->cancel->load() ? 1 : 0;  // non-zero aborts: shutdown does not wait for a slow server
-}
-
 // A header line with a line break would smuggle further headers or a second request.
 bool headerIsSafe(const std::string& h) { return h.find_first_of("\r\n") == std::string::npos && !h.empty(); }
 
@@ -55,8 +28,6 @@ bool headerIsSafe(const std::string& h) { return h.find_first_of("\r\n") == std:
 class Worker {
 public:
     Worker() {
-        // The library must be set up once, before any thread that uses it starts.
-        curl_global_init(CURL_GLOBAL_DEFAULT);
         // Make sure the task queue outlives us: it is created first, so it is destroyed after.
         TaskQueue::empty();
     }
@@ -124,7 +95,6 @@ public:
 
 private:
     void run() {
-        CURL* curl = curl_easy_init();
         std::unique_lock<std::mutex> lock(mutex_);
         while (true) {
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -133,14 +103,12 @@ private:
             queue_.pop_front();
             busy_ = true;
             lock.unlock();
-            HttpResponse response = perform(curl, job);
+            HttpResponse response = perform(job);
             lock.lock();
             if (postCompletions_) complete(job, std::move(response));
             busy_ = false;
             idle_.notify_all();
         }
-        lock.unlock();
-        if (curl) curl_easy_cleanup(curl);
     }
 
     static void complete(Job& job, HttpResponse response) {
@@ -150,71 +118,23 @@ private:
             [callback = std::move(callback), response = std::move(response)] { callback(response); });
     }
 
-    HttpResponse perform(CURL* curl, const Job& job) {
-        HttpResponse r;
-        r.tag = job.request.tag;
-        if (!curl) {
-            r.error = "HTTP client could not start a transfer";
-            return r;
-        }
+    HttpResponse perform(const Job& job) {
         for (const std::string& h : job.request.headers) {
             if (!headerIsSafe(h)) {
+                HttpResponse r;
+                r.tag = job.request.tag;
                 r.error = "refused a request header that is empty or contains a line break";
                 return r;
             }
         }
-        curl_easy_reset(curl);
-        Transfer transfer;
-        transfer.cap = job.maxResponse;
+        HttpTransfer transfer;
+        transfer.request = &job.request;
+        transfer.connectSeconds = job.connectSeconds;
+        transfer.totalSeconds = job.totalSeconds;
+        transfer.maxResponse = job.maxResponse;
         transfer.cancel = &cancel_;
-        char errorText[CURL_ERROR_SIZE] = {0};
-        curl_slist* headers = nullptr;
-        bool callerSetExpect = false;
-        for (const std::string& h : job.request.headers) {
-            headers = curl_slist_append(headers, h.c_str());
-            if (h.size() >= 7 && strncasecmp(h.c_str(), "Expect:", 7) == 0) callerSetExpect = true;
-        }
-        // Without this, larger bodies wait for a "100 Continue" that simple servers never send.
-        if (!callerSetExpect) headers = curl_slist_append(headers, "Expect:");
-
-        curl_easy_setopt(curl, CURLOPT_URL, job.request.url.c_str());
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM from a worker thread
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, job.connectSeconds);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, job.totalSeconds);
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onWrite);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t)job.maxResponse);
-        if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        if (job.request.method == HttpRequest::Method::Post) {
-            curl_easy_setopt(curl, CURLOPT_POST, 1L);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.request.body.data());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, (curl_off_t)job.request.body.size());
-        } else {
-            curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        }
-
-        CURLcode code = curl_easy_perform(curl);
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.statusCode);
-        curl_slist_free_all(headers);
-
-        if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-            r.error = "response too large (limit " + std::to_string(job.maxResponse) + " bytes)";
-        } else if (code == CURLE_ABORTED_BY_CALLBACK) {
-            r.error = "cancelled: the HTTP client shut down";
-        } else if (code != CURLE_OK) {
-            r.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
-        } else if (r.statusCode < 200 || r.statusCode > 299) {
-            r.error = "HTTP status " + std::to_string(r.statusCode);
-            r.body = std::move(transfer.body);
-        } else {
-            r.succeeded = true;
-            r.body = std::move(transfer.body);
-        }
+        HttpResponse r = HttpTransport::get().perform(transfer);
+        r.tag = job.request.tag;
         return r;
     }
 
@@ -226,7 +146,7 @@ private:
     bool stopping_ = false;
     bool busy_ = false;
     bool postCompletions_ = true;
-    // Read by the transfer call-back, which runs without the lock.
+    // Read by the transport during a transfer, which runs without the lock.
     std::atomic<bool> cancel_{false};
     long connect_ = 5;
     long total_ = 15;
@@ -242,7 +162,7 @@ Worker& worker() {
 
 HttpClient* HttpClient::getInstance() {
     static HttpClient client;
-    worker();  // library set-up happens here, on the caller's thread, before any worker exists
+    worker();  // the worker's queue is set up here, on the caller's thread
     return &client;
 }
 

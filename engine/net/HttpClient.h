@@ -1,5 +1,6 @@
-// HTTP client: requests run on one worker thread (libcurl); every completion, success or
-// failure, is handed to the main-thread task queue and runs there during a frame.
+// HTTP client: requests run on one worker thread, carried by the installed transport (libcurl in
+// the programs); every completion, success or failure, is handed to the main-thread task queue
+// and runs there during a frame.
 #pragma once
 #include <functional>
 #include <string>

@@ -1,8 +1,5 @@
 #include "scene/Label.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -10,6 +7,8 @@
 #include <map>
 
 #include "base/Log.h"
+#include "render/Image.h"
+#include "scene/FontBackend.h"
 
 namespace qv {
 namespace {
@@ -27,15 +26,10 @@ struct FontState {
     std::string configured;  // set by setDefaultFontFile
     std::string resolved;    // the file in use ("" none)
     bool searched = false;
-    bool ttfReady = false;
     bool failureLogged = false;
-    std::map<int, TTF_Font*> bySize;
-    // Fonts stay open for the whole run; close them at exit so leak checks stay meaningful.
-    ~FontState() {
-        if (!TTF_WasInit()) return;
-        for (auto& [px, f] : bySize)
-            if (f) TTF_CloseFont(f);
-    }
+    // Font handles by pixel size (-1: cannot be opened), valid for `owner` only.
+    std::map<int, int> bySize;
+    const FontBackend* owner = nullptr;
 };
 
 FontState& fonts() {
@@ -50,9 +44,9 @@ bool fileReadable(const std::string& p) {
 
 void closeFonts() {
     FontState& s = fonts();
-    for (auto& [size, f] : s.bySize)
-        if (f) TTF_CloseFont(f);
+    if (s.owner == &FontBackend::get()) FontBackend::get().closeAll();
     s.bySize.clear();
+    s.owner = nullptr;
 }
 
 const std::string& resolveFontFile() {
@@ -77,28 +71,23 @@ const std::string& resolveFontFile() {
     return s.resolved;
 }
 
-TTF_Font* fontForSize(int px) {
+// The font handle for a pixel size, or -1.
+int fontForSize(int px) {
     FontState& s = fonts();
+    FontBackend& backend = FontBackend::get();
+    // Handles belong to the backend that opened them: a newly installed one starts afresh.
+    if (s.owner != &backend) {
+        s.bySize.clear();
+        s.owner = &backend;
+    }
     const std::string& file = resolveFontFile();
-    if (file.empty()) return nullptr;
+    if (file.empty()) return -1;
     auto it = s.bySize.find(px);
     if (it != s.bySize.end()) return it->second;
-    if (!s.ttfReady) {
-        if (!SDL_WasInit(0)) SDL_Init(0);
-        if (!TTF_WasInit() && TTF_Init() != 0) {
-            if (!s.failureLogged) {
-                s.failureLogged = true;
-                log("Label: TrueType engine unavailable: %s", TTF_GetError());
-            }
-            s.bySize[px] = nullptr;
-            return nullptr;
-        }
-        s.ttfReady = true;
-    }
-    TTF_Font* f = TTF_OpenFontIndex(file.c_str(), px, 0);
-    if (!f && !s.failureLogged) {
+    const int f = backend.openFont(file, px);
+    if (f < 0 && !s.failureLogged) {
         s.failureLogged = true;
-        log("Label: cannot open font \"%s\": %s", file.c_str(), TTF_GetError());
+        log("Label: %s", backend.lastError().c_str());
     }
     s.bySize[px] = f;
     return f;
@@ -175,7 +164,7 @@ void Label::setDefaultFontFile(const std::string& path) {
 
 std::string Label::getDefaultFontFile() { return resolveFontFile(); }
 
-bool Label::hasUsableFont() { return fontForSize(12) != nullptr; }
+bool Label::hasUsableFont() { return fontForSize(12) >= 0; }
 
 Label* Label::create() {
     auto* l = new Label();
@@ -234,16 +223,17 @@ void Label::setVerticalAlignment(TextVAlignment a) {
 
 void Label::layoutText() {
     std::string text = cleanUtf8(text_);
-    TTF_Font* font = fontForSize(pixelSize(fontSize_));
+    const int font = fontForSize(pixelSize(fontSize_));
     std::function<float(const std::string&)> measure;
     float lineHeight;
-    if (font) {
-        measure = [font](const std::string& s) {
-            int w = 0, h = 0;
-            if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0.0f;
+    if (font >= 0) {
+        FontBackend& backend = FontBackend::get();
+        measure = [font, &backend](const std::string& s) {
+            int w = 0;
+            if (s.empty() || !backend.measure(font, s, w)) return 0.0f;
             return (float)w;
         };
-        lineHeight = (float)TTF_FontLineSkip(font);
+        lineHeight = (float)backend.lineSkip(font);
     } else {
         // No font: half the size for ASCII, the full size for wider scripts.
         float size = fontSize_;
@@ -280,38 +270,30 @@ void Label::renderPixels() {
     pixels_.clear();
     pixelWidth_ = (int)std::ceil(size_.width);
     pixelHeight_ = (int)std::ceil(size_.height);
-    TTF_Font* font = fontForSize(pixelSize(fontSize_));
-    if (!font || lines_.empty() || pixelWidth_ <= 0 || pixelHeight_ <= 0) return;
+    const int font = fontForSize(pixelSize(fontSize_));
+    if (font < 0 || lines_.empty() || pixelWidth_ <= 0 || pixelHeight_ <= 0) return;
+    FontBackend& backend = FontBackend::get();
     pixels_.assign((size_t)pixelWidth_ * pixelHeight_ * 4, 0);
-    int skip = TTF_FontLineSkip(font);
+    int skip = backend.lineSkip(font);
     int blockH = skip * (int)lines_.size();
     int y = vAlign_ == TextVAlignment::TOP      ? 0
             : vAlign_ == TextVAlignment::CENTER ? (pixelHeight_ - blockH) / 2
                                                 : pixelHeight_ - blockH;
-    SDL_Color white{255, 255, 255, 255};
+    Image glyphs;
     for (const std::string& line : lines_) {
-        if (!line.empty()) {
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), white);
-            SDL_Surface* rgba =
-                glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-            if (glyphs) SDL_FreeSurface(glyphs);
-            if (rgba) {
-                int x = hAlign_ == TextHAlignment::LEFT     ? 0
-                        : hAlign_ == TextHAlignment::CENTER ? (pixelWidth_ - rgba->w) / 2
-                                                            : pixelWidth_ - rgba->w;
-                SDL_LockSurface(rgba);
-                for (int row = 0; row < rgba->h; ++row) {
-                    int dy = y + row;
-                    if (dy < 0 || dy >= pixelHeight_) continue;
-                    const uint8_t* src = (const uint8_t*)rgba->pixels + (size_t)row * rgba->pitch;
-                    for (int col = 0; col < rgba->w; ++col) {
-                        int dx = x + col;
-                        if (dx < 0 || dx >= pixelWidth_) continue;
-                        std::memcpy(&pixels_[((size_t)dy * pixelWidth_ + dx) * 4], src + col * 4, 4);
-                    }
+        if (!line.empty() && backend.render(font, line, glyphs)) {
+            int x = hAlign_ == TextHAlignment::LEFT     ? 0
+                    : hAlign_ == TextHAlignment::CENTER ? (pixelWidth_ - glyphs.width) / 2
+                                                        : pixelWidth_ - glyphs.width;
+            for (int row = 0; row < glyphs.height; ++row) {
+                int dy = y + row;
+                if (dy < 0 || dy >= pixelHeight_) continue;
+                const uint8_t* src = &glyphs.pixels[(size_t)row * glyphs.width * 4];
+                for (int col = 0; col < glyphs.width; ++col) {
+                    int dx = x + col;
+                    if (dx < 0 || dx >= pixelWidth_) continue;
+                    std::memcpy(&pixels_[((size_t)dy * pixelWidth_ + dx) * 4], src + col * 4, 4);
                 }
-                SDL_UnlockSurface(rgba);
-                SDL_FreeSurface(rgba);
             }
         }
         y += skip;
