@@ -6,6 +6,7 @@
 #include "app/SplashScene.h"
 #include "app/StateDump.h"
 #include "fight/FightDump.h"
+#include "guide/GuideDump.h"
 #include "progress/ProgressDump.h"
 #include "base/Log.h"
 #include "director/Director.h"
@@ -52,6 +53,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setDesignResolution(800, 480);
     StateDump::addSection("app", appSection);
     registerFightModule();
+    registerGuideModule();
     StateDump::addSection("progress", [] { return nlohmann::ordered_json(progressToJson()); });
     director->runWithScene(SplashScene::scene());
     return true;

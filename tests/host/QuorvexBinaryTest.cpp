@@ -24,7 +24,7 @@ bool hasWidgetText(const nlohmann::json& widgets, const std::string& text) {
     return false;
 }
 
-TEST(QuorvexBinary, HeadlessRunLogsInAsGuestAndReachesTheTutorialPlaceholder) {
+TEST(QuorvexBinary, HeadlessRunLogsInAsGuestAndReachesTheTutorial) {
     testsupport::TempDir tmp;
     const std::string dump = tmp.path() + "/state.json";
     const ProgramRun r =
@@ -32,9 +32,13 @@ TEST(QuorvexBinary, HeadlessRunLogsInAsGuestAndReachesTheTutorialPlaceholder) {
     ASSERT_EQ(r.status, 0);
     const auto state = nlohmann::json::parse(readFile(dump), nullptr, false);
     ASSERT_FALSE(state.is_discarded()) << "the state dump is no JSON";
-    EXPECT_EQ(state.value("scene", ""), "PlaceholderScene");
+    EXPECT_EQ(state.value("scene", ""), "GuideScene");
     ASSERT_TRUE(state["widgets"].is_array());
-    EXPECT_TRUE(hasWidgetText(state["widgets"], "下一步：新手教程")) << state["widgets"].dump();
+    ASSERT_TRUE(state.contains("guide") && state["guide"].is_object()) << "the guide section is missing";
+    EXPECT_EQ(state["guide"].value("stage", -1), 0);
+    EXPECT_EQ(state["guide"].value("waitingFor", ""), "talk");
+    // The first talk's panel is up, with its button to go on.
+    EXPECT_TRUE(hasWidgetText(state["widgets"], "继续")) << state["widgets"].dump();
     EXPECT_TRUE(state.contains("progress") && state["progress"].is_object())
         << "the progress section is missing";
 }

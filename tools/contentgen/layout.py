@@ -124,9 +124,16 @@ def talk_panel():
     ])
 
 
+def guide_dimmer():
+    # The tutorial darkens everything but the control it teaches (raised above order 30).
+    return widget("ImageView", "Image_BlackBG", (400, 240), image="publish/ui/ui_guide_black.png", visible=False,
+                  touch=False, z=30)
+
+
 def fight_layout():
-    root = widget("Panel", "Panel_Root", (0, 0), size=[800, 480], children=(
-        head_state() + controls() + [bottle_panel(), talk_panel()]))
+    # Tag 1: the tutorial takes the root panel as its joystick surface.
+    root = widget("Panel", "Panel_Root", (0, 0), tag=1, size=[800, 480], children=(
+        head_state() + controls() + [guide_dimmer(), bottle_panel(), talk_panel()]))
     return {"name": "ZhandoujiemianScene", "children": [
         {"tag": 10005, "name": "FightUI", "components": [{"type": "GUIComponent", "widget": root}]}]}
 

@@ -88,7 +88,7 @@ TEST_F(CloudGate, StoredAccountWithoutARecordPlaysOnTheLocalProgress) {
     boot();
     int ready = -1;
     runUntilSceneChanges(ready);
-    EXPECT_EQ(placeholderNext(), "GuideScene");
+    EXPECT_EQ(sceneName(), "GuideScene");
     EXPECT_EQ(heroJinbi, 77);
     EXPECT_FALSE(framesLogging("visitor start loading,1").empty());
     EXPECT_EQ(qv::UserDefault::getInstance()->getIntegerForKey("uid", -1), 43);
@@ -112,7 +112,7 @@ TEST_F(CloudGate, FailedFetchWaitsForAHostLogin) {
     loginSuccess(0, "");
     ASSERT_TRUE(frame());
     ASSERT_TRUE(frame());
-    EXPECT_EQ(placeholderNext(), "GuideScene");
+    EXPECT_EQ(sceneName(), "GuideScene");
 }
 
 }  // namespace

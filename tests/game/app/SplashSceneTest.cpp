@@ -82,8 +82,13 @@ TEST_P(HostLogin, GoesToTheNextScene) {
     EXPECT_EQ(loginResult, 1);
     EXPECT_EQ(sceneName(), "SplashScene");
     ASSERT_TRUE(frame());  // the gate sees it and replaces the scene
-    EXPECT_EQ(sceneName(), "PlaceholderScene");
-    EXPECT_EQ(placeholderNext(), c.next);
+    // The tutorial is the real scene; the hub is still a stand-in that names itself.
+    if (std::string(c.next) == "GuideScene") {
+        EXPECT_EQ(sceneName(), c.next);
+    } else {
+        EXPECT_EQ(sceneName(), "PlaceholderScene");
+        EXPECT_EQ(placeholderNext(), c.next);
+    }
     EXPECT_EQ(loginResult, 0) << "the loading scene consumes the flag";
     EXPECT_EQ(heroJinbi, c.gold);
     EXPECT_EQ(qv::UserDefault::getInstance()->getIntegerForKey("uid", -1), c.uid);
@@ -215,4 +220,16 @@ TEST_F(Splash, OkOnTheHubPlaceholderOpensTheNewestOpenTask) {
     EXPECT_EQ(FightScene::parentScene, running);
     EXPECT_EQ(sceneid, 1);
     EXPECT_EQ(taskid, 1);
+}
+
+TEST_F(Splash, TheTutorialWhileDueIsTheRealOneAndBuiltOnce) {
+    boot();
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(frame());
+    loginSuccess(0, "");
+    ASSERT_TRUE(frame());
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(sceneName(), "GuideScene");
+    ASSERT_TRUE(frame());  // the tutorial's first frame enters its first stage
+    EXPECT_EQ(framesLogging("case ATTACK_GUIDE_TALK").size(), 1u);
+    EXPECT_TRUE(framesLogging("MapScene init").empty());
 }

@@ -1,0 +1,28 @@
+#include "guide/GuideDump.h"
+
+#include "app/SceneRouter.h"
+#include "app/StateDump.h"
+#include "guide/GuideScene.h"
+
+namespace {
+bool g_registered = false;
+}  // namespace
+
+nlohmann::ordered_json guideToJson() {
+    const GuideScene* g = GuideScene::current();
+    if (!g) return nullptr;
+    nlohmann::ordered_json j;
+    j["stage"] = (int)g->stage;
+    j["talking"] = g->isTalkPanelVisible();
+    j["typing"] = g->typing;
+    j["enemies"] = g->enemyCount();
+    j["waitingFor"] = g->waitingFor();
+    return j;
+}
+
+void registerGuideModule() {
+    guideSceneFactory = [] { return GuideScene::scene(); };
+    if (g_registered) return;
+    g_registered = true;
+    StateDump::addSection("guide", [] { return guideToJson(); });
+}
