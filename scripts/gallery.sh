@@ -182,6 +182,18 @@ shot("26-defeat", WEAK, ["--start-fight", "5", "5"], lambda end: [],
      test=lambda s: fight(s).get("panel") == "FightFailureLayer", limit=8000, settle=40)
 shot("27-pause-weapon-panel", STRONG, ["--start-fight", "2", "0"], lambda end: press(end + 20, BACK),
      test=lambda s: widget(s, "Panel_ChangeWeaponRoot") is not None, limit=1500, settle=20)
+for n, (look, moto) in enumerate([("red-sport-bike", 1), ("green-heavy-bike", 2)]):
+    prefs = dict(STRONG, MOTO_TYPE=moto, MOTO2_JIHUO=1, MOTO3_JIHUO=1)
+    shot("%02d-fight-%s" % (28 + n, look), prefs, ["--start-fight", str(3 * n), "1"],
+         lambda end: press(end + 10, RIGHT, 30), test=lambda s: len(on_screen(s)) >= 1, limit=2500, settle=30)
+for n, (look, rights) in enumerate([("light-blade", 1), ("fire-blade", 2)]):
+    # the pause panel's weapon row: move right, take it, carry on
+    shot("%02d-fight-%s" % (30 + n, look), STRONG, ["--start-fight", str(1 + 3 * n), "0"],
+         lambda end, rights=rights: press(end + 20, BACK) + sum((press(end + 40 + 15 * k, RIGHT) for k in
+                                                                 range(rights)), []) + press(end + 90, OK) +
+         press(end + 130, RIGHT, 30),
+         test=lambda s: len(on_screen(s)) >= 1 and widget(s, "Panel_ChangeWeaponRoot") is None, limit=2500,
+         settle=30)
 
 def take(s):
     lines = s["lines"]

@@ -493,9 +493,8 @@ void effect(Doc& d, const RGBA& col, const std::string& name, ArtText& text, con
         return;
     }
     bool soft = has(nm, "glow") || has(nm, "spot") || has(nm, "guang") || has(nm, "shine");
-    if (soft) {
-        glow(0.9);
-        d.body += ellipse(cx, cy, w * 0.18, h * 0.18, "#ffffff", "opacity=\"0.7\"");
+    if (soft) {  // a halo only: it sits behind buttons and titles, so it has no bright core
+        d.body += ellipse(cx, cy, w / 2, h / 2, d.rgrad(lighter(col, 0.2f), 0.55, col, 0));
         return;
     }
     // a burst: glow, jagged star, bright core and flying sparks
