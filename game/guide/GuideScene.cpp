@@ -519,8 +519,12 @@ void GuideScene::enterStage() {
             hidePointer();
             hideHints();
             if (dimmer) dimmer->setVisible(false);
-            // The skill state plays its own sound.
-            if (rider) rider->setState(HS_SKILL2);
+            // The skill state plays its own sound. A strike still running gives way: the skill
+            // is what this stage shows.
+            if (rider) {
+                rider->locked = false;
+                rider->setState(HS_SKILL2);
+            }
             break;
         case FINAL_GUIDE_TALK:
             qv::log("case JIUWEI_GUIDE_TALK");
@@ -542,6 +546,13 @@ void GuideScene::enterStage() {
         case GUIDE_END_TALK:
             intoTalk();
             break;
+    }
+    // A fight stage whose group never came (settings without enemies) would wait for ever.
+    const bool fight = stage == ATTACK_FIGHT || stage == CHANGEWEAPON_FIGHT || stage == SHOULIJIAN_FIGHT ||
+                       stage == FINAL_FIGHT;
+    if (fight && enemies.empty() && stageEntered) {
+        qv::log("GuideScene: stage %d has no enemy to fight, it passes", (int)stage);
+        groupDefeated();
     }
 }
 

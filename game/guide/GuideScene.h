@@ -137,6 +137,8 @@ public:
     void onSkillUIAnimationEvent(qv::armature::Armature* a, qv::armature::MovementEventType type,
                                  const std::string& id);
     void enemyDeathFinish(Enemy* e);
+    // The group of a fight stage is gone: the next stage (or the ride-off of the last fight).
+    void groupDefeated();
     void heroStartShoot();
     void heroStopShoot();
     void addHeroBullet(float dt);

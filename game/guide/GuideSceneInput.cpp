@@ -459,6 +459,10 @@ void GuideScene::enemyDeathFinish(Enemy* e) {
     e->removeFromParent();
     // Only the fights end with a death, and only with the group's last one.
     if (!enemies.empty() || leaving) return;
+    groupDefeated();
+}
+
+void GuideScene::groupDefeated() {
     switch (stage) {
         case ATTACK_FIGHT:
             setStage(CHANGEWEAPON_GUIDE_TALK);

@@ -3,6 +3,8 @@
 // typing, the exit box and the flags stored at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/AppGlobals.h"
 #include "app/MsgboxLayer.h"
 #include "config/ConfigData.h"
@@ -189,6 +191,19 @@ TEST_F(GuideTest, OnlyTheLastDeathOfAGroupAdvances) {
     ASSERT_FALSE(countsSeenIn27.empty());
     EXPECT_EQ(countsSeenIn27.front(), 2);
     EXPECT_FALSE(rodeWhileTwoLeft);
+    expectFinished();
+}
+
+// Settings without the enemies of a fight stage: that stage passes instead of waiting for ever.
+TEST_F(GuideTest, AFightWithoutEnemiesPassesOnItsOwn) {
+    bootIntoGuide();
+    GuideData.ENEMYCOUNT2 = 0;
+    GuideData.ENEMYCOUNT6 = 0;
+    // The fight of stage 10 ends in the frame it begins.
+    std::vector<int> want = kStagesInOrder;
+    want.erase(std::find(want.begin(), want.end(), 10));
+    EXPECT_EQ(playThrough(Way::Keys), want);
+    EXPECT_EQ(framesLogging("case CHANGEWEAPON_FIGHT").size(), 1u);
     expectFinished();
 }
 
