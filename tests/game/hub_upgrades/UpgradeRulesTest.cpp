@@ -46,6 +46,7 @@ protected:
         resetProgressData();
     }
     static void setLevel(UpgradeTrack t, int index, int lv) {
+        if (index < 0 || index > 2) return;  // no such item: nothing to set
         switch (t) {
             case UpgradeTrack::Hero:
                 heroLv = lv;
