@@ -1,6 +1,7 @@
 #include "net/HttpClient.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -65,6 +66,11 @@ public:
     void drain() {
         std::unique_lock<std::mutex> lock(mutex_);
         idle_.wait(lock, [this] { return (queue_.empty() && !busy_) || !thread_.joinable(); });
+    }
+
+    bool drainFor(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return idle_.wait_for(lock, limit, [this] { return (queue_.empty() && !busy_) || !thread_.joinable(); });
     }
 
     // `post` false at process exit: the main loop is gone, nobody would run the completions.
@@ -177,6 +183,10 @@ void HttpClient::send(const HttpRequest& request, std::function<void(const HttpR
 }
 
 void HttpClient::drain() { worker().drain(); }
+
+bool HttpClient::drainFor(int milliseconds) {
+    return worker().drainFor(std::chrono::milliseconds(milliseconds > 0 ? milliseconds : 0));
+}
 
 void HttpClient::shutdown() { worker().stop(true); }
 

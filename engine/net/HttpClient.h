@@ -34,6 +34,8 @@ public:
     void send(const HttpRequest& request, std::function<void(const HttpResponse&)> onComplete);
     // Waits for the worker to finish its queue (tests, shutdown); completions still go to the queue.
     void drain();
+    // The same, waiting at most `milliseconds`; true when the queue was emptied in time.
+    bool drainFor(int milliseconds);
     void shutdown();
 };
 

@@ -1,39 +1,47 @@
 #include "app/SceneRouter.h"
 
-#include "app/PlaceholderScene.h"
+#include "hub/HubGlobals.h"
+#include "hub/MapScene.h"
 #include "progress/DataManager.h"
 #include "progress/ProgressData.h"
 
 std::function<qv::Scene*()> guideSceneFactory;
 std::function<qv::Scene*()> hubSceneFactory;
 std::function<qv::Scene*(int, int)> fightSceneFactory;
+std::function<qv::Scene*()> mainMenuSceneFactory;
 int startFightScene = -1;
 int startFightTask = -1;
 
 qv::Scene* SceneRouter::guideScene() {
     if (guideSceneFactory)
         if (qv::Scene* s = guideSceneFactory()) return s;
-    return PlaceholderScene::scene("GuideScene", "下一步：新手教程");
+    return hubScene();  // a game built without the tutorial goes straight to the hub
 }
 
 qv::Scene* SceneRouter::hubScene() {
     if (hubSceneFactory)
         if (qv::Scene* s = hubSceneFactory()) return s;
-    return PlaceholderScene::scene("MapScene", "下一步：主界面");
+    return MapScene::scene();
 }
 
 qv::Scene* SceneRouter::fightScene(int scene, int task) {
-    // The stage selection reads the chosen motorbike before it starts a fight; until it exists,
-    // every way into a fight goes through here and must do the same.
+    // The stage selection reads the chosen motorbike before it starts a fight; every way into a
+    // fight goes through here and does the same.
     DataManager::getMotoType();
     if (fightSceneFactory)
         if (qv::Scene* s = fightSceneFactory(scene, task)) return s;
-    return PlaceholderScene::scene(
-        "FightScene", "下一步：战斗 " + std::to_string(scene + 1) + "-" + std::to_string(task + 1));
+    return hubScene();
 }
 
+qv::Scene* SceneRouter::mainMenuScene() { return mainMenuSceneFactory ? mainMenuSceneFactory() : nullptr; }
+
 qv::Scene* SceneRouter::nextAfterLoading() {
-    if (startFightScene >= 0 && startFightTask >= 0) return fightScene(startFightScene, startFightTask);
+    if (startFightScene >= 0 && startFightTask >= 0) {
+        // The stage selection after this fight shows its task.
+        flashScene = startFightScene;
+        currentLevel = startFightTask;
+        return fightScene(startFightScene, startFightTask);
+    }
     return guide_or_not == 1 ? guideScene() : hubScene();
 }
 

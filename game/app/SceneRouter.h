@@ -1,6 +1,5 @@
-// Where the loading scene goes once the player's progress is ready. The tutorial, the hub and the
-// fight install their factories here when they exist; until then (or when a factory gives
-// nothing) the player sees a placeholder screen that names the next scene.
+// Where the game goes between scenes. The hub is always there; the tutorial, the fight and the
+// title screen install their factories from their own modules.
 #pragma once
 #include <functional>
 
@@ -10,8 +9,9 @@ class Scene;
 
 // Set by the screens' own modules; empty means "not built yet".
 extern std::function<qv::Scene*()> guideSceneFactory;          // the tutorial fight
-extern std::function<qv::Scene*()> hubSceneFactory;            // the hub
+extern std::function<qv::Scene*()> hubSceneFactory;            // replaces the hub (tests)
 extern std::function<qv::Scene*(int, int)> fightSceneFactory;  // fight of scene S, task T
+extern std::function<qv::Scene*()> mainMenuSceneFactory;       // the title screen
 
 // --start-fight S T (development and QA): the fight to open instead of the hub; -1 when none.
 extern int startFightScene;
@@ -22,9 +22,15 @@ public:
     // The next scene after loading: the requested fight, else the tutorial while it is due
     // (guide_or_not 1), else the hub. Never null.
     static qv::Scene* nextAfterLoading();
+    // The tutorial; the hub when no tutorial is installed. Never null.
     static qv::Scene* guideScene();
+    // MapScene::scene(), unless a test installed hubSceneFactory. Never null.
     static qv::Scene* hubScene();
+    // The fight; the hub when no fight module is installed. Never null.
     static qv::Scene* fightScene(int scene, int task);
+    // The title screen, or null while it does not exist.
+    static qv::Scene* mainMenuScene();
+    static bool hasMainMenuScene() { return static_cast<bool>(mainMenuSceneFactory); }
 };
 
 // The start-fight request back to none (tests, automation). Factories are left installed.

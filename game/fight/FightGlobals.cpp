@@ -18,10 +18,6 @@ int bonusType = 0;
 int bonusResult = 1;
 bool npc_nan_beaten = false;
 bool npc_nv_beaten = false;
-int fromFightScene = 0;
-int fromFightScene2 = 0;
-int currentLevel = 0;
-int flashScene = 0;
 
 void resetFightGlobals() {
     sceneid = 0;
@@ -42,8 +38,5 @@ void resetFightGlobals() {
     bonusResult = 1;
     npc_nan_beaten = false;
     npc_nv_beaten = false;
-    fromFightScene = 0;
-    fromFightScene2 = 0;
-    currentLevel = 0;
-    flashScene = 0;
+    resetHubGlobals();
 }

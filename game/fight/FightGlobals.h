@@ -2,6 +2,7 @@
 // (weapon, inFightScene, loginUid, loginResult live with the progress globals; the game speed
 // factor androidVersionLow with the host callbacks.)
 #pragma once
+#include "hub/HubGlobals.h"  // the hand-over to the hub: fromFightScene, currentLevel, ...
 
 class FightScene;
 class Hero;
@@ -36,13 +37,6 @@ extern int bonusResult;        // 1 while the scene bonus is not (or no longer) 
 extern bool npc_nan_beaten;
 extern bool npc_nv_beaten;
 
-// Hand-over to the hub screens. The hub reads and resets them; they are defined here until the
-// hub module exists (the fight is the only writer so far).
-extern int fromFightScene;   // 1: the hub was entered from a won fight
-extern int fromFightScene2;  // 1: the first clear of a task earned the card-flip reward
-extern int currentLevel;     // task the hub's stage selection preselects
-extern int flashScene;       // the hub's selected scene (read for analytics)
-
-// Every fight global back to its program default (tests, automation). Does not touch a running
-// fight's nodes: call it between fights.
+// Every fight global back to its program default, the hub's hand-over globals (hub/HubGlobals.h)
+// with them (tests, automation). Does not touch a running fight's nodes: call it between fights.
 void resetFightGlobals();

@@ -83,7 +83,8 @@ bool NetworkHelper::parseQueryAnswer(const std::string& body, std::string& data)
     // over the account's record.
     const auto d = j.find("data");
     if (d == j.end()) return false;
-    if (d->is_null() || (d->is_object() && d->empty())) {
+    // No record yet: null, or an empty object or array (the service writes either).
+    if (d->is_null() || ((d->is_object() || d->is_array()) && d->empty())) {
         data.clear();
         return true;
     }

@@ -15,6 +15,7 @@
 #include "config/ConfigLoader.h"
 #include "desktop/DesktopActivity.h"
 #include "director/Director.h"
+#include "hub/HubGlobals.h"
 #include "net/HttpClient.h"
 #include "scene/Scene.h"
 #include "ui/WidgetDump.h"
@@ -32,6 +33,7 @@ namespace HostHooks {
 
 void applyOptions(const HostOptions& o) {
     g_options = o;
+    todayOverride = o.today;
     if (o.startScene && o.startTask) {
         startFightScene = *o.startScene;
         startFightTask = *o.startTask;
@@ -42,14 +44,7 @@ void applyOptions(const HostOptions& o) {
 
 int dumpConfig() {
     // The same reading operations, in the same order, as the loading scene's first two steps.
-    ConfigLoader::loadingGuideData();
-    ConfigLoader::loadingHeroData();
-    ConfigLoader::loadingTaskData();
-    ConfigLoader::loadingEnemyData();
-    ConfigLoader::loadingWeaponData();
-    ConfigLoader::loadingSkillData();
-    ConfigLoader::loadingTalkData();
-    ConfigLoader::loadingMiscData();
+    ConfigLoader::loadingAll();
     // Settings texts are content: a broken UTF-8 sequence is replaced rather than aborting the dump.
     const std::string text = configToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -30,10 +30,23 @@ const char* hostUsage() {
            "  --cloud URL         cloud-save address\n"
            "  --uid N             account of the desktop host activity\n"
            "  --start-fight S T   after loading, open the fight of scene S, task T (0-based)\n"
+           "  --today YYYYMMDD    the date the game reads as today (rewards, hub, title screen)\n"
            "  --log FILE          write the platform log there as well\n"
            "  --control           read commands on stdin, answer on stdout (JSON lines)\n"
            "  --record FILE       write the seed, the date and every input event to FILE\n";
 }
+
+namespace {
+// Eight digits naming a real day (leap years included), years 1900-9999.
+bool isCalendarDate(const std::string& s) {
+    if (s.size() != 8 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int y = std::stoi(s.substr(0, 4)), m = std::stoi(s.substr(4, 2)), d = std::stoi(s.substr(6, 2));
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1900 || m < 1 || m > 12 || d < 1) return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+}  // namespace
 
 std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& error) {
     HostOptions o;
@@ -112,6 +125,14 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             }
             o.startScene = s;
             o.startTask = t;
+        } else if (a == "--today") {
+            const char* v = value("a date YYYYMMDD");
+            if (!v) return std::nullopt;
+            if (!isCalendarDate(v)) {
+                error = std::string("--today: not a date YYYYMMDD: ") + v;
+                return std::nullopt;
+            }
+            o.today = v;
         } else if (a == "--log") {
             const char* v = value("a file");
             if (!v) return std::nullopt;

@@ -203,9 +203,11 @@ TEST_F(FightRun, FreshRiderWinsTheFirstTaskAndTheVictoryPanelLeadsToTheHub) {
     // OK once the stars are done closes it: the task is cleared, the hub follows.
     script.press(2400, kEnter);
     const json after = run(script, 2500, 0, 0);
-    EXPECT_EQ(after.value("scene", ""), "PlaceholderScene");
+    EXPECT_EQ(after.value("scene", ""), "MapScene");
     EXPECT_TRUE(!after.contains("fight") || after["fight"].is_null()) << "the fight outlived its scene";
     EXPECT_EQ(after["progress"].value("passedLevel", -1), 1);
+    // After a won fight the hub hands the focus to the stage selection.
+    EXPECT_EQ(after["hub"].value("focusArea", -1), 1) << after["hub"].dump();
     EXPECT_EQ(countLines(lastLog_, "checkBonusLayer8, 0,5"), 1u);
     const json prefs = storedPrefs();
     ASSERT_TRUE(prefs.is_object());
@@ -264,7 +266,7 @@ TEST_P(Defeat, TheDefeatPanelReplaysTheTaskOrReturnsToTheHub) {
     }
     const json after = run(script, at + 60, kScene, kTask);
     if (!c.replay) {
-        EXPECT_EQ(after.value("scene", ""), "PlaceholderScene");
+        EXPECT_EQ(after.value("scene", ""), "MapScene");
         return;
     }
     ASSERT_EQ(after.value("scene", ""), "FightScene");
@@ -418,7 +420,7 @@ TEST_F(FightRun, QuitFromThePausePanelSavesTheRiderAndGoesToTheHub) {
 
     script.press(720, kEnter);
     const json after = run(script, 760, 0, 0);
-    EXPECT_EQ(after.value("scene", ""), "PlaceholderScene");
+    EXPECT_EQ(after.value("scene", ""), "MapScene");
     EXPECT_EQ(after["progress"].value("passedLevel", -1), 0) << "quitting clears nothing";
     const json prefs = storedPrefs();
     ASSERT_TRUE(prefs.is_object());

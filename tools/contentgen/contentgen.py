@@ -16,6 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import anims  # noqa: E402
+import hub_layout  # noqa: E402
 import layout  # noqa: E402
 import maps  # noqa: E402
 import stage_layouts  # noqa: E402
@@ -63,6 +64,7 @@ def build():
     }
     files["art/fight.json"] = dump(manifest)
     files.update(stage_layouts.build(dump))
+    files.update(hub_layout.build(dump))
     return files
 
 

@@ -4,7 +4,6 @@
 #include "app/HostBridge.h"
 #include "app/HostCallbacks.h"
 #include "app/MsgboxLayer.h"
-#include "app/PlaceholderScene.h"
 #include "app/SceneRouter.h"
 #include "app/SplashScene.h"
 #include "audio/AudioEngine.h"
@@ -13,6 +12,7 @@
 #include "config/ConfigData.h"
 #include "scene/SpriteFrameCache.h"
 #include "director/TaskQueue.h"
+#include "hub/HubGlobals.h"
 #include "progress/NetworkHelper.h"
 #include "progress/ProgressData.h"
 #include "scene/Scene.h"
@@ -28,6 +28,7 @@ void BootFixture::prepare() {
     resetHostCallbacks();
     resetNetworkHelper();
     resetSceneRouter();
+    resetHubGlobals();
     // What an earlier test loaded must not hide what this one fails to load.
     qv::SpriteFrameCache::getInstance()->removeSpriteFrames();
     for (std::string& t : msgData) t.clear();
@@ -99,12 +100,4 @@ std::vector<int> BootFixture::framesLogging(const std::string& text) const {
     for (const auto& [f, line] : logLines)
         if (line.find(text) != std::string::npos) out.push_back(f);
     return out;
-}
-
-std::string BootFixture::placeholderNext() const {
-    qv::Scene* s = qv::Director::getInstance()->getRunningScene();
-    if (!s) return "";
-    for (qv::Node* c : s->getChildren())
-        if (auto* p = dynamic_cast<PlaceholderScene*>(c)) return p->getNext();
-    return "";
 }

@@ -35,7 +35,6 @@ protected:
     std::vector<MsgboxLayer*> boxes() const;
     // Frame numbers (1-based) at which a log line containing `text` was written.
     std::vector<int> framesLogging(const std::string& text) const;
-    std::string placeholderNext() const;
 
     testsupport::TempDir data;
     RecordingHostActivity host;

@@ -68,15 +68,17 @@ TEST_F(CloudGate, StoredAccountWithARecordPlaysOnTheCloudProgress) {
     boot();
     int ready = -1;
     runUntilSceneChanges(ready);
-    EXPECT_EQ(placeholderNext(), "MapScene");
+    EXPECT_EQ(sceneName(), "MapScene");
     EXPECT_EQ(heroJinbi, 555);
     EXPECT_EQ(heroLv, 4);
     EXPECT_TRUE(host.callsOf("startLogin").empty()) << "a stored account is fetched, not asked for";
     const auto points = host.callsOf("uploadDataPointThree");
-    ASSERT_EQ(points.size(), 1u);
+    ASSERT_EQ(points.size(), 2u) << "the login's point, then the hub's entry";
     EXPECT_EQ(points[0].a, 2);
     EXPECT_EQ(points[0].b, -1);
     EXPECT_EQ(points[0].c, -1);
+    EXPECT_EQ(points[1].a, 16);
+    EXPECT_EQ(points[1].c, 1);
     // The scene leaves one frame after the data arrived.
     ASSERT_GT(ready, 9);
     EXPECT_EQ(frameNo, ready + 1);
@@ -94,7 +96,7 @@ TEST_F(CloudGate, StoredAccountWithoutARecordPlaysOnTheLocalProgress) {
     EXPECT_EQ(qv::UserDefault::getInstance()->getIntegerForKey("uid", -1), 43);
 }
 
-TEST_F(CloudGate, FailedFetchWaitsForAHostLogin) {
+TEST_F(CloudGate, FailedFetchAsksTheHostForALoginAgain) {
     host.baseUrl = "http://127.0.0.1:1/";  // nothing listens there
     qv::UserDefault::getInstance()->setIntegerForKey("uid", 44);
     boot();
@@ -106,8 +108,13 @@ TEST_F(CloudGate, FailedFetchWaitsForAHostLogin) {
     EXPECT_EQ(host.toasts()[0], "获取游戏数据失败，请检查网络后重试");
     EXPECT_EQ(loginUid, 0);
     EXPECT_FALSE(qv::UserDefault::getInstance()->hasKey("uid"));
+    EXPECT_TRUE(host.callsOf("startLogin").empty()) << "a stored account is fetched first";
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(frame());
-    EXPECT_EQ(sceneName(), "SplashScene") << "the scene waits at 100 % after a failed fetch";
+    // The host's login decides what comes next (the desktop host plays on as a guest, an Android
+    // host shows its login); asked once, not every frame.
+    EXPECT_EQ(host.callsOf("startLogin").size(), 1u) << "a failed fetch must not leave the player waiting";
+    EXPECT_EQ(sceneName(), "SplashScene");
+    EXPECT_EQ(host.toasts().size(), 1u) << "the toast is shown once";
 
     loginSuccess(0, "");
     ASSERT_TRUE(frame());

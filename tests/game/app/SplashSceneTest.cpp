@@ -82,13 +82,7 @@ TEST_P(HostLogin, GoesToTheNextScene) {
     EXPECT_EQ(loginResult, 1);
     EXPECT_EQ(sceneName(), "SplashScene");
     ASSERT_TRUE(frame());  // the gate sees it and replaces the scene
-    // The tutorial is the real scene; the hub is still a stand-in that names itself.
-    if (std::string(c.next) == "GuideScene") {
-        EXPECT_EQ(sceneName(), c.next);
-    } else {
-        EXPECT_EQ(sceneName(), "PlaceholderScene");
-        EXPECT_EQ(placeholderNext(), c.next);
-    }
+    EXPECT_EQ(sceneName(), c.next);
     EXPECT_EQ(loginResult, 0) << "the loading scene consumes the flag";
     EXPECT_EQ(heroJinbi, c.gold);
     EXPECT_EQ(qv::UserDefault::getInstance()->getIntegerForKey("uid", -1), c.uid);
@@ -116,7 +110,7 @@ TEST_F(Splash, StartFightRequestOpensTheFightInsteadOfTheHub) {
     fightSceneFactory = [&asked](int s, int t) -> qv::Scene* {
         asked[0] = s;
         asked[1] = t;
-        return nullptr;  // no scene: the placeholder stands in
+        return nullptr;  // no scene: the hub stands in
     };
     for (int i = 0; i < 9; ++i) ASSERT_TRUE(frame());
     loginSuccess(0, "");
@@ -125,7 +119,10 @@ TEST_F(Splash, StartFightRequestOpensTheFightInsteadOfTheHub) {
     fightSceneFactory = nullptr;
     EXPECT_EQ(asked[0], 2);
     EXPECT_EQ(asked[1], 4);
-    EXPECT_EQ(placeholderNext(), "FightScene");
+    EXPECT_EQ(sceneName(), "MapScene");
+    // The stage selection after that fight shows its task.
+    EXPECT_EQ(flashScene, 2);
+    EXPECT_EQ(currentLevel, 4);
 }
 
 TEST_F(Splash, BackDuringLoadingShowsTheBoxAtOnceAndAConfirmedExitWaitsForTheFullBar) {
@@ -201,26 +198,6 @@ TEST_F(Splash, MissingPreloadFilesAreNotFatal) {
 }
 
 }  // namespace
-
-TEST_F(Splash, OkOnTheHubPlaceholderOpensTheNewestOpenTask) {
-    qv::UserDefault::getInstance()->setIntegerForKey("GUIDE_OR_NOT", 0);
-    qv::UserDefault::getInstance()->setIntegerForKey("PASSED_LEVEL", 7);
-    boot();
-    for (int i = 0; i < 9; ++i) ASSERT_TRUE(frame());
-    loginSuccess(0, "");
-    ASSERT_TRUE(frame());
-    ASSERT_TRUE(frame());
-    ASSERT_EQ(placeholderNext(), "MapScene");
-    press(qv::KeyCode::ENTER);
-    ASSERT_TRUE(frame());
-    ASSERT_TRUE(frame());
-    qv::Scene* running = qv::Director::getInstance()->getRunningScene();
-    ASSERT_NE(running, nullptr);
-    ASSERT_NE(pFightScene, nullptr);
-    EXPECT_EQ(FightScene::parentScene, running);
-    EXPECT_EQ(sceneid, 1);
-    EXPECT_EQ(taskid, 1);
-}
 
 TEST_F(Splash, TheTutorialWhileDueIsTheRealOneAndBuiltOnce) {
     boot();

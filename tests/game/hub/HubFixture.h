@@ -1,0 +1,61 @@
+// Boots the real game in a fresh data folder with the tutorial done, as a guest, up to the hub.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/HostCallbacks.h"
+#include "game/app/BootFixture.h"
+#include "hub/HubDump.h"
+#include "hub/HubGlobals.h"
+#include "hub/MapScene.h"
+#include "hub/SubLayer.h"
+#include "storage/UserDefault.h"
+#include "ui/Button.h"
+
+class HubFixture : public BootFixture {
+protected:
+    void SetUp() override {
+        BootFixture::SetUp();
+        todayOverride = "20250610";
+        prefs()->setIntegerForKey("GUIDE_OR_NOT", 0);
+        // Today's reward already taken: entries open nothing but what a test asks for.
+        prefs()->setStringForKey("LOGINDATE", "20250610");
+    }
+    void TearDown() override {
+        todayOverride.clear();
+        BootFixture::TearDown();
+    }
+
+    static qv::UserDefault* prefs() { return qv::UserDefault::getInstance(); }
+
+    // Boots and runs until the hub runs (the guest login arrives once loading is done).
+    void bootToHub() {
+        boot();
+        for (int i = 0; i < 9; ++i) ASSERT_TRUE(frame());
+        loginSuccess(0, "");
+        for (int i = 0; i < 10 && sceneName() != "MapScene"; ++i) ASSERT_TRUE(frame());
+        ASSERT_EQ(sceneName(), "MapScene");
+        ASSERT_NE(pMapScene, nullptr);
+        ASSERT_TRUE(frame());  // the hub's first frame: its entry pop-ups
+    }
+
+    MapScene* hub() const { return pMapScene; }
+    nlohmann::ordered_json dump() const { return hubToJson(); }
+
+    // Releases `key` and runs `frames` frames (slides take 0.5 s).
+    void key(int keyCode, int frames = 1) {
+        press(keyCode);
+        for (int i = 0; i < frames; ++i) frame();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    void touchWidget(qv::ui::Widget* w) {
+        ASSERT_NE(w, nullptr);
+        const qv::Vec2 p = w->getWorldPosition();
+        touch(p.x, p.y);
+        frame();
+    }
+};
