@@ -399,3 +399,48 @@ TEST(CloudAnswer, NoRecordTakesTheGuestPathOnlyABrokenAnswerFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- login reload and the tour --------------------------------------------------------------------
+
+TEST_F(Hub, ALoginFinishingOnTheHubReloadsIt) {
+    bootToHub();
+    MapScene* before = hub();
+    loginResult = 1;
+    frames(2);
+    EXPECT_EQ(sceneName(), "MapScene");
+    EXPECT_NE(hub(), before) << "a fresh hub was built";
+    EXPECT_EQ(loginResult, 0);
+    EXPECT_EQ(framesLogging("loginResult replace").size(), 1u);
+}
+
+TEST_F(Hub, TheTourLeadsFromTheHeroScreenBackToTheFightTab) {
+    prefs()->setIntegerForKey("UI_GUIDESTAGE", 1);
+    fromFightScene2 = 1;  // the hub follows the first clear of the first task
+    bootToHub();
+    EXPECT_EQ(dump()["guideStage"], 1) << "a first clear keeps the tour";
+    const auto popups = dump()["popups"];
+    if (!popups.empty() && popups[0] == "FanPaiLayer")
+        key(kc::BACK, 2);  // closing the card flip continues the tour
+    else
+        hub()->uiGuideEngine();
+    frames(kSlide);
+    EXPECT_EQ(hub()->getCurrentTab(), 1) << "stage 1 opens the hero screen";
+    EXPECT_EQ(hub()->getTabIndex(), 1);
+
+    currentGuideStage = 2;  // what the hero screen's first upgrade stores
+    frames(2);
+    EXPECT_TRUE(hub()->isGuideOverlayShowing());
+    key(kc::BACK);
+    EXPECT_TRUE(boxes().empty()) << "Back is ignored while the overlay shows";
+    touchWidget(hub()->getTab(2));
+    EXPECT_EQ(hub()->getTargetTab(), 1) << "only the fight tab is let through";
+    touchWidget(hub()->getTab(0));
+    EXPECT_EQ(hub()->getTargetTab(), 0);
+    EXPECT_FALSE(hub()->isGuideOverlayShowing());
+    EXPECT_EQ(prefs()->getIntegerForKey("UI_GUIDESTAGE", -1), 3);
+    EXPECT_EQ(dump()["guideStage"], 3);
+}
+
+}  // namespace
