@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "base/Log.h"
 #include "director/TaskQueue.h"
 #include "fight/FightScene.h"
 #include "game/hub/HubFixture.h"
@@ -89,6 +90,7 @@ TEST_F(HubCloud, ProgressEarnedInAFightReachesTheServerAndSurvivesARestart) {
     startServer();
     ASSERT_EQ(record().value("gold", -1), 6543) << "the record did not survive the restart";
     testsupport::TempDir fresh;
+    qv::removeLogSink(sink);  // prepare() adds its own again
     prepare();
     qv::UserDefault::setDataDirectory(fresh.path());
     prefs()->setIntegerForKey("uid", kUid);
