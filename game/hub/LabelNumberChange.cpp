@@ -1,5 +1,6 @@
 #include "hub/LabelNumberChange.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "scene/Label.h"
@@ -16,7 +17,13 @@ LabelNumberChange* LabelNumberChange::create(float duration, int from, int to) {
 }
 
 int LabelNumberChange::valueAt(int from, int to, float t) {
-    return (int)((float)from + (float)(to - from) * t);
+    // The end shows the exact number (a float cannot hold every large int), and a float at or
+    // past 2^31 has no int to cast to: both ends are held at the int range.
+    if (t >= 1.0f) return to;
+    const float v = (float)from + ((float)to - (float)from) * t;
+    if (v >= 2147483648.0f) return INT_MAX;
+    if (v <= -2147483648.0f) return INT_MIN;
+    return (int)v;
 }
 
 void LabelNumberChange::startWithTarget(qv::Node* target) {

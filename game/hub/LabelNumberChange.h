@@ -16,7 +16,8 @@ public:
     int getFrom() const { return from_; }
     int getTo() const { return to_; }
 
-    // The number shown at progress t: from + (to - from) * t in single precision, toward zero.
+    // The number shown at progress t: from + (to - from) * t in single precision, toward zero,
+    // held within the int range; `to` itself once t reaches 1.
     static int valueAt(int from, int to, float t);
 
 private:

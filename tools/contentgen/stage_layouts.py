@@ -23,7 +23,7 @@ TASK_X = [150, 250, 350, 450, 550, 650]
 TASK_Y = 232
 TASK_TAGS = [34, 36, 38, 40, 57, 42]
 MOTO_X = [110, 230, 350]
-MOTO_Y = 118
+MOTO_Y = 132
 # The motorbike buttons as laid out: the first is always there, the others wait for activation
 # (the screen swaps in "ui_zhucaidan_zhandou_che2a.png" / "...che3a.png").
 MOTO_FRAMES = ["ui_zhucaidan_che1.png", "ui_zhucaidan_che_suo.png", "ui_zhucaidan_che_suo.png"]
@@ -85,6 +85,7 @@ FRAMES = [
 ]
 
 IMAGES = [
+    image_file("publish/ui/ui_kapai_bg.png", 680, 420, "panel", "", "#1C2236"),
     image_file("publish/ui/ui_denglu_bg.png", 680, 330, "panel", "", "#1C2236"),
     image_file("publish/ui/ui_gonggao_bg.png", 560, 340, "panel", "", "#1C2236"),
     image_file("publish/ui/ui_has_order.png", 170, 52, "button", "已领取", "#6E7890"),
@@ -154,8 +155,9 @@ def map_scene():
 
 def kapai_scene():
     kids = [
-        text("Label_Title", "翻牌奖励", (400, 412), size=32, color="#FFE080"),
-        text("Label_Tip", "首次通关！任选一张卡牌翻开领取奖励", (400, 372), size=20, color="#C8D2E6"),
+        image("Image_Bg", "publish/ui/ui_kapai_bg.png", (400, 250), res="local"),
+        text("Label_Title", "翻牌奖励", (400, 412), size=32, color="#FFE080", z=1),
+        text("Label_Tip", "首次通关！任选一张卡牌翻开领取奖励", (400, 372), size=20, color="#C8D2E6", z=1),
     ]
     for i, letter in enumerate("abcd"):
         kids.append(button("Fanpai_Button_" + letter, 20 + i, "ui_kapai_bei.png", (CARD_X[i], CARD_Y), z=2,

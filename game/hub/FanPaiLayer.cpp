@@ -1,0 +1,183 @@
+#include "hub/FanPaiLayer.h"
+
+#include "action/Actions.h"
+#include "app/JavaCall.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "director/Director.h"
+#include "hub/KeyCodeHelper.h"
+#include "hub/RewardGrant.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteFrameCache.h"
+#include "ui/ImageView.h"
+#include "ui/Text.h"
+#include "ui/Widget.h"
+
+int chou = 0;
+int jiang = 0;
+int currentPai = 0;
+
+namespace {
+const char* const kLayout = "KapaiScene.json";
+const char* const kSheet = "publish/ui/ui_stage.plist";
+const char* const kTvSheet = "publish/ui/ui_tv.plist";
+const char* const kMainSheet = "publish/ui/ui_zhujiemian.plist";
+const char* const kFocusFrame = "ui_tv_select6.png";
+const char* const kCardNames[FanPaiLayer::kCards] = {"Fanpai_Button_a", "Fanpai_Button_b", "Fanpai_Button_c",
+                                                     "Fanpai_Button_d"};
+
+struct Prize {
+    const char* face;
+    const char* image;
+    const char* text;
+};
+const Prize kPrizes[3] = {
+    {"ui_kapai_pai2.png", "ui_kapai_1.png", "获得 血瓶×1"},
+    {"ui_kapai_pai3.png", "ui_kapai_2q.png", "获得 金币×2000"},
+    {"ui_kapai_pai3.png", "ui_kapai_1w.png", "获得 金币×8000"},
+};
+}  // namespace
+
+int FanPaiLayer::prizeOf(int e) {
+    if (e < 40) return 1;
+    if (e < 70) return 2;
+    return 3;
+}
+
+void FanPaiLayer::grantPrize(int j) {
+    switch (j) {
+        case 1:
+            RewardGrant::addXueping(1);
+            break;
+        case 2:
+            RewardGrant::addJinbi(2000);
+            JavaCall::uploadDataPointTwo(10, 2000);
+            break;
+        case 3:
+            RewardGrant::addJinbi(8000);
+            JavaCall::uploadDataPointTwo(10, 8000);
+            break;
+        default:
+            return;
+    }
+    RewardGrant::postSnapshot();
+}
+
+FanPaiLayer* FanPaiLayer::create() {
+    auto* layer = new FanPaiLayer();
+    layer->init();
+    layer->autorelease();
+    return layer;
+}
+
+bool FanPaiLayer::init() {
+    chou = 0;
+    jiang = 0;
+    currentPai = 0;
+    qv::SpriteFrameCache* cache = qv::SpriteFrameCache::getInstance();
+    for (const char* sheet : {kSheet, kTvSheet, kMainSheet})
+        if (!cache->isFrameLoaded(sheet)) cache->addSpriteFramesWithFile(sheet);
+
+    // The dim sprite behind the cards keeps the hub readable but quiet.
+    if (auto* dim = qv::Sprite::createWithSpriteFrameName("ui_bantouming.png")) {
+        const qv::Size s = dim->getContentSize();
+        if (s.width > 0 && s.height > 0) dim->setScale(800 / s.width, 480 / s.height);
+        dim->setPosition(qv::Vec2(400, 240));
+        addChild(dim, -1);
+    }
+    loadLayout(kLayout, kRootTag);
+    for (int i = 0; i < kCards; ++i) cards_[i] = bindButton(kCardNames[i]);
+    exit_ = bindButton("Fanpai_tuichu");
+    face_ = dynamic_cast<qv::ui::ImageView*>(findWidget("Fanpai_Btn_beimian_a"));
+    prize_ = dynamic_cast<qv::ui::ImageView*>(findWidget("Fanpai_jiang_a"));
+    prizeText_ = dynamic_cast<qv::ui::Text*>(findWidget("Label_Jiang"));
+
+    auto* mark = qv::ui::ImageView::create(kFocusFrame, qv::ui::TextureResType::PLIST);
+    mark->setScale9Enabled(true);
+    mark->setVisible(false);
+    addChild(mark, 1);
+    setFocusMark(mark, qv::Size(15, 15));
+    requestFocusView(cards_[0]);
+    listenForKeys();
+    return true;
+}
+
+int FanPaiLayer::cardIndex(const qv::ui::Widget* w) const {
+    for (int i = 0; i < kCards; ++i)
+        if (w && cards_[i] == w) return i;
+    return -1;
+}
+
+void FanPaiLayer::chouJiang(qv::ui::Widget* card) {
+    const int index = cardIndex(card);
+    if (chou == 1 || index < 0) return;  // one card per screen
+    chou = 1;
+    currentPai = index + 1;
+    if (exit_) exit_->setTouchEnabled(false);
+    for (qv::ui::Widget* c : cards_)
+        if (c) c->setTouchEnabled(false);
+    jiang = prizeOf((int)(qv::Random::next01() * 100));
+    // Granted now: "FANPAI" is already stored, so this screen is never offered again and the
+    // prize must not wait for the animation.
+    grantPrize(jiang);
+    qv::log("FanPaiLayer: card %d, prize %d", currentPai, jiang);
+    card->runAction(
+        qv::Sequence::create({qv::Blink::create(1.0f, 5), qv::FadeOut::create(0.6f),
+                              qv::CallFuncN::create([this](qv::Node* n) { actionCallbackN(n); })}));
+}
+
+void FanPaiLayer::actionCallbackN(qv::Node* card) {
+    card->setVisible(false);
+    if (auto* w = dynamic_cast<qv::ui::Widget*>(card)) w->setTouchEnabled(false);
+    const Prize& p = kPrizes[(jiang >= 1 && jiang <= 3 ? jiang : 1) - 1];
+    const qv::Vec2 at = card->getPosition();
+    if (face_) {
+        face_->loadTexture(p.face, qv::ui::TextureResType::PLIST);
+        face_->setPosition(at);
+        face_->setVisible(true);
+    }
+    if (prizeText_) prizeText_->setString(p.text);
+    if (!prize_) {
+        actionCallback();
+        return;
+    }
+    prize_->loadTexture(p.image, qv::ui::TextureResType::PLIST);
+    prize_->setPosition(qv::Vec2(at.x, at.y - 50));
+    prize_->setLocalZOrder(88);
+    prize_->setVisible(true);
+    prize_->runAction(qv::Sequence::create({qv::ScaleTo::create(1.0f, 2.0f), qv::ScaleTo::create(0.2f, 1.0f),
+                                            qv::CallFunc::create([this] { actionCallback(); })}));
+}
+
+void FanPaiLayer::actionCallback() {
+    if (exit_) exit_->setTouchEnabled(true);
+    // The cards take touches again, but chou keeps a second one from drawing.
+    for (qv::ui::Widget* c : cards_)
+        if (c && c->isVisible()) c->setTouchEnabled(true);
+    revealed_ = true;
+    lingJiang();
+}
+
+void FanPaiLayer::lingJiang() { RewardGrant::showSuccess(this); }
+
+void FanPaiLayer::onButtonClicked(qv::ui::Widget* widget, int tag) {
+    if (tag == kTagExit) {
+        setVisible(false);
+    } else if (tag >= kTagFirstCard && tag < kTagFirstCard + kCards) {
+        chouJiang(widget);
+    }
+}
+
+bool FanPaiLayer::onKeyReleased(int keyCode) {
+    const int at = cardIndex(getFocused());
+    if (KeyCodeHelper::isBackKeyCode(keyCode)) {
+        setVisible(false);
+    } else if (KeyCodeHelper::isLeftKeyCode(keyCode) && at > 0) {
+        requestFocusView(cards_[at - 1]);
+    } else if (KeyCodeHelper::isRightKeyCode(keyCode) && at >= 0 && at + 1 < kCards) {
+        requestFocusView(cards_[at + 1]);
+    } else if (KeyCodeHelper::isOkKeyCode(keyCode)) {
+        pressFocused();
+    }
+    return true;  // modal: every key stops here
+}

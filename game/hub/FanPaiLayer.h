@@ -1,0 +1,58 @@
+// FanPaiLayer: the card flip after a task's first clear. Four cards face down; the first one
+// turned draws the prize and grants it at once (the blink, fade and zoom only show it), so
+// closing the screen during the animation never loses it. One card per screen. Left / Right
+// move the focus frame along the cards, OK turns the focused one, Back closes; every key stops
+// here while it is shown.
+#pragma once
+#include "hub/ScreenLayer.h"
+
+namespace qv::ui {
+class ImageView;
+class Text;
+}  // namespace qv::ui
+
+extern int chou;        // 1 once a card has been turned on this screen
+extern int jiang;       // prize of the turned card: 1 blood bottle, 2 2000 gold, 3 8000 gold
+extern int currentPai;  // 1-4: the turned card, 0 before
+
+class FanPaiLayer : public ScreenLayer {
+public:
+    static constexpr int kRootTag = 10003;
+    static constexpr int kTagExit = 19;
+    static constexpr int kTagFirstCard = 20;  // cards a-d are 20-23
+    static constexpr int kCards = 4;
+
+    static FanPaiLayer* create();
+
+    // The prize for e = integer part of 100 x r: 1 below 40, 2 below 70, else 3.
+    static int prizeOf(int e);
+    // Gives prize `j` (1-3) to the player.
+    static void grantPrize(int j);
+
+    // Touch end of a card: turns it (only the first card of the screen).
+    void chouJiang(qv::ui::Widget* card);
+    void actionCallbackN(qv::Node* card);
+    void actionCallback();
+    void lingJiang();
+
+    qv::Node* getFocusFrame() const { return getFocusMark(); }
+    qv::ui::Widget* getCard(int i) const { return i >= 0 && i < kCards ? cards_[i] : nullptr; }
+    // The prize has been shown (the zoom finished).
+    bool isRevealed() const { return revealed_; }
+    std::string getDescription() const override { return "FanPaiLayer"; }
+
+protected:
+    void onButtonClicked(qv::ui::Widget* widget, int tag) override;
+    bool onKeyReleased(int keyCode) override;
+
+private:
+    bool init();
+    int cardIndex(const qv::ui::Widget* w) const;
+
+    qv::ui::Widget* cards_[kCards] = {};
+    qv::ui::Widget* exit_ = nullptr;
+    qv::ui::ImageView* face_ = nullptr;   // "Fanpai_Btn_beimian_a"
+    qv::ui::ImageView* prize_ = nullptr;  // "Fanpai_jiang_a"
+    qv::ui::Text* prizeText_ = nullptr;   // "Label_Jiang"
+    bool revealed_ = false;
+};
