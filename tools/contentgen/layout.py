@@ -55,7 +55,7 @@ def head_state():
     return [
         image("HeadStateUI_BG", "ui_zhandou_renwu_xinxi.png", (155, 438)),
         image("Image_Touxiang", "ui_zhandou_touxiang.png", (40, 440), z=1),
-        text("Label_LvTitle", "等级", (24, 404), size=14, color="#C8D2E6", z=1),
+        text("Label_LvTitle", "等级", (24, 404), size=16, color="#C8D2E6", z=1),
         text("Label_Lv", "1", (54, 404), size=16, color="#FFE080", z=1),
         image("Image_RedBarBG", "ui_zhandou_renwu_barbg.png", (190, 452), z=1),
         widget("LoadingBar", "RedBar", (190, 452), image="ui_zhandou_renwu_red.png", res=PLIST, percent=100, z=2),
@@ -118,9 +118,10 @@ def talk_panel():
         image("Image_TalkBG", "ui_zhandou_duihua.png", (590, 72)),
         image("Image_TalkHead", "ui_zhandou_touxiang.png", (330, 100), scale=1.4, z=1),
         text("Label_TalkName", "暴力骑士", (330, 40), size=16, color="#FFE080", z=1),
-        widget("Button", "Button_TalkNext", (760, 22), tag=2037, normal="publish/ui/ui_msgbox_btn.png",
-               pressed="publish/ui/ui_msgbox_btn_down.png", text="继续", fontSize=16, textColor="#FFFFFF",
-               scale=0.7, z=2),
+        # drawn at 0.9: its text stays 16 px or more, readable from the sofa
+        widget("Button", "Button_TalkNext", (748, 30), tag=2037, normal="publish/ui/ui_msgbox_btn.png",
+               pressed="publish/ui/ui_msgbox_btn_down.png", text="继续", fontSize=18, textColor="#FFFFFF",
+               scale=0.9, z=2),
     ])
 
 
