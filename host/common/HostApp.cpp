@@ -178,24 +178,26 @@ int runHost(const HostOptions& o) {
     }
     std::optional<long> seed = o.seed;
     if (seed) qv::Random::setFixedSeed(*seed);
-    HostHooks::applyOptions(o);
-
-    if (o.dumpConfig) return HostHooks::dumpConfig();
-    if (o.checkAssets) return HostHooks::checkAssets();
 
     InputScript script;
-    if (!o.input.empty()) {
+    HostOptions game = o;
+    if (!o.input.empty() && !o.dumpConfig && !o.checkAssets) {
         std::string err;
         if (!script.load(o.input, err)) {
             std::fprintf(stderr, "quorvex: --input: %s\n", err.c_str());
             return 2;
         }
-        // A recorded session names its seed; the command line still wins.
+        // A recorded session names its seed and date; the command line still wins.
         if (!seed && script.seed()) {
             seed = script.seed();
             qv::Random::setFixedSeed(*seed);
         }
+        if (game.today.empty()) game.today = script.today();
     }
+    HostHooks::applyOptions(game);
+
+    if (o.dumpConfig) return HostHooks::dumpConfig();
+    if (o.checkAssets) return HostHooks::checkAssets();
 
     // A recorded session runs on one seed, so that every fight of it can be replayed.
     SessionRecorder recorder;
@@ -205,7 +207,7 @@ int runHost(const HostOptions& o) {
             qv::Random::setFixedSeed(*seed);
         }
         std::string err;
-        if (!recorder.open(o.record, *seed, sessionDate(), err)) {
+        if (!recorder.open(o.record, *seed, game.today.empty() ? sessionDate() : game.today, err)) {
             std::fprintf(stderr, "quorvex: --record: %s\n", err.c_str());
             return 2;
         }
