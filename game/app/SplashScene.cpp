@@ -151,17 +151,11 @@ void SplashScene::update(float dt) {
     int next = -1;  // the step's new counter and bar value; -1: not one of the eight steps
     switch (c) {
         case 0:
-            loadingGuideData();
-            loadingHeroData();
-            loadingTaskData();
-            loadingEnemyData();
-            loadingWeaponData();
+            ConfigLoader::loadingStep(0);
             next = 29;
             break;
         case 29:
-            loadingSkillData();
-            loadingTalkData();
-            loadingMiscData();
+            ConfigLoader::loadingStep(1);
             loadingSaveData();
             NetworkHelper::initBaseUrl();
             next = 39;
@@ -226,12 +220,29 @@ void SplashScene::toMainMenuScene() {
     qv::log("SplashScene update");
     if (!loginStarted_) {
         if (DataManager::isLogin()) {
-            DataManager::fetchGameData();
+            if (baseUrl.empty()) {
+                // No cloud to fetch from: the account plays on the local progress instead of
+                // waiting for an answer that can never come.
+                qv::log("SplashScene: account %d has no cloud address; playing on the local progress",
+                        loginUid);
+                DataManager::onGetDataComplete(REQUEST_SUCCESS, "");
+            } else {
+                DataManager::fetchGameData();
+                fetching_ = true;
+            }
             JavaCall::uploadDataPointTwo(2, -1);
         } else {
             JavaCall::startLoginActivity();
         }
         loginStarted_ = true;
+        return;
+    }
+    if (fetching_ && loginResult != 1 && !DataManager::isLogin()) {
+        // The fetch failed (the toast is shown, the account forgotten): the host is asked for a
+        // login, so a player with only a remote is never left on a full bar with no way on.
+        fetching_ = false;
+        qv::log("SplashScene: the cloud fetch failed; asking the host for a login");
+        JavaCall::startLoginActivity();
         return;
     }
     if (loginResult != 1) return;
@@ -260,6 +271,20 @@ void SplashScene::loadingSkillData() { ConfigLoader::loadingSkillData(); }
 void SplashScene::loadingTalkData() { ConfigLoader::loadingTalkData(); }
 void SplashScene::loadingMiscData() { ConfigLoader::loadingMiscData(); }
 void SplashScene::loadingSaveData() { ProgressStore::loadingSaveData(); }
+
+std::vector<std::string> SplashScene::preloadFiles() {
+    std::vector<std::string> out;
+    for (const char* f : kListA) out.push_back(f);
+    for (const char* f : kListB) out.push_back(f);
+    for (const char* f : kListC) out.push_back(f);
+    for (const ThreeFiles& f : kListD) out.insert(out.end(), {f.image, f.plist, f.config});
+    for (const char* f : kSheetsE) out.push_back(f);
+    for (const ThreeFiles& f : kListE) out.insert(out.end(), {f.image, f.plist, f.config});
+    for (const char* f : kSheetsF) out.push_back(f);
+    out.push_back(kLayoutFile);
+    out.push_back(kBackground);
+    return out;
+}
 
 void SplashScene::loadingMusicData() {
     MusicPlay::init();

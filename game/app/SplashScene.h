@@ -3,6 +3,9 @@
 // the player's progress is ready and replaces the scene with the next one (app/SceneRouter.h).
 // Back opens the exit box at any time; a confirmed exit ends the application once the bar is full.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "base/Ref.h"
 #include "scene/Scene.h"
 
@@ -41,6 +44,9 @@ public:
     static void loadingMiscData();
     static void loadingSaveData();
     static void loadingMusicData();
+    // Every file the loading steps preload (animations, their sheets and images, sprite sheets),
+    // in loading order: what --check-assets must find.
+    static std::vector<std::string> preloadFiles();
 
     int getLoadingCounter() const { return counter_; }
     float getPercent() const;
@@ -61,5 +67,6 @@ private:
     int counter_ = 0;
     float percent_ = 0;  // what the bar shows (kept even without a bar widget)
     bool loginStarted_ = false;
+    bool fetching_ = false;            // the cloud fetch of a stored account is under way
     qv::RefPtr<MsgboxLayer> exitBox_;  // the exit box while one exists
 };

@@ -8,12 +8,18 @@
 #include <set>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <nlohmann/json.hpp>
 
+#include "app/MusicPlay.h"
+#include "app/SplashScene.h"
 #include "armature/ArmatureDataManager.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/Value.h"
+#include "config/ConfigData.h"
+#include "config/ConfigLoader.h"
 #include "particle/ParticleSystemQuad.h"
 #include "render/Image.h"
 #include "scene/BMFont.h"
@@ -26,6 +32,96 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Files the game names in its code, beyond the loading scene's lists: the settings it reads at
+// start-up, the layouts of its screens and panels, the maps of the tutorial, and the bitmap fonts
+// it draws numbers with (with the characters it draws).
+const char* const kSettingsFiles[] = {"setting/guide.xml", "setting/hero.xml",   "setting/task.xml",
+                                      "setting/enemy.xml", "setting/weapon.xml", "setting/skill.xml",
+                                      "setting/talk.xml",  "setting/misc.xml"};
+struct CodeFont {
+    const char* file;
+    const char* chars;
+};
+const CodeFont kCodeFonts[] = {{"fonts/jianxuezi.fnt", "-0123456789"}};
+constexpr int kTutorialMap = 11;
+
+// UTF-8 text as code points (a broken sequence reads as U+FFFD).
+std::vector<uint32_t> codePoints(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = (unsigned char)s[i];
+        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n; ++k) cp = (cp << 6) | ((unsigned char)s[i + k] & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+std::string utf8(uint32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += (char)cp;
+    } else if (cp < 0x800) {
+        s += (char)(0xC0 | (cp >> 6));
+        s += (char)(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += (char)(0xE0 | (cp >> 12));
+        s += (char)(0x80 | ((cp >> 6) & 0x3F));
+        s += (char)(0x80 | (cp & 0x3F));
+    } else {
+        s += (char)(0xF0 | (cp >> 18));
+        s += (char)(0x80 | ((cp >> 12) & 0x3F));
+        s += (char)(0x80 | ((cp >> 6) & 0x3F));
+        s += (char)(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+// Decodes sounds through the mixer on its silent driver, so no sound device is needed.
+class SoundDecoder {
+public:
+    SoundDecoder() {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error_ = SDL_GetError();
+            return;
+        }
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            error_ = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        open_ = true;
+    }
+    ~SoundDecoder() {
+        if (!open_) return;
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    // "" when the file decodes, else the reason.
+    std::string decode(const std::string& path) {
+        if (!open_) return "no decoder: " + error_;
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) return std::string("does not decode: ") + Mix_GetError();
+        const bool empty = chunk->alen == 0;
+        Mix_FreeChunk(chunk);
+        return empty ? "decodes to no sound at all" : "";
+    }
+
+private:
+    bool open_ = false;
+    std::string error_;
+};
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -69,6 +165,7 @@ public:
         for (const auto& f : maps_) checkMap(f);
         for (const auto& f : layouts_) checkLayout(f);
         for (const auto& f : settings_) checkSettings(f);
+        checkNamed(root);
 
         qv::setLogToStderr(true);
         qv::FileUtils::setAssetRoot(oldRoot);
@@ -212,6 +309,19 @@ private:
         if (logged(f, lines)) return;
         if (!font) return fail(f, "not usable as a bitmap font");
         for (const auto& page : font->pages) image(f, page, "font page");
+        if (font->glyphs.empty()) fail(f, "holds no characters");
+        std::vector<qv::Image> pages(font->pages.size());
+        std::vector<bool> loaded(font->pages.size());
+        for (size_t i = 0; i < pages.size(); ++i) loaded[i] = pages[i].loadAsset(font->pages[i]);
+        for (const auto& [cp, g] : font->glyphs) {
+            if (g.page < 0 || (size_t)g.page >= pages.size()) {
+                fail(f, "character \"" + utf8(cp) + "\" is on page " + std::to_string(g.page) +
+                            ", which the font lacks");
+            } else if (loaded[g.page] && (g.x < 0 || g.y < 0 || g.x + g.width > pages[g.page].width ||
+                                          g.y + g.height > pages[g.page].height)) {
+                fail(f, "character \"" + utf8(cp) + "\" lies outside its page image");
+            }
+        }
     }
 
     void checkMap(const std::string& f) {
@@ -263,7 +373,10 @@ private:
             std::string fnt = str("font");
             std::shared_ptr<const qv::BMFont> font;
             captured([&] { font = qv::BMFont::load(fnt); });
-            if (!font) fail(f, widget + " names the bitmap font \"" + fnt + "\", which does not load");
+            if (!font)
+                fail(f, widget + " names the bitmap font \"" + fnt + "\", which does not load");
+            else
+                fontHolds(f, fnt, str("text"));
         }
         for (const auto& [k, v] : j.items())
             if (v.is_object() || v.is_array()) layoutRefs(f, v, depth + 1);
@@ -274,6 +387,98 @@ private:
         logged(f, captured([&] { qv::PlistReader::readDictionary(f); }));
     }
 
+    // What the game names must be there: a file that is present has been loaded above, so here
+    // only presence is left to check, plus what the settings tables name.
+    void named(const std::string& file, const std::string& why) {
+        if (!qv::FileUtils::exists(file)) fail(file, "missing; " + why);
+    }
+
+    void checkNamed(const std::string& root) {
+        for (const char* f : kSettingsFiles) named(f, "the game reads it at start-up");
+        for (const std::string& f : SplashScene::preloadFiles()) named(f, "the loading scene preloads it");
+        for (const std::string& f : namedLayouts()) named(f, "a screen of the game loads it");
+        for (int layer = 1; layer <= 4; ++layer)
+            named("map/scene" + std::to_string(kTutorialMap) + "_" + std::to_string(layer) + ".tmx",
+                  "the tutorial rides on it");
+        for (const CodeFont& cf : kCodeFonts) {
+            named(cf.file, "the fight draws numbers with it");
+            fontHolds(cf.file, cf.file, cf.chars);
+        }
+        checkTasks();
+        checkSounds(root);
+    }
+
+    // The tables as the loading scene fills them; then every road map and enemy kind of every task.
+    void checkTasks() {
+        captured([] {
+            resetConfigData();
+            ConfigLoader::loadingAll();
+        });
+        const char* const taskFile = "setting/task.xml";
+        const char* const enemyFile = "setting/enemy.xml";
+        std::set<int> reportedKinds;
+        for (int i = 0; i < kTaskCount; ++i) {
+            const TaskRecord& t = TaskData[i];
+            const std::string task = "task " + std::to_string(i / kTasksPerScene + 1) + "-" +
+                                     std::to_string(i % kTasksPerScene + 1);
+            if (t.WAVE <= 0) fail(taskFile, task + " has no wave: its fight could never be won");
+            if (t.roadMapCount <= 0) fail(taskFile, task + " names no road map");
+            std::set<int> maps(t.roadMapNumber.begin(), t.roadMapNumber.end());
+            for (int m : maps)
+                for (int layer = 1; layer <= 4; ++layer)
+                    named("map/scene" + std::to_string(m) + "_" + std::to_string(layer) + ".tmx",
+                          "the road map of " + task);
+            for (size_t w = 0; w < t.waveEnemyType.size(); ++w) {
+                for (int kind : t.waveEnemyType[w]) {
+                    const std::string where = task + " wave " + std::to_string(w + 1);
+                    const bool ordinary = kind >= 1 && kind <= 6, boss = kind >= 51 && kind <= 56;
+                    if (!ordinary && !boss) {
+                        fail(taskFile,
+                             where + " names enemy kind " + std::to_string(kind) + ", which does not exist");
+                        continue;
+                    }
+                    if (!reportedKinds.insert(kind).second) continue;
+                    const std::string& name = ordinary ? NpcData[kind - 1].NAME : BossData[kind - 51].NAME;
+                    if (name.empty()) {
+                        fail(enemyFile, "enemy kind " + std::to_string(kind) + " (named by " + where +
+                                            ") has no entry ENEMY" + std::to_string(kind));
+                    } else if (!qv::armature::ArmatureDataManager::getInstance()->getArmatureData(name)) {
+                        fail("armature/" + name + ".ExportJson", "the animation of enemy kind " +
+                                                                     std::to_string(kind) + " (named by " +
+                                                                     where + ") is missing or does not load");
+                    }
+                }
+            }
+        }
+    }
+
+    void checkSounds(const std::string& root) {
+        SoundDecoder decoder;
+        for (int t = 0; t < MUSIC_TYPE_COUNT; ++t) {
+            const char* f = MusicPlay::fileOf(static_cast<MusicType>(t));
+            if (!f) continue;
+            ++checked_;
+            if (!qv::FileUtils::exists(f)) {
+                fail(f, "missing; the sound table plays it");
+                continue;
+            }
+            const std::string reason = decoder.decode(root + "/" + f);
+            if (!reason.empty()) fail(f, reason);
+        }
+    }
+
+    // Every character `chars` must be in the font, with its pixels inside its page image.
+    void fontHolds(const std::string& file, const std::string& fnt, const std::string& chars) {
+        std::shared_ptr<const qv::BMFont> font;
+        captured([&] { font = qv::BMFont::load(fnt); });
+        if (!font) return;  // reported where it is loaded or named
+        std::string lacking;
+        for (uint32_t cp : codePoints(chars))
+            if (!font->glyph(cp) && lacking.find(utf8(cp)) == std::string::npos) lacking += utf8(cp);
+        if (!lacking.empty())
+            fail(file, "the bitmap font \"" + fnt + "\" lacks the characters \"" + lacking + "\"");
+    }
+
     std::ostream& out_;
     std::vector<std::string> plists_, animations_, fonts_, maps_, layouts_, settings_;
     std::map<std::string, std::string> images_;  // asset -> "" when it decodes, else the reason
@@ -281,6 +486,31 @@ private:
     int checked_ = 0;
 };
 }  // namespace
+
+const std::vector<std::string>& namedLayouts() {
+    static const std::vector<std::string> layouts = {
+        "publish/LoadingScene.json",
+        "publish/StartScene.json",
+        "publish/MessageboxLayerScene.json",
+        "publish/PromptLayerScene.json",
+        "publish/HelpScene.json",
+        "publish/ZhandoujiemianScene.json",
+        "publish/BonusLayerScene.json",
+        "publish/FightFailureScene.json",
+        "publish/ChangeWeaponLayerScene.json",
+        "publish/BaseScene.json",
+        "publish/MapScene.json",
+        "publish/KapaiScene.json",
+        "publish/layer_denglu.json",
+        "publish/layer_gonggao.json",
+        "publish/HeroLayerScene.json",
+        "publish/JiNengLayerScene.json",
+        "publish/WuqiScene.json",
+        "publish/ChekuScene.json",
+        "publish/StoreScene.json",
+    };
+    return layouts;
+}
 
 int checkAllAssets(const std::string& root, std::ostream& out) { return Checker(out).run(root); }
 

@@ -1,10 +1,17 @@
 // AssetCheck: `quorvex --check-assets`. Loads every content file of an asset root with the
 // engine's own loaders — layouts, skeletal animations, sprite sheets, particle emitters, tiled
-// maps, bitmap fonts, settings property lists — and the images and sprite frames they name,
-// then prints one line per failing file with the reason and a summary.
+// maps, bitmap fonts, settings property lists — and the images and sprite frames they name; then
+// checks that everything the game names is there: the settings files, the loading scene's files,
+// the screens' layouts, every task's road maps and enemy kinds with their animations, the sound
+// table's sounds (decoded), and that bitmap fonts hold the characters drawn with them. Prints one
+// line per failing file with the reason and a summary.
 #pragma once
 #include <ostream>
 #include <string>
+#include <vector>
+
+// The layouts the game's screens and panels load (asset names), each of which must exist.
+const std::vector<std::string>& namedLayouts();
 
 // 0 when every file loads, 1 when any fails (or the root is no folder). Lines go to `out`.
 int checkAllAssets(const std::string& root, std::ostream& out);
