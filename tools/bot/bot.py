@@ -41,6 +41,8 @@ def main():
         ap.error("--max-tries must be at least 1")
 
     say = (lambda *m: None) if a.quiet else (lambda *m: print(*m, file=sys.stderr, flush=True))
+    if a.out and os.path.dirname(a.out):
+        os.makedirs(os.path.dirname(a.out), exist_ok=True)
     out = open(a.out, "a") if a.out else None
     game = Game(a.quorvex, a.data, seed=a.seed, assets=a.assets, record=a.record, log=a.log,
                 extra=(["--today", a.today] if a.today else []) + (["--screenshot", a.screenshot] if a.screenshot else []),

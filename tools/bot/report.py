@@ -63,10 +63,11 @@ def main():
     won = [r for r in tasks if r.get("result") == "won"]
     frames = sum(r.get("fightFrames", 0) for r in tasks) + sum(r.get("fightFrames", 0) for r in tutorial)
     tries = sum(r.get("tries", 0) for r in tasks)
-    out.append("Totals: %d tries for %d tasks, %.2f hours of fight time (%d frames at 60 per second), "
-               "final level %d%s." % (tries, len(won), frames / 60.0 / 3600.0, frames,
-                                       tasks[-1].get("level", 0) if tasks else 0,
-                                       ", wall time %.0f s" % a.wall if a.wall else ""))
+    played = max([r.get("frame", 0) for r in rows] + [0])
+    out.append("Totals: %d tries for %d tasks; %.2f hours of play (%d frames at 60 a second, menus included), "
+               "%.2f hours of it in fights; final level %d%s." % (
+                   tries, len(won), played / 60.0 / 3600.0, played, frames / 60.0 / 3600.0,
+                   tasks[-1].get("level", 0) if tasks else 0, "; wall time %.0f s" % a.wall if a.wall else ""))
     for r in stuck:
         out.append("Stopped: %s" % r.get("error"))
     cleared = max([r.get("passedLevel", 0) for r in tasks] + [0])
