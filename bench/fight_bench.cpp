@@ -54,14 +54,7 @@ void boot() {
     resetConfigData();
     resetHostCallbacks();
     resetFightGlobals();
-    ConfigLoader::loadingGuideData();
-    ConfigLoader::loadingHeroData();
-    ConfigLoader::loadingTaskData();
-    ConfigLoader::loadingEnemyData();
-    ConfigLoader::loadingWeaponData();
-    ConfigLoader::loadingSkillData();
-    ConfigLoader::loadingTalkData();
-    ConfigLoader::loadingMiscData();
+    ConfigLoader::loadingAll();
     for (auto& t : TalkData) t.MAX = 0;
     std::error_code ec;
     const fs::path root = QUORVEX_ASSET_DIR;

@@ -1,6 +1,7 @@
 #include "config/ConfigDump.h"
 
 #include "config/ConfigData.h"
+#include "config/ConfigFields.h"
 
 namespace {
 
@@ -41,124 +42,30 @@ json texts(const std::string* list, int n) {
     return a;
 }
 
-json hero(const HeroRecord& h) {
-    return {{"ID", h.ID},
-            {"NAME", utf8(h.NAME)},
-            {"TYPE", h.TYPE},
-            {"HP", h.HP},
-            {"ATTACK", h.ATTACK},
-            {"DEFENCE", h.DEFENCE},
-            {"MISSX", h.MISSX},
-            {"MISSG", h.MISSG},
-            {"HITX", h.HITX},
-            {"HITG", h.HITG},
-            {"BIGHITX", h.BIGHITX},
-            {"BIGHITG", h.BIGHITG},
-            {"LV1", h.LV1},
-            {"SPEED", h.SPEED},
-            {"INTERVAL", h.INTERVAL},
-            {"RELIFETIME", h.RELIFETIME},
-            {"RELIFEHP", h.RELIFEHP},
-            {"RELIFEMP", h.RELIFEMP},
-            {"HITGROUP_INTERVAL", h.HITGROUP_INTERVAL},
-            {"BIGHIT_INTERVAL", h.BIGHIT_INTERVAL}};
-}
-
-json weaponRec(const WeaponRecord& w) {
-    return {{"ID", w.ID},     {"NAME", utf8(w.NAME)}, {"INTRO", utf8(w.INTRO)},
-            {"TYPE", w.TYPE}, {"ATTACK", w.ATTACK},   {"MISS", w.MISS},
-            {"HIT", w.HIT},   {"BIGHIT", w.BIGHIT},   {"LV", w.LV}};
-}
-
-json skillRec(const SkillRecord& s) {
-    return {{"ID", s.ID},
-            {"NAME", utf8(s.NAME)},
-            {"INTRO", utf8(s.INTRO)},
-            {"ATTACK", s.ATTACK},
-            {"CD", s.CD},
-            {"CDLONG", s.CDLONG},
-            {"JINBISHENGJI", s.JINBISHENGJI},
-            {"JINBISHENGJI_DIZENG", s.JINBISHENGJI_DIZENG}};
-}
-
-json motoRec(const MotoRecord& m) {
-    return {{"ID", m.ID},
-            {"NAME", utf8(m.NAME)},
-            {"INTRO", utf8(m.INTRO)},
-            {"DEFENCE", m.DEFENCE},
-            {"ATTACK", m.ATTACK},
-            {"JINBI", m.JINBI},
-            {"JINBISHENGJI", m.JINBISHENGJI},
-            {"JINBISHENGJI_DIZENG", m.JINBISHENGJI_DIZENG},
-            {"CD", m.CD},
-            {"LV", m.LV}};
-}
-
-json npcRec(const NpcRecord& n) {
-    return {{"ID", n.ID},
-            {"NAME", utf8(n.NAME)},
-            {"INTRO", utf8(n.INTRO)},
-            {"TYPE", n.TYPE},
-            {"HP", n.HP},
-            {"ATTACK", n.ATTACK},
-            {"DEFENCE", n.DEFENCE},
-            {"DISTANCE", n.DISTANCE},
-            {"MISSX", n.MISSX},
-            {"MISSG", n.MISSG},
-            {"HITX", n.HITX},
-            {"HITG", n.HITG},
-            {"BIGHITX", n.BIGHITX},
-            {"BIGHITG", n.BIGHITG},
-            {"EXP", n.EXP},
-            {"HP_LV", n.HP_LV},
-            {"ATTACK_LV", n.ATTACK_LV},
-            {"DEFENCE_LV", n.DEFENCE_LV}};
-}
-
-json bossRec(const BossRecord& b) {
-    return {{"ID", b.ID},
-            {"NAME", utf8(b.NAME)},
-            {"INTRO", utf8(b.INTRO)},
-            {"TYPE", b.TYPE},
-            {"HP", b.HP},
-            {"ATTACK", b.ATTACK},
-            {"DEFENCE", b.DEFENCE},
-            {"DISTANCE", b.DISTANCE},
-            {"MISSX", b.MISSX},
-            {"MISSG", b.MISSG},
-            {"HITX", b.HITX},
-            {"HITG", b.HITG},
-            {"BIGHITX", b.BIGHITX},
-            {"BIGHITG", b.BIGHITG},
-            {"SKILLS", b.SKILLS},
-            {"SKILLG", b.SKILLG},
-            {"SKILLTIME", b.SKILLTIME},
-            {"EXP", b.EXP},
-            {"HP_LV", b.HP_LV},
-            {"ATTACK_LV", b.ATTACK_LV},
-            {"DEFENCE_LV", b.DEFENCE_LV}};
+// A record through its field table: one member per field, named as the field.
+template <typename R>
+json record(const R& r, const std::vector<Field<R>>& fields, json o = json::object()) {
+    for (const Field<R>& f : fields) {
+        if (f.kind == FieldKind::Text) {
+            o[f.name] = utf8(r.*f.text);
+        } else {
+            o[f.name] = r.*f.number;
+        }
+    }
+    return o;
 }
 
 json taskRec(const TaskRecord& t) {
     json waves = json::array();
     for (const auto& w : t.waveTexts) waves.push_back(utf8(w));
-    return {{"SCENE", t.SCENE},
-            {"TASK", t.TASK},
-            {"TASKMAX", t.TASKMAX},
-            {"INTRO", utf8(t.INTRO)},
-            {"GAMETYPE", t.GAMETYPE},
-            {"waveTexts", waves},
-            {"waveEnemyType", t.waveEnemyType},
-            {"waveEnemyCount", t.waveEnemyCount},
-            {"waveGroupCount", t.waveGroupCount},
-            {"WAVE", t.WAVE},
-            {"WAVEINTERVAL", t.WAVEINTERVAL},
-            {"MAPFRONT", t.MAPFRONT},
-            {"TWOGAI3", t.TWOGAI3},
-            {"ROADMAP", utf8(t.ROADMAP)},
-            {"roadMapNumber", t.roadMapNumber},
-            {"roadMapRepeat", t.roadMapRepeat},
-            {"roadMapCount", t.roadMapCount}};
+    return record(t, taskFields(),
+                  {{"waveTexts", waves},
+                   {"waveEnemyType", t.waveEnemyType},
+                   {"waveEnemyCount", t.waveEnemyCount},
+                   {"waveGroupCount", t.waveGroupCount},
+                   {"roadMapNumber", t.roadMapNumber},
+                   {"roadMapRepeat", t.roadMapRepeat},
+                   {"roadMapCount", t.roadMapCount}});
 }
 
 json talkRec(const TalkRecord& t) {
@@ -171,43 +78,20 @@ json talkRec(const TalkRecord& t) {
 }
 
 json guideTalk(const GuideTalk& t) {
-    json o = {{"ROLE1", t.ROLE1}, {"ROLE2", t.ROLE2}, {"TEXT1", utf8(t.TEXT1)}, {"TEXT2", utf8(t.TEXT2)}};
-    if (t.lines == 3) {
-        o["ROLE3"] = t.ROLE3;
-        o["TEXT3"] = utf8(t.TEXT3);
-    }
-    return o;
+    json o = record(t, guideTalkFields());
+    return t.lines == 3 ? record(t, guideThirdLineFields(), o) : o;
 }
 
 json guide(const GuideRecord& g) {
     json talks = json::array();
     for (int i = 0; i < 7; ++i) talks.push_back(guideTalk(g.talk(i)));
-    return {{"talks", talks},
-            {"ENEMYTYPE01", g.ENEMYTYPE01},
-            {"ENEMYTYPE02", g.ENEMYTYPE02},
-            {"ENEMYCOUNT1", g.ENEMYCOUNT1},
-            {"ENEMYTYPE11", g.ENEMYTYPE11},
-            {"ENEMYTYPE12", g.ENEMYTYPE12},
-            {"ENEMYCOUNT2", g.ENEMYCOUNT2},
-            {"ENEMYTYPE21", g.ENEMYTYPE21},
-            {"ENEMYTYPE22", g.ENEMYTYPE22},
-            {"ENEMYTYPE23", g.ENEMYTYPE23},
-            {"ENEMYCOUNT3", g.ENEMYCOUNT3},
-            {"ENEMYTYPE31", g.ENEMYTYPE31},
-            {"ENEMYTYPE32", g.ENEMYTYPE32},
-            {"ENEMYTYPE33", g.ENEMYTYPE33},
-            {"ENEMYTYPE34", g.ENEMYTYPE34},
-            {"ENEMYCOUNT4", g.ENEMYCOUNT4},
-            {"ENEMYTYPE41", g.ENEMYTYPE41},
-            {"ENEMYCOUNT5", g.ENEMYCOUNT5},
-            {"ENEMYTYPE51", g.ENEMYTYPE51},
-            {"ENEMYCOUNT6", g.ENEMYCOUNT6}};
+    return record(g, guideFields(), {{"talks", talks}});
 }
 
-template <typename R, typename F>
-json table(const R* records, int n, F toJson) {
+template <typename R>
+json table(const R* records, int n, const std::vector<Field<R>>& fields) {
     json a = json::array();
-    for (int i = 0; i < n; ++i) a.push_back(toJson(records[i]));
+    for (int i = 0; i < n; ++i) a.push_back(record(records[i], fields));
     return a;
 }
 
@@ -215,21 +99,23 @@ json table(const R* records, int n, F toJson) {
 
 json configToJson() {
     json c = json::object();
-    c["HeroData"] = hero(HeroData);
-    c["WeaponData"] = table(WeaponData, 3, weaponRec);
-    c["SkillData"] = table(SkillData, 3, skillRec);
-    c["MotoData"] = table(MotoData, 3, motoRec);
-    c["NpcData"] = table(NpcData, 6, npcRec);
-    c["BossData"] = table(BossData, 6, bossRec);
-    c["TaskData"] = table(TaskData, kTaskCount, taskRec);
-    c["TalkData"] = table(TalkData, kTaskCount, talkRec);
+    c["HeroData"] = record(HeroData, heroFields());
+    c["WeaponData"] = table(WeaponData, 3, weaponFields());
+    c["SkillData"] = table(SkillData, 3, skillFields());
+    c["MotoData"] = table(MotoData, 3, motoFields());
+    c["NpcData"] = table(NpcData, 6, npcFields());
+    c["BossData"] = table(BossData, 6, bossFields());
+    json tasks = json::array();
+    for (const TaskRecord& t : TaskData) tasks.push_back(taskRec(t));
+    c["TaskData"] = tasks;
+    json talks = json::array();
+    for (const TalkRecord& t : TalkData) talks.push_back(talkRec(t));
+    c["TalkData"] = talks;
     c["GuideData"] = guide(GuideData);
     c["desStrData"] = texts(desStrData, kDesStrCount);
     c["msgData"] = texts(msgData, kMsgCount);
     c["enemyThink"] = enemyThink;
     c["enemyHitInterval"] = enemyHitInterval;
-    c["bonusData"] = table(bonusData, 6, [](const BonusRecord& b) {
-        return json{{"EXP", b.EXP}, {"JINBI", b.JINBI}};
-    });
+    c["bonusData"] = table(bonusData, 6, bonusFields());
     return c;
 }

@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "base/Value.h"
 #include "config/ConfigData.h"
+#include "config/ConfigFields.h"
 #include "progress/ProgressData.h"
 #include "storage/PlistReader.h"
 
@@ -55,19 +56,41 @@ int clampCount(int value, int limit, const char* file, const std::string& what) 
     return value;
 }
 
+// Fills a record from its entry through the record's field table. `suffix` follows every key
+// (the scene number of a bonus); a count out of its field's range is logged under `what` and the
+// key.
+template <typename R>
+void readFields(const ValueMap& entry, const std::vector<Field<R>>& fields, R& r, const char* file,
+                const std::string& what, const std::string& suffix = std::string()) {
+    for (const Field<R>& f : fields) {
+        const std::string key = f.key + suffix;
+        switch (f.kind) {
+            case FieldKind::Int:
+                r.*f.number = readInt(entry, key);
+                if (f.limit >= 0)
+                    r.*f.number =
+                        clampCount(r.*f.number, f.limit, file, what.empty() ? key : what + " " + key);
+                break;
+            case FieldKind::Real:
+                r.*f.number = readReal(entry, key);
+                break;
+            case FieldKind::Text:
+                r.*f.text = readText(entry, key);
+                break;
+            case FieldKind::RunTime:
+                break;
+        }
+    }
+}
+
 const char* const kTaskFile = "setting/task.xml";
 const char* const kTalkFile = "setting/talk.xml";
 const char* const kGuideFile = "setting/guide.xml";
 
 void readTask(const ValueMap& entry, const std::string& key, TaskRecord& r) {
-    r.SCENE = readInt(entry, "SCENE");
-    r.TASK = readInt(entry, "TASK");
+    readFields(entry, taskFields(), r, kTaskFile, key);
     // Kept within the six tasks of a scene (logged once, by the scene's first read).
-    r.TASKMAX = std::clamp(readInt(entry, "TASKMAX"), 0, kTasksPerScene);
-    r.INTRO = readText(entry, "INTRO");
-    r.GAMETYPE = readInt(entry, "GAMETYPE");
-    r.WAVEINTERVAL = readInt(entry, "WAVEINTERVAL");
-    r.WAVE = clampCount(readInt(entry, "WAVE"), kMaxTaskWaves, kTaskFile, key + " WAVE");
+    r.TASKMAX = std::clamp(r.TASKMAX, 0, kTasksPerScene);
 
     r.waveTexts.assign(r.WAVE, std::string());
     r.waveEnemyType.assign(r.WAVE, std::vector<int>());
@@ -78,22 +101,14 @@ void readTask(const ValueMap& entry, const std::string& key, TaskRecord& r) {
         r.waveGroupCount[w] = ConfigLoader::parseGroups(r.waveTexts[w], kMaxWaveGroups, r.waveEnemyType[w],
                                                         r.waveEnemyCount[w], key + " ENEMY" + num(w + 1));
     }
-
-    r.MAPFRONT = readInt(entry, "MAPFRONT");
-    r.TWOGAI3 = readInt(entry, "2GAI3");
-    r.ROADMAP = readText(entry, "ROADMAP");
     r.roadMapCount = ConfigLoader::parseGroups(r.ROADMAP, kMaxRoadMapGroups, r.roadMapNumber, r.roadMapRepeat,
                                                key + " ROADMAP");
 }
 
 void readGuideTalk(const ValueMap& root, const std::string& key, GuideTalk& talk) {
     const ValueMap& e = entryOf(root, key);
-    talk.ROLE1 = readInt(e, "ROLE1");
-    talk.ROLE2 = readInt(e, "ROLE2");
-    if (talk.lines == 3) talk.ROLE3 = readInt(e, "ROLE3");
-    talk.TEXT1 = readText(e, "TEXT1");
-    talk.TEXT2 = readText(e, "TEXT2");
-    if (talk.lines == 3) talk.TEXT3 = readText(e, "TEXT3");
+    readFields(e, guideTalkFields(), talk, kGuideFile, key);
+    if (talk.lines == 3) readFields(e, guideThirdLineFields(), talk, kGuideFile, key);
 }
 
 }  // namespace
@@ -120,28 +135,7 @@ int ConfigLoader::parseGroups(const std::string& text, int maxGroups, std::vecto
 
 void ConfigLoader::loadingHeroData() {
     ValueMap root = qv::PlistReader::readDictionary("setting/hero.xml");
-    const ValueMap& e = entryOf(root, "HERO" + num(1));
-    HeroRecord& h = HeroData;
-    h.ID = readInt(e, "ID");
-    h.NAME = readText(e, "NAME");
-    h.TYPE = readInt(e, "TYPE");
-    h.HP = readInt(e, "HP");
-    h.ATTACK = readInt(e, "ATTACK");
-    h.DEFENCE = readInt(e, "DEFENCE");
-    h.MISSX = readInt(e, "MISSX");
-    h.MISSG = readInt(e, "MISSG");
-    h.HITX = readInt(e, "HITX");
-    h.HITG = readInt(e, "HITG");
-    h.BIGHITX = readInt(e, "BIGHITX");
-    h.BIGHITG = readInt(e, "BIGHITG");
-    h.LV1 = readInt(e, "LV1");
-    h.SPEED = readInt(e, "SPEED");
-    h.INTERVAL = readInt(e, "INTERVAL");
-    h.RELIFETIME = readInt(e, "RELIFETIME");
-    h.RELIFEHP = readInt(e, "RELIFEHP");
-    h.RELIFEMP = readInt(e, "RELIFEMP");
-    h.HITGROUP_INTERVAL = readInt(e, "HITGROUP_INTERVAL");
-    h.BIGHIT_INTERVAL = readInt(e, "BIGHIT_INTERVAL");
+    readFields(entryOf(root, "HERO" + num(1)), heroFields(), HeroData, "setting/hero.xml", "HERO1");
 }
 
 void ConfigLoader::loadingWeaponData() {
@@ -149,96 +143,32 @@ void ConfigLoader::loadingWeaponData() {
     motoType = 0;
     ValueMap root = qv::PlistReader::readDictionary("setting/weapon.xml");
     for (int i = 1; i <= 3; ++i) {
-        const ValueMap& e = entryOf(root, "WEAPON" + num(i));
-        WeaponRecord& w = WeaponData[i - 1];
-        w.ID = readInt(e, "ID");
-        w.NAME = readText(e, "NAME");
-        w.INTRO = readText(e, "INTRO");
-        w.TYPE = readInt(e, "TYPE");
-        w.ATTACK = readInt(e, "ATTACK");
-        w.MISS = readReal(e, "MISS");
-        w.HIT = readReal(e, "HIT");
-        w.BIGHIT = readReal(e, "BIGHIT");
+        const std::string key = "WEAPON" + num(i);
+        readFields(entryOf(root, key), weaponFields(), WeaponData[i - 1], "setting/weapon.xml", key);
     }
 }
 
 void ConfigLoader::loadingSkillData() {
     ValueMap root = qv::PlistReader::readDictionary("setting/skill.xml");
     for (int i = 1; i <= 3; ++i) {
-        const ValueMap& e = entryOf(root, "SKILL" + num(i));
-        SkillRecord& s = SkillData[i - 1];
-        s.ID = readInt(e, "ID");
-        s.NAME = readText(e, "NAME");
-        s.INTRO = readText(e, "INTRO");
-        s.ATTACK = readInt(e, "ATTACK");
-        s.CD = readInt(e, "CD");
-        s.CDLONG = readInt(e, "CDLONG");
-        s.JINBISHENGJI = readInt(e, "JINBISHENGJI");
-        s.JINBISHENGJI_DIZENG = readInt(e, "JINBISHENGJI_DIZENG");
+        const std::string key = "SKILL" + num(i);
+        readFields(entryOf(root, key), skillFields(), SkillData[i - 1], "setting/skill.xml", key);
     }
     for (int i = 1; i <= 3; ++i) {
-        const ValueMap& e = entryOf(root, "MOTO" + num(i));
-        MotoRecord& m = MotoData[i - 1];
-        m.ID = readInt(e, "ID");
-        m.NAME = readText(e, "NAME");
-        m.INTRO = readText(e, "INTRO");
-        m.DEFENCE = readInt(e, "DEFENCE");
-        m.ATTACK = readInt(e, "ATTACK");
-        m.JINBI = readInt(e, "JINBI");
-        m.JINBISHENGJI = readInt(e, "JINBISHENGJI");
-        m.JINBISHENGJI_DIZENG = readInt(e, "JINBISHENGJI_DIZENG");
-        m.CD = readInt(e, "CD");
+        const std::string key = "MOTO" + num(i);
+        readFields(entryOf(root, key), motoFields(), MotoData[i - 1], "setting/skill.xml", key);
     }
 }
 
 void ConfigLoader::loadingEnemyData() {
     ValueMap root = qv::PlistReader::readDictionary("setting/enemy.xml");
     for (int i = 1; i <= 6; ++i) {
-        const ValueMap& e = entryOf(root, "ENEMY" + num(i));
-        NpcRecord& n = NpcData[i - 1];
-        n.ID = readInt(e, "ID");
-        n.NAME = readText(e, "NAME");
-        n.INTRO = readText(e, "INTRO");
-        n.TYPE = readInt(e, "TYPE");
-        n.HP = readInt(e, "HP");
-        n.ATTACK = readInt(e, "ATTACK");
-        n.DEFENCE = readInt(e, "DEFENCE");
-        n.DISTANCE = readInt(e, "DISTANCE");
-        n.MISSX = readInt(e, "MISSX");
-        n.MISSG = readInt(e, "MISSG");
-        n.HITX = readInt(e, "HITX");
-        n.HITG = readInt(e, "HITG");
-        n.BIGHITX = readInt(e, "BIGHITX");
-        n.BIGHITG = readInt(e, "BIGHITG");
-        n.EXP = readInt(e, "EXP");
-        n.HP_LV = readInt(e, "HP_LV");
-        n.ATTACK_LV = readInt(e, "ATTACK_LV");
-        n.DEFENCE_LV = readInt(e, "DEFENCE_LV");
+        const std::string key = "ENEMY" + num(i);
+        readFields(entryOf(root, key), npcFields(), NpcData[i - 1], "setting/enemy.xml", key);
     }
     for (int i = 51; i <= 56; ++i) {
-        const ValueMap& e = entryOf(root, "ENEMY" + num(i));
-        BossRecord& b = BossData[i - 51];
-        b.ID = readInt(e, "ID");
-        b.NAME = readText(e, "NAME");
-        b.INTRO = readText(e, "INTRO");
-        b.TYPE = readInt(e, "TYPE");
-        b.HP = readInt(e, "HP");
-        b.ATTACK = readInt(e, "ATTACK");
-        b.DEFENCE = readInt(e, "DEFENCE");
-        b.DISTANCE = readInt(e, "DISTANCE");
-        b.MISSX = readInt(e, "MISSX");
-        b.MISSG = readInt(e, "MISSG");
-        b.HITX = readInt(e, "HITX");
-        b.HITG = readInt(e, "HITG");
-        b.BIGHITX = readInt(e, "BIGHITX");
-        b.BIGHITG = readInt(e, "BIGHITG");
-        b.SKILLS = readInt(e, "SKILLS");
-        b.SKILLG = readInt(e, "SKILLG");
-        b.SKILLTIME = readInt(e, "SKILLTIME");
-        b.EXP = readInt(e, "EXP");
-        b.HP_LV = readInt(e, "HP_LV");
-        b.ATTACK_LV = readInt(e, "ATTACK_LV");
-        b.DEFENCE_LV = readInt(e, "DEFENCE_LV");
+        const std::string key = "ENEMY" + num(i);
+        readFields(entryOf(root, key), bossFields(), BossData[i - 51], "setting/enemy.xml", key);
     }
 }
 
@@ -282,36 +212,9 @@ void ConfigLoader::loadingGuideData() {
     ValueMap root = qv::PlistReader::readDictionary(kGuideFile);
     const ValueMap& g = entryOf(root, "GUIDETASK");
     GuideRecord& d = GuideData;
-    auto count = [&](const char* key, int kinds) {
-        return clampCount(readInt(g, key), kinds, kGuideFile, key);
-    };
-
-    readGuideTalk(root, "TALK01", d.talk1);
-    d.ENEMYTYPE01 = readInt(g, "ENEMYTYPE01");
-    d.ENEMYTYPE02 = readInt(g, "ENEMYTYPE02");
-    d.ENEMYCOUNT1 = count("ENEMYCOUNT1", 2);
-    readGuideTalk(root, "TALK02", d.talk2);
-    d.ENEMYTYPE11 = readInt(g, "ENEMYTYPE11");
-    d.ENEMYTYPE12 = readInt(g, "ENEMYTYPE12");
-    d.ENEMYCOUNT2 = count("ENEMYCOUNT2", 2);
-    readGuideTalk(root, "TALK03", d.talk3);
-    d.ENEMYTYPE21 = readInt(g, "ENEMYTYPE21");
-    d.ENEMYTYPE22 = readInt(g, "ENEMYTYPE22");
-    d.ENEMYTYPE23 = readInt(g, "ENEMYTYPE23");
-    d.ENEMYCOUNT3 = count("ENEMYCOUNT3", 3);
-    readGuideTalk(root, "TALK04", d.talk4);
-    d.ENEMYTYPE31 = readInt(g, "ENEMYTYPE31");
-    d.ENEMYTYPE32 = readInt(g, "ENEMYTYPE32");
-    d.ENEMYTYPE33 = readInt(g, "ENEMYTYPE33");
-    d.ENEMYTYPE34 = readInt(g, "ENEMYTYPE34");
-    d.ENEMYCOUNT4 = count("ENEMYCOUNT4", 4);
-    readGuideTalk(root, "TALK05", d.talk5);
-    d.ENEMYTYPE41 = readInt(g, "ENEMYTYPE41");
-    d.ENEMYCOUNT5 = readInt(g, "ENEMYCOUNT5");
-    readGuideTalk(root, "TALK06", d.talk6);
-    d.ENEMYTYPE51 = readInt(g, "ENEMYTYPE51");
-    d.ENEMYCOUNT6 = readInt(g, "ENEMYCOUNT6");
-    readGuideTalk(root, "TALK07", d.talk7);
+    for (int i = 0; i < 7; ++i) readGuideTalk(root, "TALK0" + num(i + 1), d.talk(i));
+    // Counts are kept within the kinds their group lists (logged under the key alone).
+    readFields(g, guideFields(), d, kGuideFile, "");
 }
 
 void ConfigLoader::loadingMiscData() {
@@ -327,11 +230,31 @@ void ConfigLoader::loadingMiscData() {
     enemyHitInterval = readInt(data, "ENEMY_HIT_INTERVAL");
 
     const ValueMap& bonus = entryOf(root, "BONUS");
-    for (int i = 1; i <= 6; ++i) {
-        bonusData[i - 1].EXP = readInt(bonus, "EXP" + num(i));
-        bonusData[i - 1].JINBI = readInt(bonus, "JINBI" + num(i));
-    }
+    for (int i = 1; i <= 6; ++i)
+        readFields(bonus, bonusFields(), bonusData[i - 1], "setting/misc.xml", "BONUS", num(i));
 
     const ValueMap& msg = entryOf(root, "MESSAGE");
     for (int i = 1; i <= kMsgCount; ++i) msgData[i - 1] = readText(msg, "MESSAGE" + num(i));
+}
+
+namespace {
+struct LoadingReader {
+    int step;
+    void (*read)();
+};
+const LoadingReader kLoadingOrder[] = {
+    {0, &ConfigLoader::loadingGuideData},  {0, &ConfigLoader::loadingHeroData},
+    {0, &ConfigLoader::loadingTaskData},   {0, &ConfigLoader::loadingEnemyData},
+    {0, &ConfigLoader::loadingWeaponData}, {1, &ConfigLoader::loadingSkillData},
+    {1, &ConfigLoader::loadingTalkData},   {1, &ConfigLoader::loadingMiscData},
+};
+}  // namespace
+
+void ConfigLoader::loadingStep(int step) {
+    for (const LoadingReader& r : kLoadingOrder)
+        if (r.step == step) r.read();
+}
+
+void ConfigLoader::loadingAll() {
+    for (const LoadingReader& r : kLoadingOrder) r.read();
 }

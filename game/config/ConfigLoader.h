@@ -16,6 +16,13 @@ public:
     static void loadingGuideData();   // "setting/guide.xml" -> GuideData
     static void loadingMiscData();    // "setting/misc.xml" -> desStrData, enemyThink, ...
 
+    // The readers above in the loading scene's order. Its first loading step reads the guide,
+    // hero, task, enemy and weapon settings (step 0), its second the skill, talk and misc ones
+    // (step 1); the talks need the tasks first.
+    static void loadingStep(int step);
+    // Both steps, in order: every table as the loading scene leaves it.
+    static void loadingAll();
+
     // Splits a text into four-character groups "AABB" (AA and BB two decimal digits, taken as
     // (c1 - '0') * 10 + (c2 - '0') on the byte values, unvalidated). One to three trailing
     // characters are ignored; at most maxGroups groups are kept (more are logged under `what`).

@@ -64,14 +64,7 @@ TEST(RealSettings, FillTheTables) {
     // The shipped content must keep within every limit the readers enforce.
     std::vector<std::string> complaints;
     int sink = qv::addLogSink([&](const std::string& line) { complaints.push_back(line); });
-    ConfigLoader::loadingGuideData();
-    ConfigLoader::loadingHeroData();
-    ConfigLoader::loadingTaskData();
-    ConfigLoader::loadingEnemyData();
-    ConfigLoader::loadingWeaponData();
-    ConfigLoader::loadingSkillData();
-    ConfigLoader::loadingTalkData();
-    ConfigLoader::loadingMiscData();
+    ConfigLoader::loadingAll();
     qv::removeLogSink(sink);
     qv::FileUtils::setAssetRoot(previous);
     EXPECT_TRUE(complaints.empty()) << complaints.front();

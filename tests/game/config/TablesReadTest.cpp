@@ -1,121 +1,73 @@
 // Hero, weapon, skill, motorbike and enemy tables: every field comes from its own key, with the
 // integer / real / text conversions, and missing files, entries and keys read as 0 or "".
+#include <cctype>
+#include <set>
+
 #include "SettingsFixture.h"
+#include "base/Value.h"
+#include "config/ConfigFields.h"
 #include "config/ConfigLoader.h"
+#include "storage/PlistReader.h"
 
 namespace {
 
+// A distinct value under every key of a record's field table: integers base + i, reals
+// base + i + 0.75 (read truncated), texts "名" + (base + i).
 template <typename R>
-struct IntField {
-    const char* key;
-    int R::*member;
-};
-
-// Writes distinct values under every integer key and checks that each lands in its own field.
-template <typename R>
-void expectEveryIntField(const std::vector<IntField<R>>& fields, const R& record, int base) {
-    for (size_t i = 0; i < fields.size(); ++i)
-        EXPECT_EQ(record.*(fields[i].member), base + (int)i) << fields[i].key;
-}
-
-template <typename R>
-std::vector<std::string> intEntries(const std::vector<IntField<R>>& fields, int base) {
+std::vector<std::string> entriesFor(const std::vector<Field<R>>& fields, int base) {
     std::vector<std::string> out;
-    for (size_t i = 0; i < fields.size(); ++i) out.push_back(integer(fields[i].key, base + (int)i));
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const int v = base + (int)i;
+        switch (fields[i].kind) {
+            case FieldKind::Int:
+                out.push_back(integer(fields[i].key, v));
+                break;
+            case FieldKind::Real:
+                out.push_back(real(fields[i].key, std::to_string(v) + ".75"));
+                break;
+            case FieldKind::Text:
+                out.push_back(text(fields[i].key, "名" + std::to_string(v)));
+                break;
+            case FieldKind::RunTime:
+                out.push_back(integer(fields[i].key, -v));  // never read from the file
+                break;
+        }
+    }
     return out;
 }
 
-const std::vector<IntField<HeroRecord>> kHeroFields = {
-    {"ID", &HeroRecord::ID},
-    {"TYPE", &HeroRecord::TYPE},
-    {"HP", &HeroRecord::HP},
-    {"ATTACK", &HeroRecord::ATTACK},
-    {"DEFENCE", &HeroRecord::DEFENCE},
-    {"MISSX", &HeroRecord::MISSX},
-    {"MISSG", &HeroRecord::MISSG},
-    {"HITX", &HeroRecord::HITX},
-    {"HITG", &HeroRecord::HITG},
-    {"BIGHITX", &HeroRecord::BIGHITX},
-    {"BIGHITG", &HeroRecord::BIGHITG},
-    {"LV1", &HeroRecord::LV1},
-    {"SPEED", &HeroRecord::SPEED},
-    {"INTERVAL", &HeroRecord::INTERVAL},
-    {"RELIFETIME", &HeroRecord::RELIFETIME},
-    {"RELIFEHP", &HeroRecord::RELIFEHP},
-    {"RELIFEMP", &HeroRecord::RELIFEMP},
-    {"HITGROUP_INTERVAL", &HeroRecord::HITGROUP_INTERVAL},
-    {"BIGHIT_INTERVAL", &HeroRecord::BIGHIT_INTERVAL},
-};
+// Each value written by entriesFor landed in its own field (run-time fields keep `runTime`).
+template <typename R>
+void expectEveryField(const std::vector<Field<R>>& fields, const R& r, int base, int runTime = 0) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const Field<R>& f = fields[i];
+        const int v = base + (int)i;
+        if (f.kind == FieldKind::Text) {
+            EXPECT_EQ(r.*f.text, "名" + std::to_string(v)) << f.key;
+        } else {
+            EXPECT_EQ(r.*f.number, f.kind == FieldKind::RunTime ? runTime : v) << f.key;
+        }
+    }
+}
 
-const std::vector<IntField<NpcRecord>> kNpcFields = {
-    {"ID", &NpcRecord::ID},
-    {"TYPE", &NpcRecord::TYPE},
-    {"HP", &NpcRecord::HP},
-    {"ATTACK", &NpcRecord::ATTACK},
-    {"DEFENCE", &NpcRecord::DEFENCE},
-    {"DISTANCE", &NpcRecord::DISTANCE},
-    {"MISSX", &NpcRecord::MISSX},
-    {"MISSG", &NpcRecord::MISSG},
-    {"HITX", &NpcRecord::HITX},
-    {"HITG", &NpcRecord::HITG},
-    {"BIGHITX", &NpcRecord::BIGHITX},
-    {"BIGHITG", &NpcRecord::BIGHITG},
-    {"EXP", &NpcRecord::EXP},
-    {"HP_LV", &NpcRecord::HP_LV},
-    {"ATTACK_LV", &NpcRecord::ATTACK_LV},
-    {"DEFENCE_LV", &NpcRecord::DEFENCE_LV},
-};
-
-const std::vector<IntField<BossRecord>> kBossFields = {
-    {"ID", &BossRecord::ID},
-    {"TYPE", &BossRecord::TYPE},
-    {"HP", &BossRecord::HP},
-    {"ATTACK", &BossRecord::ATTACK},
-    {"DEFENCE", &BossRecord::DEFENCE},
-    {"DISTANCE", &BossRecord::DISTANCE},
-    {"MISSX", &BossRecord::MISSX},
-    {"MISSG", &BossRecord::MISSG},
-    {"HITX", &BossRecord::HITX},
-    {"HITG", &BossRecord::HITG},
-    {"BIGHITX", &BossRecord::BIGHITX},
-    {"BIGHITG", &BossRecord::BIGHITG},
-    {"SKILLS", &BossRecord::SKILLS},
-    {"SKILLG", &BossRecord::SKILLG},
-    {"SKILLTIME", &BossRecord::SKILLTIME},
-    {"EXP", &BossRecord::EXP},
-    {"HP_LV", &BossRecord::HP_LV},
-    {"ATTACK_LV", &BossRecord::ATTACK_LV},
-    {"DEFENCE_LV", &BossRecord::DEFENCE_LV},
-};
-
-const std::vector<IntField<SkillRecord>> kSkillFields = {
-    {"ID", &SkillRecord::ID},
-    {"ATTACK", &SkillRecord::ATTACK},
-    {"CD", &SkillRecord::CD},
-    {"CDLONG", &SkillRecord::CDLONG},
-    {"JINBISHENGJI", &SkillRecord::JINBISHENGJI},
-    {"JINBISHENGJI_DIZENG", &SkillRecord::JINBISHENGJI_DIZENG},
-};
-
-const std::vector<IntField<MotoRecord>> kMotoFields = {
-    {"ID", &MotoRecord::ID},
-    {"DEFENCE", &MotoRecord::DEFENCE},
-    {"ATTACK", &MotoRecord::ATTACK},
-    {"JINBI", &MotoRecord::JINBI},
-    {"JINBISHENGJI", &MotoRecord::JINBISHENGJI},
-    {"JINBISHENGJI_DIZENG", &MotoRecord::JINBISHENGJI_DIZENG},
-    {"CD", &MotoRecord::CD},
-};
+template <typename R>
+void expectEveryFieldEmpty(const std::vector<Field<R>>& fields, const R& r) {
+    for (const Field<R>& f : fields) {
+        if (f.kind == FieldKind::Text) {
+            EXPECT_EQ(r.*f.text, "") << f.key;
+        } else {
+            EXPECT_EQ(r.*f.number, 0) << f.key;
+        }
+    }
+}
 
 }  // namespace
 
 TEST_F(SettingsTest, HeroFieldsComeFromTheirKeys) {
-    auto fields = intEntries(kHeroFields, 100);
-    fields.push_back(text("NAME", "骑手"));
-    write("hero.xml", plist({entry("HERO1", fields), entry("HERO2", {integer("HP", 1)})}));
+    write("hero.xml",
+          plist({entry("HERO1", entriesFor(heroFields(), 100)), entry("HERO2", {integer("HP", 1)})}));
     ConfigLoader::loadingHeroData();
-    expectEveryIntField(kHeroFields, HeroData, 100);
-    EXPECT_EQ(HeroData.NAME, "骑手");
+    expectEveryField(heroFields(), HeroData, 100);
 }
 
 TEST_F(SettingsTest, IntegerConversionParsesTextAndTruncatesReals) {
@@ -169,70 +121,62 @@ TEST_F(SettingsTest, ReadingWeaponsResetsWeaponAndMotorbikeEvenWithoutFile) {
     EXPECT_EQ(WeaponData[0].ATTACK, 0);
 }
 
+TEST_F(SettingsTest, WeaponFieldsComeFromTheirKeysAndTheLevelStays) {
+    std::vector<std::string> entries;
+    for (int i = 1; i <= 3; ++i)
+        entries.push_back(entry("WEAPON" + std::to_string(i), entriesFor(weaponFields(), i * 10)));
+    write("weapon.xml", plist(entries));
+    for (auto& w : WeaponData) w.LV = 7;
+    ConfigLoader::loadingWeaponData();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        expectEveryField(weaponFields(), WeaponData[i], (i + 1) * 10, 7);
+    }
+}
+
 TEST_F(SettingsTest, SkillFileWithOnlyMotorbikesLeavesSkillsZero) {
     std::vector<std::string> entries;
-    for (int i = 1; i <= 3; ++i) {
-        auto f = intEntries(kMotoFields, i * 100);
-        f.push_back(text("NAME", "moto" + std::to_string(i)));
-        f.push_back(text("INTRO", "intro" + std::to_string(i)));
-        entries.push_back(entry("MOTO" + std::to_string(i), f));
-    }
+    for (int i = 1; i <= 3; ++i)
+        entries.push_back(entry("MOTO" + std::to_string(i), entriesFor(motoFields(), i * 100)));
     write("skill.xml", plist(entries));
     ConfigLoader::loadingSkillData();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        expectEveryIntField(kMotoFields, MotoData[i], (i + 1) * 100);
-        EXPECT_EQ(MotoData[i].NAME, "moto" + std::to_string(i + 1));
-        EXPECT_EQ(MotoData[i].INTRO, "intro" + std::to_string(i + 1));
-        EXPECT_EQ(SkillData[i].ATTACK, 0);
-        EXPECT_EQ(SkillData[i].NAME, "");
+        expectEveryField(motoFields(), MotoData[i], (i + 1) * 100);
+        expectEveryFieldEmpty(skillFields(), SkillData[i]);
     }
 }
 
 TEST_F(SettingsTest, SkillFieldsComeFromTheirKeys) {
     std::vector<std::string> entries;
-    for (int i = 1; i <= 3; ++i) {
-        auto f = intEntries(kSkillFields, i * 10);
-        f.push_back(text("INTRO", "s" + std::to_string(i)));
-        entries.push_back(entry("SKILL" + std::to_string(i), f));
-    }
+    for (int i = 1; i <= 3; ++i)
+        entries.push_back(entry("SKILL" + std::to_string(i), entriesFor(skillFields(), i * 10)));
     write("skill.xml", plist(entries));
     ConfigLoader::loadingSkillData();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        expectEveryIntField(kSkillFields, SkillData[i], (i + 1) * 10);
-        EXPECT_EQ(SkillData[i].INTRO, "s" + std::to_string(i + 1));
-        EXPECT_EQ(MotoData[i].DEFENCE, 0);
+        expectEveryField(skillFields(), SkillData[i], (i + 1) * 10);
+        expectEveryFieldEmpty(motoFields(), MotoData[i]);
     }
 }
 
 TEST_F(SettingsTest, MissingBossEntryLeavesOnlyThatRecordEmpty) {
     std::vector<std::string> entries;
-    for (int i = 1; i <= 6; ++i) {
-        auto f = intEntries(kNpcFields, i * 1000);
-        f.push_back(text("NAME", "npc" + std::to_string(i)));
-        entries.push_back(entry("ENEMY" + std::to_string(i), f));
-    }
+    for (int i = 1; i <= 6; ++i)
+        entries.push_back(entry("ENEMY" + std::to_string(i), entriesFor(npcFields(), i * 1000)));
     for (int i = 51; i <= 56; ++i) {
         if (i == 54) continue;
-        auto f = intEntries(kBossFields, i * 1000);
-        f.push_back(text("NAME", "boss" + std::to_string(i)));
-        f.push_back(text("INTRO", "b"));
-        entries.push_back(entry("ENEMY" + std::to_string(i), f));
+        entries.push_back(entry("ENEMY" + std::to_string(i), entriesFor(bossFields(), i * 1000)));
     }
     write("enemy.xml", plist(entries));
     ConfigLoader::loadingEnemyData();
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        expectEveryIntField(kNpcFields, NpcData[i], (i + 1) * 1000);
-        EXPECT_EQ(NpcData[i].NAME, "npc" + std::to_string(i + 1));
+        expectEveryField(npcFields(), NpcData[i], (i + 1) * 1000);
         if (i == 3) {
-            for (const auto& f : kBossFields) EXPECT_EQ(BossData[i].*(f.member), 0) << f.key;
-            EXPECT_EQ(BossData[i].NAME, "");
-            EXPECT_EQ(BossData[i].INTRO, "");
+            expectEveryFieldEmpty(bossFields(), BossData[i]);
         } else {
-            expectEveryIntField(kBossFields, BossData[i], (i + 51) * 1000);
-            EXPECT_EQ(BossData[i].NAME, "boss" + std::to_string(i + 51));
+            expectEveryField(bossFields(), BossData[i], (i + 51) * 1000);
         }
     }
 }
@@ -248,3 +192,67 @@ TEST_F(SettingsTest, UnusableFilesReadAsEmpty) {
     EXPECT_EQ(NpcData[0].HP, 0);
     EXPECT_EQ(SkillData[0].ATTACK, 0);
 }
+
+#ifdef QUORVEX_ASSET_DIR
+namespace {
+template <typename R>
+std::set<std::string> keysOf(const std::vector<Field<R>>& fields) {
+    std::set<std::string> keys;
+    for (const Field<R>& f : fields)
+        if (f.kind != FieldKind::RunTime) keys.insert(f.key);
+    return keys;
+}
+
+// The keys of one shipped entry, without those the reader takes apart itself (numbered lists).
+std::set<std::string> shippedKeys(const std::string& file, const std::string& entry,
+                                  const std::string& numberedPrefix = std::string()) {
+    const qv::ValueMap root = qv::PlistReader::readDictionary(file);
+    std::set<std::string> keys;
+    auto it = root.find(entry);
+    if (it == root.end()) return keys;
+    for (const auto& [key, value] : it->second.asValueMap()) {
+        (void)value;
+        const bool numbered = !numberedPrefix.empty() && key.rfind(numberedPrefix, 0) == 0 &&
+                              key.size() > numberedPrefix.size() &&
+                              std::isdigit((unsigned char)key[numberedPrefix.size()]);
+        if (!numbered) keys.insert(key);
+    }
+    return keys;
+}
+}  // namespace
+
+// A key spelt wrong in a table, or a key added to the content without a field, shows here.
+TEST(RealSettings, TablesNameEveryKeyOfTheShippedEntries) {
+    const std::string previous = qv::FileUtils::getAssetRoot();
+    qv::FileUtils::setAssetRoot(QUORVEX_ASSET_DIR);
+    std::set<std::string> talkKeys = keysOf(guideTalkFields());
+    for (const std::string& k : keysOf(guideThirdLineFields())) talkKeys.insert(k);
+    struct Case {
+        std::string file, entry, numbered;
+        std::set<std::string> keys;
+    };
+    const Case cases[] = {
+        {"setting/hero.xml", "HERO1", "", keysOf(heroFields())},
+        {"setting/weapon.xml", "WEAPON1", "", keysOf(weaponFields())},
+        {"setting/skill.xml", "SKILL1", "", keysOf(skillFields())},
+        {"setting/skill.xml", "MOTO1", "", keysOf(motoFields())},
+        {"setting/enemy.xml", "ENEMY1", "", keysOf(npcFields())},
+        {"setting/enemy.xml", "ENEMY51", "", keysOf(bossFields())},
+        {"setting/task.xml", "TASK11", "ENEMY", keysOf(taskFields())},
+        {"setting/guide.xml", "GUIDETASK", "", keysOf(guideFields())},
+        {"setting/guide.xml", "TALK06", "", talkKeys},
+    };
+    for (const Case& c : cases) {
+        const std::set<std::string> shipped = shippedKeys(c.file, c.entry, c.numbered);
+        if (shipped.empty()) {
+            ADD_FAILURE() << c.file << " has no entry " << c.entry;
+            continue;
+        }
+        for (const std::string& k : shipped)
+            EXPECT_TRUE(c.keys.count(k)) << c.entry << " key " << k << " has no field";
+        for (const std::string& k : c.keys)
+            EXPECT_TRUE(shipped.count(k)) << c.entry << " field " << k << " has no key";
+    }
+    qv::FileUtils::setAssetRoot(previous);
+}
+#endif

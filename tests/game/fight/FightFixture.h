@@ -54,14 +54,7 @@ inline void preloadContent() {
 
 // Reads every settings file (once per process: the tables are reset and read again per test).
 inline void loadSettings() {
-    ConfigLoader::loadingGuideData();
-    ConfigLoader::loadingHeroData();
-    ConfigLoader::loadingTaskData();
-    ConfigLoader::loadingEnemyData();
-    ConfigLoader::loadingWeaponData();
-    ConfigLoader::loadingSkillData();
-    ConfigLoader::loadingTalkData();
-    ConfigLoader::loadingMiscData();
+    ConfigLoader::loadingAll();
 }
 
 }  // namespace fighttest
