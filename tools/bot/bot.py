@@ -69,7 +69,7 @@ def main():
             say("tutorial done at frame %d" % game.frame)
         p.wait_for(lambda s: s.get("scene") == "MapScene" and s.get("hub"), 600, "the hub")
         while True:
-            p.close_popups()
+            p.hub_ready()
             p.follow_hub_guide()
             prog = p.progress()
             target = prog.get("passedLevel", 0)

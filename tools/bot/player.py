@@ -117,6 +117,13 @@ class Player:
             self.press(BACK, 20)  # cards, the daily box, the bulletin board, the exit box
         raise Stuck("a pop-up does not close: %s" % popups)
 
+    def hub_ready(self):
+        """The hub after its entry: the slide over, the entry pop-ups (they open once the entry
+        transition has ended) taken and closed."""
+        self.wait_still()
+        self.settle(30)
+        return self.close_popups()
+
     def wait_still(self):
         return self.wait_for(lambda s: s.get("scene") != "MapScene" or not (s.get("hub") or {}).get("sliding"),
                              240, "the tab slide to end", every=3)
@@ -148,13 +155,17 @@ class Player:
 
     def enter_tab(self, tab):
         """Opens `tab` and moves the focus into its screen; the focused widget's name."""
-        if not self.open_tab(tab):
-            return None
         for _ in range(3):
-            h = self.hub()
-            if h.get("focusArea") == 1 and h.get("focus"):
-                return h["focus"]
-            self.press(DOWN, 4)
+            if not self.open_tab(tab):
+                return None
+            for _ in range(3):
+                h = self.hub()
+                if h.get("popups"):
+                    break  # one opened late (the hub opens them after its entry): close, go again
+                if h.get("focusArea") == 1 and h.get("focus"):
+                    return h["focus"]
+                self.press(DOWN, 4)
+            self.close_popups()
         return None
 
     def focus_to(self, name, moves, limit=8):
@@ -298,7 +309,7 @@ class Player:
     def start_task(self, target):
         """From the hub, selects task `target` (0-35) on the stage selection and starts it."""
         scene, task = divmod(target, 6)
-        self.close_popups()
+        self.hub_ready()
         if self.hub().get("focus") != "Button_Kaishi" or self.hub().get("focusArea") != 1:
             if self.enter_tab(TAB_FIGHT) is None:
                 raise Stuck("the stage selection does not take the focus")
@@ -361,11 +372,18 @@ class Player:
             if panel and held is not None:
                 self.g.key_up(held)
                 held = None
+                self.settle(2)  # see what letting go did before answering the panel
+                continue
             if panel == "talk":
                 self.press(OK, 6)
                 continue
             if panel == "xueping":
-                self.press(OK, 6)  # the focus is on the use button
+                # Letting go of a steering key (Right) as the panel opened moves its focus to
+                # Cancel: bring it back to the use button before pressing OK.
+                if self.bottle_focus(s) != "btn_zhandou_shiyong":
+                    self.press(LEFT, 3)
+                    continue
+                self.press(OK, 6)
                 continue
             if panel == "BonusLayer":
                 result = "won"
@@ -400,6 +418,18 @@ class Player:
             self.fight_frames += frames
         self.bottles += bottles
         return result or "left"
+
+    @staticmethod
+    def bottle_focus(state):
+        """The bottle panel's button under its focus frame."""
+        w = widgets(state)
+        frame = w.get("img_xueping_focus")
+        if not frame:
+            return None
+        buttons = [n for n in ("btn_zhandou_shiyong", "btn_xueping_cancel") if n in w]
+        if not buttons:
+            return None
+        return min(buttons, key=lambda n: abs(w[n]["x"] - frame["x"]) + abs(w[n]["y"] - frame["y"]))
 
     def pick_weapon(self, f):
         """In the pause panel: Right moves along the weapons from the first; OK takes it."""
