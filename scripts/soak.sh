@@ -6,16 +6,18 @@
 # run is the same every time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEX_BENCH=OFF >/dev/null
-cmake --build build-release --target quorvex -j "$(nproc)" >/dev/null
 out=$(mktemp -d /tmp/quorvex-soak.XXXXXX)
 trap 'rm -rf "$out"' EXIT
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEX_BENCH=OFF >/dev/null
+cmake --build build-release --target quorvex -j "$(nproc)" >"$out/build.log" 2>&1 ||
+  { tail -n 30 "$out/build.log" >&2; echo "soak: the Release build failed" >&2; exit 1; }
 extra=()
 if build-release/quorvex --help | grep -q -- '--today'; then extra+=(--today 20260101); fi
 start=$(date +%s)
 status=0
 python3 tools/bot/bot.py --quorvex build-release/quorvex --data "$out/data" --tasks 6 --max-tries 5 \
-  --seed 1 --out "$out/tasks.jsonl" --log "$out/game.log" --quiet "${extra[@]}" || status=$?
+  --seed 1 --out "$out/tasks.jsonl" --log "$out/game.log" --quiet "${extra[@]}" \
+  --record "$out/session.txt" --final-state "$out/played.json" || status=$?
 python3 - "$out/tasks.jsonl" "$status" "$(($(date +%s) - start))" <<'PY' || { tail -n 40 "$out/game.log" >&2; exit 1; }
 import json, sys
 rows = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
@@ -34,4 +36,17 @@ print("soak: 6 of 6 tasks in %s s; tries %s; RSS %.1f MiB after task 2, %.1f MiB
 if tasks[2]["rssKiB"] <= 0 or grow > 16 * 1024:
     print("soak: resident memory grew by more than 16 MiB between tasks 2 and 6", file=sys.stderr)
     sys.exit(1)
+PY
+# The recorded session replays, from its script alone, to the state the bot ended in.
+frames=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["frames"])' "$out/played.json")
+build-release/quorvex --headless --input "$out/session.txt" --frames "$frames" --data "$out/replay" \
+  --dump-state "$out/replayed.json" 2>/dev/null
+python3 - "$out/played.json" "$out/replayed.json" <<'PY'
+import json, sys
+played, replayed = (json.load(open(p)) for p in sys.argv[1:3])
+if played != replayed:
+    diff = [k for k in sorted(set(played) | set(replayed)) if played.get(k) != replayed.get(k)]
+    print("soak: the replay of the recorded session ends elsewhere (differs in: %s)" % ", ".join(diff), file=sys.stderr)
+    sys.exit(1)
+print("soak: the recorded session (%d frames) replays to the same state" % played["frames"])
 PY

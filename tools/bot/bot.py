@@ -30,6 +30,7 @@ def main():
     ap.add_argument("--out", help="append one JSON line per task here")
     ap.add_argument("--record", help="also record the session for replay (--record of the game)")
     ap.add_argument("--log", help="the game's log file")
+    ap.add_argument("--final-state", help="write the state dump at the end of the run here")
     ap.add_argument("--today", help="the date the game sees (YYYYMMDD), for runs that repeat exactly")
     ap.add_argument("--window", action="store_true", help="play in the game's window (to watch it)")
     ap.add_argument("--screenshot", help="with --window: the last frame as PNG on exit")
@@ -109,7 +110,11 @@ def main():
         status = 2
     finally:
         try:
-            cleared = max(cleared, p.progress().get("passedLevel", 0))
+            last = p.state()
+            cleared = max(cleared, (last.get("progress") or {}).get("passedLevel", 0))
+            if a.final_state:
+                with open(a.final_state, "w") as f:
+                    json.dump(last, f, indent=1, ensure_ascii=False)
         except (Stuck, ChannelError, ValueError):
             pass
         game.close()
