@@ -163,32 +163,29 @@ for i, (pop, button) in enumerate([("settings", "Button_Setting"), ("sign-in", "
     shot("%02d-popup-%s" % (9 + i, pop), HUB, touch=(button, 120),
          test=lambda s: s.get("scene") == "MapScene" and bool((s.get("hub") or {}).get("popups")), limit=400,
          settle=30)
-guide_lines = []
-for f in range(20, 3000, 30):
-    guide_lines += press(f, OK) + press(f + 10, RIGHT, 12)
-for k in range(5):
-    shot("%02d-tutorial-step-%d" % (12 + k, k + 1), None, lines=guide_lines, limit=3000, settle=20)
+TUTORIAL_STEPS = 16  # the tutorial's steps are shots "12-tutorial-NN-..."
 names = ["suburban-road", "old-harbour", "ruined-circus", "poison-vine-garden", "neon-fun-fair", "arms-tower"]
 for sc in range(6):
-    shot("%02d-fight-%s" % (17 + sc, names[sc]), STRONG, ["--start-fight", str(sc), "0"],
+    shot("%02d-fight-%s" % (22 + sc, names[sc]), STRONG, ["--start-fight", str(sc), "0"],
          lambda end: press(end + 10, RIGHT, 30), test=lambda s: len(on_screen(s)) >= 1, limit=2500, settle=10)
-shot("23-boss", STRONG, ["--start-fight", "0", "5"], lambda end: sweep(end + 10, 40, ok=False),
+shot("28-boss", STRONG, ["--start-fight", "0", "5"], lambda end: sweep(end + 10, 40, ok=False),
      test=lambda s: any(e.get("enemyType", 0) >= 51 for e in on_screen(s)), limit=8000, settle=20)
-shot("24-skill", STRONG, ["--start-fight", "1", "0"], lambda end: press(end + 10, RIGHT, 30),
-     test=lambda s: len(on_screen(s)) >= 1, limit=2500, then=lambda f: press(f, OK), settle=24)
-shot("25-victory", STRONG, ["--start-fight", "0", "0"], lambda end: sweep(end + 10, 30, ok=False),
+shot("29-skill", STRONG, ["--start-fight", "1", "0"], lambda end: press(end + 10, RIGHT, 30),
+     test=lambda s: len(on_screen(s)) >= 1, limit=2500,
+     then=lambda f: press(f, OK) + press(f + 12, OK) + press(f + 24, OK), settle=40)
+shot("30-victory", STRONG, ["--start-fight", "0", "0"], lambda end: sweep(end + 10, 30, ok=False),
      test=lambda s: fight(s).get("outcome") == 1, limit=6000, settle=30)
-shot("26-defeat", WEAK, ["--start-fight", "5", "5"], lambda end: [],
+shot("31-defeat", WEAK, ["--start-fight", "5", "5"], lambda end: [],
      test=lambda s: fight(s).get("panel") == "FightFailureLayer", limit=8000, settle=40)
-shot("27-pause-weapon-panel", STRONG, ["--start-fight", "2", "0"], lambda end: press(end + 20, BACK),
+shot("32-pause-weapon-panel", STRONG, ["--start-fight", "2", "0"], lambda end: press(end + 20, BACK),
      test=lambda s: widget(s, "Panel_ChangeWeaponRoot") is not None, limit=1500, settle=20)
 for n, (look, moto) in enumerate([("red-sport-bike", 1), ("green-heavy-bike", 2)]):
     prefs = dict(STRONG, MOTO_TYPE=moto, MOTO2_JIHUO=1, MOTO3_JIHUO=1)
-    shot("%02d-fight-%s" % (28 + n, look), prefs, ["--start-fight", str(3 * n), "1"],
+    shot("%02d-fight-%s" % (33 + n, look), prefs, ["--start-fight", str(3 * n), "1"],
          lambda end: press(end + 10, RIGHT, 30), test=lambda s: len(on_screen(s)) >= 1, limit=2500, settle=30)
 for n, (look, rights) in enumerate([("light-blade", 1), ("fire-blade", 2)]):
     # the pause panel's weapon row: move right, take it, carry on
-    shot("%02d-fight-%s" % (30 + n, look), STRONG, ["--start-fight", str(1 + 3 * n), "0"],
+    shot("%02d-fight-%s" % (35 + n, look), STRONG, ["--start-fight", str(1 + 3 * n), "0"],
          lambda end, rights=rights: press(end + 20, BACK) + sum((press(end + 40 + 15 * k, RIGHT) for k in
                                                                  range(rights)), []) + press(end + 90, OK) +
          press(end + 130, RIGHT, 30),
@@ -207,29 +204,12 @@ def take(s):
         if lines is None:
             return s["name"], "skipped: no widget %s on %s yet" % (name, state.get("scene", "the screen"))
     run = Run(s["prefs"], s["args"], lines)
-    if s["name"].startswith("12-tutorial"):
-        # the tutorial's stages, in the order this input reaches them
-        frames = list(range(30, s["limit"] + 1, 30))
-        with cf.ThreadPoolExecutor(8) as pool:
-            states = list(pool.map(run.go, frames))
-        seen = []
-        for f, st in zip(frames, states):
-            g = st.get("guide") if st else None
-            if st.get("scene") == "GuideScene" and g and g.get("stage") not in [x for x, _ in seen]:
-                seen.append((g.get("stage"), f))
-        _tutorial[:] = seen
-    if s["name"][3:].startswith("tutorial"):
-        k = int(s["name"].rsplit("-", 1)[1]) - 1
-        if k >= len(_tutorial):
-            return s["name"], "skipped: the tutorial shows only %d steps with this input" % len(_tutorial)
-        frame = _tutorial[k][1] + s["settle"]
-    else:
-        frame, _ = find_frame(run, s["test"], s["limit"])
-        if frame is None:
-            return s["name"], "skipped: not reached within %d frames" % s["limit"]
-        if s["then"]:
-            run = Run(s["prefs"], s["args"], lines + s["then"](frame))
-        frame += s["settle"]
+    frame, _ = find_frame(run, s["test"], s["limit"])
+    if frame is None:
+        return s["name"], "skipped: not reached within %d frames" % s["limit"]
+    if s["then"]:
+        run = Run(s["prefs"], s["args"], lines + s["then"](frame))
+    frame += s["settle"]
     path = os.path.join(OUT, s["name"] + ".png")
     run.go(frame, shot=path)
     if not os.path.exists(path):
@@ -237,14 +217,47 @@ def take(s):
     return s["name"], "frame %d" % frame
 
 
-_tutorial = []
+def tutorial():
+    """Plays the tutorial as a player would, answering what each step waits for, and takes one
+    shot of every step it reaches."""
+    lines, steps, frame, chunk = [], [], 0, 30
+    answers = {"talk": [OK], "ok": [OK], "right": [RIGHT], "back": [BACK], "weapon": [RIGHT, OK], "kill": [RIGHT]}
+    touches = {"skill": ["Button_BigAttack1", "Button_BigAttack2"], "gun": ["Button_Jiqianggongji"]}
+    while frame < 9000 and len(steps) < TUTORIAL_STEPS:
+        frame += chunk
+        st = Run(None, [], lines).go(frame)
+        g = st.get("guide") if st else None
+        if not st or st.get("scene") != "GuideScene" or not g:
+            break
+        if not steps or steps[-1][0] != g.get("stage"):
+            steps.append((g.get("stage"), frame, g.get("waitingFor") or "wait"))
+        want = g.get("waitingFor")
+        for k, code in enumerate(answers.get(want, [])):
+            lines += press(frame + 2 + 8 * k, code, 12 if code in (LEFT, RIGHT) else 2)
+        for name in touches.get(want, []):
+            w = widget(st, name)
+            if w and w.get("touch", True):
+                lines += ["%d touch-begin %d %d" % (frame + 2, w["x"], w["y"]),
+                          "%d touch-end %d %d" % (frame + 5, w["x"], w["y"])]
+                break
+    out = []
+    for k, (stage, at, want) in enumerate(steps):
+        name = "12-tutorial-%02d-%s" % (k + 1, want)
+        path = os.path.join(OUT, name + ".png")
+        Run(None, [], lines).go(at + 20, shot=path)
+        out.append((name, "frame %d" % (at + 20) if os.path.exists(path) else "skipped: no screenshot"))
+    if not steps:
+        out.append(("12-tutorial", "skipped: no tutorial on a fresh start"))
+    return out
+
+
 results = {}
-tutorial = [s for s in SHOTS if "tutorial" in s["name"]]
-others = [s for s in SHOTS if "tutorial" not in s["name"]]
-# the first tutorial shot finds the stages; the other four use them
-results.update([take(tutorial[0])])
 with cf.ThreadPoolExecutor(4) as pool:
-    results.update(pool.map(take, tutorial[1:] + others))
+    guided = pool.submit(tutorial)
+    results.update(pool.map(take, SHOTS))
+    tutorial_results = guided.result()
+SHOTS = SHOTS[:1] + [dict(name=n) for n, _ in tutorial_results] + SHOTS[1:]
+results.update(tutorial_results)
 for s in SHOTS:
     print("gallery: %-28s %s" % (s["name"], results.get(s["name"])))
 pngs = sorted(os.path.join(OUT, f) for f in os.listdir(OUT) if f.endswith(".png") and f != "contact-sheet.png")

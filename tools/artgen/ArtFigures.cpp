@@ -126,7 +126,7 @@ std::string blade(Doc& d, double w, double h, const BladeLook& b) {
     o += rect(w * 0.19, h * 0.06, w * 0.05, h * 0.88, 1.5, hx(rgb(220, 180, 60)), stroke(kInkHex, 1));
     std::string edge = d.vgrad(b.core, b.edge);
     if (b.style == 1) {
-        o += rect(w * 0.22, m - h * 0.42, w * 0.78, h * 0.84, h * 0.4, hx(b.edge), "opacity=\"0.35\"");
+        o += ellipse(w * 0.6, m, w * 0.42, h * 0.5, d.rgrad(b.edge, 0.7, b.edge, 0));
         o += path("M" + n(w * 0.24) + " " + n(m - h * 0.2) + " H" + n(w * 0.9) + " L" + n(w) + " " + n(m) +
                       " L" + n(w * 0.9) + " " + n(m + h * 0.2) + " H" + n(w * 0.24) + " Z",
                   edge);
@@ -326,12 +326,13 @@ bool figureSvg(Doc& d, const std::string& name, const std::string& kind, const R
     if (kind == "rider") {
         BikeLook b = bikeLook("");
         b.paint = col;
-        if (std::fabs(w - h) < std::min(w, h) * 0.2) {  // a portrait: the helmet in a round badge
-            double r = std::min(w, h) / 2 - 1;
-            d.body += circle(w / 2, h / 2, r, d.vgrad(rgb(70, 90, 140), rgb(20, 26, 44)),
-                             stroke("#ffffff", 2, 0.8));
-            d.body += "<g transform=\"translate(" + n(w / 2 - r * 0.95) + " " + n(h / 2 - r * 0.8) +
-                      ") scale(" + n(r / 52) + ")\">" + riderBody(d, b) + "</g>";
+        if (std::fabs(w - h) < std::min(w, h) * 0.2) {  // a badge: the whole rider on a round plate
+            double r = std::min(w, h) / 2 - 1, s = r * 1.7 / 130;
+            d.body += circle(w / 2, h / 2, r, d.vgrad(rgb(70, 96, 150), rgb(20, 28, 50)),
+                             stroke("#ffffff", 2, 0.85));
+            d.body += "<g transform=\"translate(" + n(w / 2 - 65 * s) + " " + n(h / 2 - 46 * s) + ") scale(" +
+                      n(s) + ")\">" + riderBody(d, b) + wheel(d, 18, 68, 14, b) + wheel(d, 112, 68, 14, b) +
+                      "</g>";
             return true;
         }
         double sx = w / 130, sy = h / 100, s = std::min(sx, sy);

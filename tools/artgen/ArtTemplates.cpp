@@ -280,7 +280,7 @@ void button(Doc& d, const RGBA& col, const std::string& name, const std::string&
     // the three blades each show their own look on their buttons
     Pictogram bladePic;
     for (int i = 1; i <= 3; ++i)
-        if (has(lower(name), ("dao" + std::to_string(i)).c_str())) {
+        if (has(lower(name), ("_dao" + std::to_string(i) + ".").c_str())) {
             bladePic = [i](Doc& dd, const RGBA&) { return bladePictogram(dd, i - 1); };
             pic = &bladePic;
         }
@@ -611,6 +611,14 @@ void tileStrip(Doc& d, const ImageSpec& s) {
 void iconKind(Doc& d, const RGBA& col, const std::string& name, const std::string& lab) {
     double s = std::min(d.w, d.h);
     if (const Pictogram* p = findPictogram(name, lab)) {
+        if (std::max(d.w, d.h) > s * 1.25) {  // a card (reward, store item): the pictogram on a plate
+            double r = std::min(s * 0.14, 14.0);
+            d.body += rect(1.5, 1.5, d.w - 3, d.h - 3, r, d.vgrad(lighter(col, 0.35f), darker(col, 0.35f)),
+                           stroke(hx(rgb(250, 226, 140)), std::max(2.0, s * 0.03)));
+            d.body += rect(s * 0.08, s * 0.08, d.w - s * 0.16, (d.h - s * 0.16) * 0.45, r * 0.7, "#ffffff",
+                           "opacity=\"0.14\"");
+            s *= 0.72;
+        }
         d.body += placed(d, *p, col, (d.w - s) / 2, (d.h - s) / 2, s);
         return;
     }
