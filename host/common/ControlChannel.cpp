@@ -166,7 +166,8 @@ void ControlChannel::serve(std::FILE* in, std::FILE* out) {
         tooLong = false;
         std::fputs(reply.c_str(), out);
         std::fputc('\n', out);
-        std::fflush(out);
+        // Nobody reads the answers any more: stop as at the end of the input.
+        if (std::fflush(out) != 0) return;
     }
     // A last command without its newline still counts.
     if (!quit_ && (tooLong || buf.find_first_not_of(" \t\r") != std::string::npos)) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -147,6 +148,8 @@ int runHost(const HostOptions& o) {
     // stray diagnostic) is sent to standard error instead, so it cannot corrupt the answers.
     std::FILE* channelOut = nullptr;
     if (o.control) {
+        // A client that goes away must not kill the game before it writes its files on exit.
+        std::signal(SIGPIPE, SIG_IGN);
         std::fflush(stdout);
         const int fd = ::dup(STDOUT_FILENO);
         if (fd < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0 || !(channelOut = ::fdopen(fd, "w"))) {
