@@ -1,9 +1,16 @@
 // Fight frame costs on the real asset pack with the null renderer: a crowded frame (99 enemies,
 // 200 enemy bullets, 200 enemy gun shots and 200 bike-gun shots in flight), a typical frame, and
-// the resident memory over 100 consecutive fights.
+// the resident memory over 100 consecutive fights. Then the same two fights drawn through the
+// SDL renderer into an 800 x 480 window (needs a display: run under xvfb-run), as process CPU
+// per frame (the GL driver's threads included, the X server not), with the draw list of the
+// last frame replayed as plain SDL calls: the floor under the scene graph.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,6 +34,7 @@
 #include "fight/Hero.h"
 #include "fight/SimpleBullet.h"
 #include "progress/ProgressData.h"
+#include "render/sdl/SdlRenderer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteBatchNode.h"
@@ -37,9 +45,11 @@ namespace {
 
 std::string g_dataDir;
 
-void boot() {
+// `renderer`: the renderer every texture is made for (null: the director's null renderer).
+void boot(qv::Renderer* renderer = nullptr) {
     namespace fs = std::filesystem;
     qv::Director::reset();
+    if (renderer) qv::Director::getInstance()->setRenderer(renderer);
     qv::armature::ArmatureDataManager::getInstance()->clear();
     qv::SpriteFrameCache::getInstance()->removeSpriteFrames();
     qv::FileUtils::setAssetRoot(QUORVEX_ASSET_DIR);
@@ -187,6 +197,143 @@ void BM_HundredFightsMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HundredFightsMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- drawn through SDL ---------------------------------------------------------------------
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// One window and renderer for the SDL cases.
+struct Window {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<qv::SdlRenderer> renderer;
+    bool ok = false;
+    static Window& get() {
+        static Window w;
+        return w;
+    }
+    Window() {
+        if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        window = SDL_CreateWindow("fight bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 480, 0);
+        if (!window) return;
+        SDL_Renderer* device = qv::SdlRenderer::createDeviceRenderer(window);
+        if (!device) return;
+        renderer = std::make_unique<qv::SdlRenderer>(device);
+        ok = true;
+    }
+    ~Window() {
+        renderer.reset();
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+// The draw list of the scene graph's last frame, replayed per iteration with plain SDL calls.
+std::vector<qv::SdlRenderer::IssuedBatch> lastDrawList;
+
+void drawnFight(benchmark::State& state, bool crowded) {
+    Window& w = Window::get();
+    if (!w.ok) {
+        state.SkipWithError("no DISPLAY or no SDL renderer");
+        return;
+    }
+    QuietLog quiet;
+    boot(w.renderer.get());
+    if (crowded) {
+        TaskRecord& t = TaskData[0];
+        t.waveTexts = {"0199"};
+        t.waveEnemyType = {{1}};
+        t.waveEnemyCount = {{99}};
+        t.waveGroupCount = {1};
+        t.WAVE = 1;
+    }
+    FightScene* f = startFight(0, 0);
+    hero->invincible = true;
+    if (crowded)
+        for (Enemy* e : f->enemies) e->hp = e->hpMax = 1000000000;
+    for (int i = 0; i < 30; ++i) {  // textures uploaded, the road moving
+        qv::Director::getInstance()->tick();
+        qv::Director::getInstance()->render();
+        w.renderer->present();
+    }
+    double cpu = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        if (crowded) {
+            state.PauseTiming();
+            refill(f);
+            state.ResumeTiming();
+        }
+        const double start = processCpuMs();
+        qv::Director::getInstance()->tick();
+        qv::Director::getInstance()->render();
+        w.renderer->present();
+        cpu += processCpuMs() - start;
+        ++frames;
+    }
+    lastDrawList.clear();
+    w.renderer->recordBatches(&lastDrawList);
+    qv::Director::getInstance()->render();
+    w.renderer->recordBatches(nullptr);
+    w.renderer->present();
+    state.counters["cpu_ms"] = frames ? cpu / frames : 0;
+    state.counters["draw_calls"] = w.renderer->drawCalls();
+    state.counters["triangles"] = w.renderer->trianglesDrawn();
+    state.SetLabel(w.renderer->driverName());
+    // The fight stays (the next boot ends it): its textures are the ones the draw list names.
+}
+
+// The floor: the draw list the scene graph issued, as plain SDL calls, presented every frame.
+void plainDrawList(benchmark::State& state) {
+    Window& w = Window::get();
+    if (!w.ok || lastDrawList.empty()) {
+        state.SkipWithError("no DISPLAY, or the drawn fight did not run first");
+        return;
+    }
+    SDL_Renderer* r = w.renderer->device();
+    double cpu = 0;
+    long frames = 0;
+    bool drawn = true;
+    for (auto _ : state) {
+        const double start = processCpuMs();
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        for (const auto& b : lastDrawList) {
+            SDL_SetTextureBlendMode(b.texture, b.blend);
+            drawn = SDL_RenderGeometry(r, b.texture, b.vertices.data(), (int)b.vertices.size(), nullptr, 0) ==
+                        0 &&
+                    drawn;
+        }
+        SDL_RenderPresent(r);
+        cpu += processCpuMs() - start;
+        ++frames;
+    }
+    state.counters["cpu_ms"] = frames ? cpu / frames : 0;
+    state.counters["draw_calls"] = (double)lastDrawList.size();
+    if (!drawn) state.SkipWithError(SDL_GetError());
+    // Overdraw: the pixels the draw list covers, in screens of 800 x 480.
+    double covered = 0;
+    for (const auto& b : lastDrawList)
+        for (size_t i = 0; i + 2 < b.vertices.size(); i += 3) {
+            const SDL_FPoint &p = b.vertices[i].position, &q = b.vertices[i + 1].position,
+                             &o = b.vertices[i + 2].position;
+            covered += std::abs((q.x - p.x) * (o.y - p.y) - (o.x - p.x) * (q.y - p.y)) / 2;
+        }
+    state.counters["screens"] = covered / (800.0 * 480.0);
+}
+
+void BM_DrawnFightTypical(benchmark::State& state) { drawnFight(state, false); }
+void BM_PlainSdlTypical(benchmark::State& state) { plainDrawList(state); }
+void BM_DrawnFightCrowded(benchmark::State& state) { drawnFight(state, true); }
+void BM_PlainSdlCrowded(benchmark::State& state) { plainDrawList(state); }
+// In this order: each floor replays the draw list of the case before it.
+BENCHMARK(BM_DrawnFightTypical)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlainSdlTypical)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DrawnFightCrowded)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlainSdlCrowded)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "director/Director.h"
 #include "scene/TextureCache.h"
 
 namespace qv {
@@ -49,6 +50,22 @@ Value TMXLayer::getProperty(const std::string& name) const {
     return it == properties_.end() ? Value() : it->second;
 }
 
+namespace {
+// Every texel of the rectangle has alpha 0 (false when the pixels are not kept, or the
+// rectangle leaves the image: then the tile is drawn as before).
+bool fullyTransparent(const Texture& t, int x, int y, int w, int h) {
+    if (t.pixels.size() < (size_t)t.width * (size_t)t.height * 4 || x < 0 || y < 0 || w <= 0 || h <= 0 ||
+        x + w > t.width || y + h > t.height)
+        return false;
+    for (int row = y; row < y + h; ++row) {
+        const uint8_t* p = t.pixels.data() + ((size_t)row * (size_t)t.width + (size_t)x) * 4 + 3;
+        for (int col = 0; col < w; ++col, p += 4)
+            if (*p != 0) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void TMXLayer::rebuild() {
     batches_.clear();
     dirty_ = false;
@@ -60,6 +77,7 @@ void TMXLayer::rebuild() {
     struct Grid {
         int columns = 0, rows = 0;
         float tw = 0, th = 0;
+        std::vector<int8_t> clear;  // per tile: 1 no visible texel, 0 some, -1 not looked at yet
     };
     std::vector<Grid> grids(sets.size());
     std::vector<bool> looked(sets.size(), false);
@@ -96,13 +114,22 @@ void TMXLayer::rebuild() {
                     g.th = (float)tex->height;
                 }
             }
-            const Grid& g = grids[ts];
+            Grid& g = grids[ts];
             uint64_t local = gid - set.firstGid;
             // Past the tileset's last tile: nothing to draw.
             if (g.columns == 0 || local >= (uint64_t)g.columns * (uint64_t)g.rows) continue;
             int col = (int)(local % (uint64_t)g.columns), row = (int)(local / (uint64_t)g.columns);
             float sx = (float)(set.margin + col * (set.tileWidth + set.spacing));
             float sy = (float)(set.margin + row * (set.tileHeight + set.spacing));
+            // A tile with no visible texel costs a screenful of blending for nothing on wide,
+            // mostly empty layers: leave it out.
+            std::vector<int8_t>& clear = g.clear;
+            if (clear.empty()) clear.assign((size_t)g.columns * (size_t)g.rows, -1);
+            int8_t& isClear = clear[(size_t)local];
+            if (isClear < 0)
+                isClear =
+                    fullyTransparent(*batches_[ts].texture, (int)sx, (int)sy, set.tileWidth, set.tileHeight);
+            if (isClear) continue;
             float u0 = sx / g.tw, u1 = (sx + (float)set.tileWidth) / g.tw;
             float v0 = sy / g.th, v1 = (sy + (float)set.tileHeight) / g.th;
 
@@ -145,18 +172,29 @@ void TMXLayer::draw(const DrawState& s) {
     if (dirty_ || generation_ != TextureCache::generation()) rebuild();
     Color4B c(s.color, s.opacity);
     std::vector<Vertex>& out = scratch_;  // kept between frames: the layer is drawn every frame
+    // Road layers are wider than the screen: tiles wholly outside it are not sent.
+    const Size screen = Director::getInstance()->getVisibleSize();
     for (const Batch& b : batches_) {
         if (!b.texture || b.vertices.empty()) continue;
         out.resize(b.vertices.size());
-        for (size_t i = 0; i < b.vertices.size(); ++i) {
-            Vertex v = b.vertices[i];
-            Vec2 p = s.transform.apply({v.x, v.y});
-            v.x = p.x;
-            v.y = p.y;
-            v.color = c;
-            out[i] = v;
+        size_t kept = 0;
+        for (size_t q = 0; q + 6 <= b.vertices.size(); q += 6) {
+            float minX = 0, maxX = 0, minY = 0, maxY = 0;
+            for (size_t i = 0; i < 6; ++i) {
+                Vertex v = b.vertices[q + i];
+                Vec2 p = s.transform.apply({v.x, v.y});
+                v.x = p.x;
+                v.y = p.y;
+                v.color = c;
+                out[kept + i] = v;
+                minX = i ? std::min(minX, p.x) : p.x;
+                maxX = i ? std::max(maxX, p.x) : p.x;
+                minY = i ? std::min(minY, p.y) : p.y;
+                maxY = i ? std::max(maxY, p.y) : p.y;
+            }
+            if (maxX > 0 && minX < screen.width && maxY > 0 && minY < screen.height) kept += 6;
         }
-        s.renderer->drawTriangles(b.texture.get(), out.data(), (int)out.size(), BlendMode::Alpha);
+        if (kept) s.renderer->drawTriangles(b.texture.get(), out.data(), (int)kept, BlendMode::Alpha);
     }
 }
 

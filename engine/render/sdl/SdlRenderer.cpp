@@ -317,6 +317,7 @@ void SdlRenderer::flush() {
     if (batch_.empty()) return;
     SDL_SetTextureBlendMode(batchTexture_, toSdl(batchBlend_));
     SDL_RenderGeometry(device_, batchTexture_, batch_.data(), (int)batch_.size(), nullptr, 0);
+    if (record_) record_->push_back({batchTexture_, toSdl(batchBlend_), batch_});
     ++drawCalls_;
     batch_.clear();
     batchTexture_ = nullptr;

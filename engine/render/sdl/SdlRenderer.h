@@ -63,6 +63,15 @@ public:
     bool hasMaskedClipping() const { return maskedClip_; }
     const char* driverName() const;
 
+    // Every batch handed to SDL, as issued (benchmarks replay them with plain SDL calls to find
+    // the floor under the scene graph). Null stops recording. Clip layer copies are not included.
+    struct IssuedBatch {
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        std::vector<SDL_Vertex> vertices;
+    };
+    void recordBatches(std::vector<IssuedBatch>* into) { record_ = into; }
+
     // Shared with the textures so that a texture outliving the renderer does not touch a
     // destroyed device.
     struct Device;
@@ -122,6 +131,7 @@ private:
     BlendMode batchBlend_ = BlendMode::Alpha;
     // Textures of other renderers uploaded for this frame only.
     std::vector<std::pair<const Texture*, SDL_Texture*>> foreign_;
+    std::vector<IssuedBatch>* record_ = nullptr;
     bool warnedForeign_ = false;
     bool warnedDepth_ = false;
 
