@@ -200,11 +200,13 @@ private:
     // have landed; closing it grants the bonus and sets the fight's outcome to 2).
     void closeVictoryPanel() {
         release();
-        for (int f = 0; f < 2400 && fight->outcome != 2; ++f) {
+        // Closing the panel replaces the fight by the hub within the same frame.
+        for (int f = 0; f < 2400 && pFightScene == fight && fight->outcome != 2; ++f) {
             if (pBonusLayer && f % 20 == 0) key(qv::KeyCode::ENTER, true);
             if (pBonusLayer && f % 20 == 1) key(qv::KeyCode::ENTER, false);
             qv::Director::getInstance()->tick();
         }
+        if (pFightScene != fight) fight = nullptr;
     }
 
     void noteGeometry() {
