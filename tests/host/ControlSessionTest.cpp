@@ -79,52 +79,68 @@ TEST(ControlSession, OnlyAnswersOnStandardOutputAndTheSameAnswersEveryTime) {
 }
 
 TEST(ControlSession, ARecordedSessionReplaysToTheSameState) {
-    testsupport::TempDir tmp;
-    const std::string cmds = tmp.write("cmds.txt", playedSession());
-    const std::string record = tmp.path() + "/session.txt";
-    // A fight, where chance decides hits and enemy moves. No --seed: recording fixes one for the
-    // session and writes it down.
-    const std::string fight = "--start-fight 0 1 ";
-    const testsupport::ProgramRun played =
-        runQuorvex("--headless --control " + fight + "--record '" + record + "' --data '" + tmp.path() +
-                   "/played' < '" + cmds + "'");
-    ASSERT_EQ(played.status, 0);
-    const auto list = answers(played.out);
-    ASSERT_GE(list.size(), 2u);
-    const json& last = list[list.size() - 2];
-    ASSERT_TRUE(last.contains("state")) << played.out;
-    const json playedState = last["state"];
-    const long long frames = last.value("frame", 0LL);
-    ASSERT_GT(frames, 0);
-    ASSERT_TRUE(playedState.contains("fight") && playedState["fight"].is_object()) << playedState.dump();
-    EXPECT_GT(playedState["fight"].value("frameCount", 0), 500);
-
-    const std::string script = readFile(record);
-    std::istringstream in(script);
-    std::string seed;
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("# seed ", 0) == 0) seed = line.substr(7);
-    ASSERT_FALSE(seed.empty()) << "the session file names no seed:\n" << script;
-    EXPECT_NE(script.find("# today "), std::string::npos) << script;
-    EXPECT_NE(script.find(" key-down 27"), std::string::npos) << script;
-    EXPECT_NE(script.find(" touch-move 160 95.25"), std::string::npos) << script;
-
-    struct Replay {
+    struct Start {
         const char* name;
-        std::string seedFlag;
+        std::string flags;  // given to the played session and to its replays alike
+        bool fight;
     };
-    // As documented (--seed S --input FILE), and with the seed taken from the file itself.
-    for (const Replay& r : {Replay{"with-seed", "--seed " + seed}, Replay{"from-file", ""}}) {
-        const std::string dump = tmp.path() + "/" + r.name + ".json";
-        const testsupport::ProgramRun replay =
-            runQuorvex("--headless " + fight + r.seedFlag + " --input '" + record + "' --frames " +
-                       std::to_string(frames) + " --dump-state '" + dump + "' --data '" + tmp.path() + "/" +
-                       r.name + "'");
-        ASSERT_EQ(replay.status, 0) << r.name;
-        const json replayed = json::parse(readFile(dump), nullptr, false);
-        ASSERT_FALSE(replayed.is_discarded()) << r.name;
-        EXPECT_EQ(replayed, playedState)
-            << r.name << "\nplayed:   " << playedState.dump() << "\nreplayed: " << replayed.dump();
+    // A fight, where chance decides hits and enemy moves; and a new player's first start,
+    // whose date comes from --today when played and from the file when replayed.
+    const std::vector<Start> starts = {
+        {"fight", "--start-fight 0 1 ", true},
+        {"first-start", "", false},
+    };
+    for (const Start& st : starts) {
+        SCOPED_TRACE(st.name);
+        testsupport::TempDir tmp;
+        const std::string cmds = tmp.write("cmds.txt", playedSession());
+        const std::string record = tmp.path() + "/session.txt";
+        // No --seed: recording fixes one for the session and writes it down.
+        const std::string today = st.fight ? "" : "--today 20270315 ";
+        const testsupport::ProgramRun played =
+            runQuorvex("--headless --control " + st.flags + today + "--record '" + record + "' --data '" +
+                       tmp.path() + "/played' < '" + cmds + "'");
+        ASSERT_EQ(played.status, 0);
+        const auto list = answers(played.out);
+        ASSERT_GE(list.size(), 2u);
+        const json& last = list[list.size() - 2];
+        ASSERT_TRUE(last.contains("state")) << played.out;
+        const json playedState = last["state"];
+        const long long frames = last.value("frame", 0LL);
+        ASSERT_GT(frames, 0);
+        if (st.fight) {
+            ASSERT_TRUE(playedState.contains("fight") && playedState["fight"].is_object())
+                << playedState.dump();
+            EXPECT_GT(playedState["fight"].value("frameCount", 0), 500);
+        }
+
+        const std::string script = readFile(record);
+        std::istringstream in(script);
+        std::string seed;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("# seed ", 0) == 0) seed = line.substr(7);
+        ASSERT_FALSE(seed.empty()) << "the session file names no seed:\n" << script;
+        EXPECT_NE(script.find(st.fight ? "# today " : "# today 20270315"), std::string::npos) << script;
+        EXPECT_NE(script.find(" key-down 27"), std::string::npos) << script;
+        EXPECT_NE(script.find(" touch-move 160 95.25"), std::string::npos) << script;
+
+        struct Replay {
+            const char* name;
+            std::string seedFlag;
+        };
+        // As documented (--seed S --input FILE), and with seed and date taken from the file.
+        for (const Replay& r : {Replay{"with-seed", "--seed " + seed}, Replay{"from-file", ""}}) {
+            const std::string dump = tmp.path() + "/" + r.name + ".json";
+            const testsupport::ProgramRun replay =
+                runQuorvex("--headless " + st.flags + r.seedFlag + " --input '" + record + "' --frames " +
+                           std::to_string(frames) + " --dump-state '" + dump + "' --data '" + tmp.path() +
+                           "/" + r.name + "'");
+            ASSERT_EQ(replay.status, 0) << r.name;
+            const json replayed = json::parse(readFile(dump), nullptr, false);
+            ASSERT_FALSE(replayed.is_discarded()) << r.name;
+            EXPECT_EQ(replayed, playedState)
+                << r.name << "\nplayed:   " << playedState.dump() << "\nreplayed: " << replayed.dump();
+        }
     }
 }
 
