@@ -1,5 +1,6 @@
 #include "guide/GuideDump.h"
 
+#include "app/MainMenuScene.h"
 #include "app/SceneRouter.h"
 #include "app/StateDump.h"
 #include "guide/GuideScene.h"
@@ -22,6 +23,7 @@ nlohmann::ordered_json guideToJson() {
 
 void registerGuideModule() {
     guideSceneFactory = [] { return GuideScene::scene(); };
+    mainMenuSceneFactory = [] { return MainMenuScene::scene(); };
     if (g_registered) return;
     g_registered = true;
     StateDump::addSection("guide", [] { return guideToJson(); });

@@ -19,8 +19,8 @@ import anims  # noqa: E402
 import hub_layout  # noqa: E402
 import layout  # noqa: E402
 import maps  # noqa: E402
+import start_layout  # noqa: E402
 import stage_layouts  # noqa: E402
-import upgrade_layouts  # noqa: E402
 
 HUD_SHEET = "ui_zhandou_hud.plist"  # beside the animations; loaded with "fadazhao"
 # Animations whose sheets other manifests draw (art/preload.json: the three-file textures of the
@@ -64,9 +64,9 @@ def build():
         "images": images,
     }
     files["art/fight.json"] = dump(manifest)
+    files.update(start_layout.build(dump))
     files.update(stage_layouts.build(dump))
     files.update(hub_layout.build(dump))
-    files.update(upgrade_layouts.build(dump))
     return files
 
 

@@ -188,9 +188,11 @@ TEST_F(Hub, SettingsSavesPostsAndCallsTheHostOnlyWithoutALoginPending) {
 }
 
 TEST_F(Hub, TheTitleButtonShowsOnlyWhenTheTitleScreenExists) {
+    bootToHub();
     auto saved = mainMenuSceneFactory;
     mainMenuSceneFactory = nullptr;
-    bootToHub();
+    qv::Director::getInstance()->replaceScene(MapScene::scene());
+    frames(2);
     for (qv::ui::Widget* w : hub()->settingsRow()) EXPECT_NE(w->getName(), "Button_Back");
     mainMenuSceneFactory = [] {
         qv::Scene* s = qv::Scene::create();

@@ -1,0 +1,225 @@
+#include "app/MainMenuScene.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "action/Actions.h"
+#include "app/AppGlobals.h"
+#include "app/MsgboxLayer.h"
+#include "app/MusicPlay.h"
+#include "app/SceneRouter.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "event/Event.h"
+#include "hub/KeyCodeHelper.h"
+#include "hub/MapScene.h"
+#include "progress/ProgressData.h"
+#include "progress/ProgressStore.h"
+#include "scene/SpriteFrameCache.h"
+#include "storage/UserDefault.h"
+#include "ui/Button.h"
+#include "ui/Widget.h"
+
+int now_year = 0, now_month = 0, now_day = 0, now_hour = 0, now_min = 0, now_second = 0;
+
+qv::Scene* MainMenuScene::scene() {
+    qv::Scene* s = qv::Scene::create();
+    s->setName("MainMenuScene");
+    MainMenuScene* layer = MainMenuScene::create();
+    if (!layer) return nullptr;
+    s->addChild(layer);
+    return s;
+}
+
+MainMenuScene* MainMenuScene::create() {
+    auto* m = new MainMenuScene();
+    if (!m->init()) {
+        delete m;
+        return nullptr;
+    }
+    m->autorelease();
+    return m;
+}
+
+MainMenuScene::~MainMenuScene() {
+    if (exitBox) exitBox->release();
+}
+
+bool MainMenuScene::init() {
+    setName("MainMenuScene");
+    // The screen's own title and switch pictures, over those the loading scene put in the cache.
+    qv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("publish/ui/ui_start_title.plist");
+    // 1.
+    loadLayout("StartScene.json", kRootTag);
+    panelRoot = findWidget("PanelRoot");
+    if (panelRoot) {
+        panelRoot->addTouchEventListener([this](qv::Ref*, qv::ui::TouchEventType type) {
+            if (type == qv::ui::TouchEventType::BEGAN) startAction();
+        });
+        panelRoot->setTouchEnabled(false);
+    }
+    soundButton = bindButton("Button_Sound");
+    startButton = bindButton("Button_Start");
+    helpButton = findWidget("Button_help");
+    if (helpButton) {
+        helpButton->setVisible(false);
+        helpButton->setTouchEnabled(false);
+    }
+    // 2.
+    if (startButton) {
+        startButton->setVisible(true);
+        startButton->runAction(qv::RepeatForever::create(
+            qv::Sequence::create({qv::FadeIn::create(2.0f), qv::FadeOut::create(0.6f)})));
+    }
+    // 3.
+    showSoundState();
+    // 4.
+    title = qv::armature::Armature::create("ui_Biaotichuzi");
+    title->setPosition(400, 240);
+    title->getAnimation()->setMovementEventCallFunc(
+        [this](qv::armature::Armature* a, qv::armature::MovementEventType t, const std::string& id) {
+            onTitleAnimationEvent(a, t, id);
+        });
+    addChild(title, 10);
+    if (title->getAnimation()->hasMovement("ui_biaotichuzi")) {
+        title->getAnimation()->play("ui_biaotichuzi");
+    } else {
+        // Without the drop-in the screen would never take a touch: it is ready at once.
+        onTitleAnimationEvent(title, qv::armature::COMPLETE, "ui_biaotichuzi");
+    }
+    // 5.
+    MusicPlay::play(MUSIC_UI_BG);
+    exitBox = nullptr;
+    frameCounter = 0;
+    scheduleUpdate();
+    listenForKeys();
+    return true;
+}
+
+void MainMenuScene::onTitleAnimationEvent(qv::armature::Armature*, qv::armature::MovementEventType type,
+                                          const std::string& id) {
+    if (type != qv::armature::COMPLETE || id != "ui_biaotichuzi") return;
+    if (title && title->getAnimation()->hasMovement("ui_biaotiluntai"))
+        title->getAnimation()->play("ui_biaotiluntai");
+    if (startButton) startButton->setVisible(true);
+    if (panelRoot) panelRoot->setTouchEnabled(true);
+    titleDone = true;
+}
+
+void MainMenuScene::showSoundState() {
+    if (auto* b = dynamic_cast<qv::ui::Button*>(soundButton))
+        b->loadTextureNormal(canPlaySound == 1 ? "ui_start_sound2.png" : "ui_start_sound1.png",
+                             qv::ui::TextureResType::PLIST);
+}
+
+void MainMenuScene::switchSound() {
+    if (canPlaySound == 0) {
+        canPlaySound = 1;
+        showSoundState();
+        MusicPlay::play(MUSIC_UI_BG);
+    } else {
+        canPlaySound = 0;
+        showSoundState();
+        MusicPlay::stopBackgroundMusic();
+        MusicPlay::stopAllEffects();
+    }
+    // Stored at once: quitting from here must not lose the choice.
+    qv::UserDefault::getInstance()->setIntegerForKey("CAN_PLAYSOUND", canPlaySound);
+}
+
+void MainMenuScene::onButtonClicked(qv::ui::Widget*, int tag) {
+    if (leaving || exitBox) return;
+    if (tag == kTagSound) switchSound();
+    if (tag == kTagStart) startAction();
+}
+
+void MainMenuScene::startAction() {
+    if (leaving || exitBox) return;
+    leaving = true;
+    // Only a 1 means the tutorial is still due; anything else counts as done.
+    if (guide_or_not == 1) {
+        toGuideScene();
+    } else {
+        toMapScene();
+    }
+}
+
+void MainMenuScene::toMapScene() { qv::Director::getInstance()->replaceScene(SceneRouter::hubScene()); }
+
+void MainMenuScene::toGuideScene() { qv::Director::getInstance()->replaceScene(SceneRouter::guideScene()); }
+
+bool MainMenuScene::onKeyReleased(int key) {
+    if (leaving) return true;
+    if (KeyCodeHelper::isBackKeyCode(key)) {
+        qv::log("MainMenuScene::keyBackClicked");
+        if (exitBox) return true;
+        qv::Node* parent = getParent() ? getParent() : this;
+        msgResult = 3;
+        msgType = 1;
+        exitBox = MsgboxLayer::create();
+        if (!exitBox) return true;
+        exitBox->retain();
+        parent->addChild(exitBox, 11);
+        return true;
+    }
+    if (KeyCodeHelper::isOkKeyCode(key)) {
+        startAction();
+        return true;
+    }
+    return false;
+}
+
+void MainMenuScene::checkExitBox() {
+    if (!exitBox || exitBox->isVisible()) return;
+    const bool quit = msgResult == 1 && msgType == 1;
+    msgResult = 3;
+    exitBox->removeFromParent();
+    exitBox->release();
+    exitBox = nullptr;
+    if (!quit) return;
+    leaving = true;
+    ProgressStore::savingHeroData();
+    qv::Director::getInstance()->end();
+}
+
+void MainMenuScene::update(float) {
+    // 1. (no help layer is ever shown)
+    // 2.
+    checkExitBox();
+    // 3.
+    if (frameCounter == 0) giveMeiRiLiBao();
+    frameCounter += 1;
+}
+
+void MainMenuScene::GetTime() {
+    const std::string today = MapScene::getToday();
+    int y = 0, m = 0, d = 0;
+    if (std::sscanf(today.c_str(), "%4d%2d%2d", &y, &m, &d) != 3) y = m = d = 0;
+    now_year = y;
+    now_month = m;
+    now_day = d;
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    now_hour = local.tm_hour;
+    now_min = local.tm_min;
+    now_second = local.tm_sec;
+    qv::log("year = %d, month = %d, day = %d", now_year, now_month, now_day);
+}
+
+void MainMenuScene::giveMeiRiLiBao() {
+    GetTime();
+    if (now_year <= 0) return;  // no readable date: nothing recorded
+    const int today = now_year * 10000 + now_month * 100 + now_day;
+    const bool none = bf_year == 0;
+    if (!none && bf_year * 10000 + bf_month * 100 + bf_day >= today) return;
+    bf_year = now_year;
+    bf_month = now_month;
+    bf_day = now_day;
+    auto* store = qv::UserDefault::getInstance();
+    store->beginBatch();
+    store->setIntegerForKey("BFYEAR", bf_year);
+    store->setIntegerForKey("BFMONTH", bf_month);
+    store->setIntegerForKey("BFDAY", bf_day);
+    store->commitBatch();
+}
