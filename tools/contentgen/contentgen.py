@@ -20,6 +20,7 @@ import hub_layout  # noqa: E402
 import layout  # noqa: E402
 import maps  # noqa: E402
 import start_layout  # noqa: E402
+import upgrade_layouts  # noqa: E402
 import stage_layouts  # noqa: E402
 
 HUD_SHEET = "ui_zhandou_hud.plist"  # beside the animations; loaded with "fadazhao"
@@ -67,6 +68,7 @@ def build():
     files.update(start_layout.build(dump))
     files.update(stage_layouts.build(dump))
     files.update(hub_layout.build(dump))
+    files.update(upgrade_layouts.build(dump))
     return files
 
 
