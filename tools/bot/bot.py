@@ -104,6 +104,8 @@ def main():
                 say("giving up at task %d" % row["task"])
                 status = 1
                 break
+            if row["passedLevel"] <= target:
+                raise Stuck("task %d was won but did not open the next one" % row["task"])
     except (Stuck, ChannelError) as e:
         say("stuck: %s (frame %d)" % (e, game.frame))
         emit({"task": "stuck", "error": str(e), "frame": game.frame})
