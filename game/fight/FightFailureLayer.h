@@ -3,19 +3,14 @@
 // remote (Left/Right move the focus frame, OK presses). It hides itself with `retry` set or
 // cleared; the fight scene reads it then. While shown it takes every key.
 #pragma once
-#include "base/Ref.h"
 #include "base/Types.h"
-#include "scene/Scene.h"
-#include "ui/UITypes.h"
+#include "hub/ScreenLayer.h"
 
-namespace qv {
-class Event;
-}
 namespace qv::ui {
 class Widget;
 }
 
-class FightFailureLayer : public qv::Layer {
+class FightFailureLayer : public ScreenLayer {
 public:
     static constexpr int kRootTag = 10012;  // the layout child holding the widget tree
     static constexpr int kTagQuit = 17;
@@ -26,31 +21,27 @@ public:
 
     // Hides the panel with the player's choice; a hidden panel keeps its first answer.
     void close(bool replay);
-    // The focus frame moves over `button` (hidden for none).
-    void requestFocusView(qv::ui::Widget* button);
-
-    void onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type);
-    void onKeyReleased(int keyCode, qv::Event* event);
-
     qv::ui::Widget* getPanel() const { return panel; }
     qv::ui::Widget* getReplayButton() const { return replayButton; }
     qv::ui::Widget* getQuitButton() const { return quitButton; }
     qv::ui::Widget* getFocusFrame() const { return buttonFocus; }
-    qv::ui::Widget* getFocused() const { return focused; }
 
     bool retry = false;  // the player chose to replay (read by the fight scene)
 
     std::string getDescription() const override { return "FightFailureLayer"; }
 
+protected:
+    void onButtonClicked(qv::ui::Widget* widget, int tag) override;
+    bool onKeyReleased(int keyCode) override;
+    bool consumesKeyPresses() const override { return true; }
+
 private:
     FightFailureLayer() = default;
     bool init();
 
-    qv::Node* root = nullptr;
     qv::ui::Widget* panel = nullptr;         // "PanelRoot"
     qv::ui::Widget* replayButton = nullptr;  // "Button_Replay", tag 18
     qv::ui::Widget* quitButton = nullptr;    // "Button_Quit", tag 17
     qv::ui::Widget* buttonFocus = nullptr;   // "Image_focus_button"
-    qv::ui::Widget* focused = nullptr;
     qv::Size visibleSize;
 };

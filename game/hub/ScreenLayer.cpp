@@ -53,7 +53,7 @@ void ScreenLayer::bindWidget(qv::ui::Widget* widget) {
 
 void ScreenLayer::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) {
     auto* w = dynamic_cast<qv::ui::Widget*>(sender);
-    if (!w) return;
+    if (!w || !isShown()) return;
     if (type == qv::ui::TouchEventType::BEGAN) {
         if (playsButtonSound()) MusicPlay::play(MUSIC_UI_BTN);
     } else if (type == qv::ui::TouchEventType::ENDED) {
@@ -80,6 +80,7 @@ void ScreenLayer::onKey(int keyCode, qv::Event* event, bool released) {
     if (!isShown()) return;
     if (!released) {
         onKeyPressed(keyCode);
+        if (consumesKeyPresses() && event) event->stopPropagation();
         return;
     }
     if (dispatchKeyReleased(keyCode) && event) event->stopPropagation();

@@ -57,7 +57,8 @@ public:
     qv::ui::Widget* getRootWidget() const { return rootWidget_; }
     qv::Node* getLayoutNode() const { return layoutNode_; }
 
-    // Touch handler of every bound widget; OK on the focused widget calls it with ENDED.
+    // Touch handler of every bound widget; OK on the focused widget calls it with ENDED. A screen
+    // that is not shown answers nothing.
     virtual void onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type);
 
 protected:
@@ -89,8 +90,10 @@ protected:
         (void)keyCode;
         return false;
     }
-    // A pressed key while shown; never consumed.
+    // A pressed key while shown; consumed only by a screen that takes every key (consumesKeyPresses).
     virtual void onKeyPressed(int keyCode) { (void)keyCode; }
+    // Modal screens over the fight return true, so a pressed direction never steers the rider.
+    virtual bool consumesKeyPresses() const { return false; }
     // Routing of a released key before onKeyReleased; sub-layers use it for their pass-through.
     virtual bool dispatchKeyReleased(int keyCode) { return onKeyReleased(keyCode); }
 

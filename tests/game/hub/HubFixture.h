@@ -11,6 +11,7 @@
 #include "hub/HubGlobals.h"
 #include "hub/MapScene.h"
 #include "hub/SubLayer.h"
+#include "event/Event.h"
 #include "storage/UserDefault.h"
 #include "ui/Button.h"
 
@@ -30,8 +31,10 @@ protected:
 
     static qv::UserDefault* prefs() { return qv::UserDefault::getInstance(); }
 
-    // Boots and runs until the hub runs (the guest login arrives once loading is done).
-    void bootToHub() {
+    // Boots and runs until the hub runs (the guest login arrives once loading is done). The
+    // entry's pop-ups (the bulletin board of a day already rewarded) are closed with Back,
+    // unless the test is about them.
+    void bootToHub(bool closeEntryPopups = true) {
         boot();
         for (int i = 0; i < 9; ++i) ASSERT_TRUE(frame());
         loginSuccess(0, "");
@@ -39,6 +42,12 @@ protected:
         ASSERT_EQ(sceneName(), "MapScene");
         ASSERT_NE(pMapScene, nullptr);
         ASSERT_TRUE(frame());  // the hub's first frame: its entry pop-ups
+        if (closeEntryPopups) closePopups();
+    }
+
+    // Back on each visible pop-up until none is left (each closes in 0.3 s).
+    void closePopups() {
+        for (int i = 0; i < 4 && !hub()->visiblePopups().empty(); ++i) key(qv::KeyCode::BACK, 30);
     }
 
     MapScene* hub() const { return pMapScene; }
@@ -48,6 +57,16 @@ protected:
     void key(int keyCode, int frames = 1) {
         press(keyCode);
         for (int i = 0; i < frames; ++i) frame();
+    }
+    // The shown sub-screen at the edge of its own graph: it lets the next key through to the hub.
+    void handOver() {
+        if (SubLayer* sub = hub()->getSubLayer(hub()->getCurrentTab())) sub->requestFocusView(nullptr);
+    }
+    // From the tab row down through the sub-screen to the settings row.
+    void toSettingsRow() {
+        key(qv::KeyCode::DOWN_ARROW);
+        handOver();
+        key(qv::KeyCode::DOWN_ARROW);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();

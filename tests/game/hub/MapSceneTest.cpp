@@ -16,7 +16,9 @@
 namespace {
 
 namespace kc = qv::KeyCode;
-constexpr int kSlide = 40;  // frames for a slide out and in (0.3 s + 0.2 s) with room to spare
+constexpr int kSlide = 40;          // frames for a slide out and in (0.3 s + 0.2 s) with room to spare
+constexpr int kHandOver = -1;       // not a key: the sub-screen reaches the edge of its graph
+constexpr int kToSettingsRow = -2;  // a step: Down through the sub-screen's rows to the settings row
 
 class Hub : public HubFixture {};
 
@@ -40,7 +42,12 @@ class HubFocus : public Hub, public ::testing::WithParamInterface<FocusCase> {};
 TEST_P(HubFocus, Moves) {
     const FocusCase& c = GetParam();
     bootToHub();
-    for (const Step& s : c.steps) key(s.key, s.frames);
+    for (const Step& s : c.steps) {
+        if (s.key == kToSettingsRow)
+            toSettingsRow();
+        else
+            key(s.key, s.frames);
+    }
     const auto j = dump();
     std::string want = c.focus;
     if (want == "<last>") want = hub()->settingsRow().back()->getName();
@@ -70,17 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
         FocusCase{"DownAfterTheSlideEnters", S{{kc::RIGHT_ARROW, kSlide}, {kc::DOWN_ARROW, 1}}, 1, "<sub>", 1,
                   1},
         FocusCase{"UpReturnsToTheShownTab",
-                  S{{kc::RIGHT_ARROW, kSlide}, {kc::DOWN_ARROW, 1}, {kc::DPAD_UP, 1}}, 0, "Button_Renwu", 1,
-                  1},
-        FocusCase{"DownTwiceReachesSettings", S{{kc::DOWN_ARROW, 1}, {kc::DPAD_DOWN, 1}}, 2, "Button_Setting",
-                  0, 0},
-        FocusCase{"RowStopsAtItsStart", S{{kc::DOWN_ARROW, 1}, {kc::DOWN_ARROW, 1}, {kc::LEFT_ARROW, 1}}, 2,
+                  S{{kc::RIGHT_ARROW, kSlide}, {kc::DOWN_ARROW, 1}, {kHandOver, 0}, {kc::DPAD_UP, 1}}, 0,
+                  "Button_Renwu", 1, 1},
+        FocusCase{"DownTwiceReachesSettings", S{{kc::DOWN_ARROW, 1}, {kToSettingsRow, 0}}, 2,
                   "Button_Setting", 0, 0},
-        FocusCase{"RowRightToSign", S{{kc::DOWN_ARROW, 1}, {kc::DOWN_ARROW, 1}, {kc::RIGHT_ARROW, 1}}, 2,
-                  "Button_Sign", 0, 0},
+        FocusCase{"RowStopsAtItsStart", S{{kToSettingsRow, 0}, {kc::LEFT_ARROW, 1}}, 2, "Button_Setting", 0,
+                  0},
+        FocusCase{"RowRightToSign", S{{kToSettingsRow, 0}, {kc::RIGHT_ARROW, 1}}, 2, "Button_Sign", 0, 0},
         FocusCase{"RowStopsAtItsEnd",
-                  S{{kc::DOWN_ARROW, 1},
-                    {kc::DOWN_ARROW, 1},
+                  S{{kToSettingsRow, 0},
                     {kc::RIGHT_ARROW, 1},
                     {kc::RIGHT_ARROW, 1},
                     {kc::RIGHT_ARROW, 1},
@@ -88,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {kc::RIGHT_ARROW, 1},
                     {kc::RIGHT_ARROW, 1}},
                   2, "<last>", 0, 0},
-        FocusCase{"UpFromTheRowEntersTheSubScreen",
-                  S{{kc::DOWN_ARROW, 1}, {kc::DOWN_ARROW, 1}, {kc::UP_ARROW, 1}}, 1, "<sub>", 0, 0}),
+        FocusCase{"UpFromTheRowEntersTheSubScreen", S{{kToSettingsRow, 0}, {kc::UP_ARROW, 1}}, 1, "<sub>", 0,
+                  0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Hub, SettingsRowSwapsTheFocusImages) {
@@ -97,8 +102,7 @@ TEST_F(Hub, SettingsRowSwapsTheFocusImages) {
     qv::ui::Button* setting = dynamic_cast<qv::ui::Button*>(hub()->settingsRow().front());
     ASSERT_NE(setting, nullptr);
     EXPECT_EQ(setting->getNormalFile(), "ui_tv_shezhi2.png");
-    key(kc::DOWN_ARROW);
-    key(kc::DOWN_ARROW);
+    toSettingsRow();
     EXPECT_EQ(setting->getNormalFile(), "ui_tv_shezhi1.png");
     key(kc::RIGHT_ARROW);
     EXPECT_EQ(setting->getNormalFile(), "ui_tv_shezhi2.png");
@@ -111,6 +115,7 @@ TEST_F(Hub, TheBackHighlightPausesWhileTheSubScreenHasTheFocus) {
     bootToHub();
     key(kc::DOWN_ARROW);
     EXPECT_TRUE(hub()->getBackHighlight()->getAnimation()->isPaused());
+    handOver();
     key(kc::UP_ARROW);
     EXPECT_FALSE(hub()->getBackHighlight()->getAnimation()->isPaused());
 }
@@ -176,8 +181,7 @@ TEST_F(Hub, TheSoundSwitchActsAndIsStoredAtOnce) {
 TEST_F(Hub, SettingsSavesPostsAndCallsTheHostOnlyWithoutALoginPending) {
     bootToHub();
     heroJinbi = 4321;
-    key(kc::DOWN_ARROW);
-    key(kc::DOWN_ARROW);
+    toSettingsRow();
     key(kc::ENTER);
     EXPECT_EQ(host.callsOf("showSetting").size(), 1u);
     EXPECT_EQ(prefs()->getIntegerForKey("HEROJINBI", -1), 4321);
@@ -202,8 +206,8 @@ TEST_F(Hub, TheTitleButtonShowsOnlyWhenTheTitleScreenExists) {
     qv::Director::getInstance()->replaceScene(MapScene::scene());
     frames(2);
     ASSERT_EQ(hub()->settingsRow().back()->getName(), "Button_Back");
-    key(kc::DOWN_ARROW);
-    key(kc::DOWN_ARROW);
+    closePopups();
+    toSettingsRow();
     for (int i = 0; i < 6; ++i) key(kc::RIGHT_ARROW);
     EXPECT_EQ(dump()["focus"], "Button_Back");
     key(kc::ENTER);
@@ -370,6 +374,10 @@ TEST_F(Hub, AfterAWonFightTheStageSelectionHasTheFocusAndTheHubKeepsTheFlag) {
     EXPECT_TRUE(hub()->wasFromFightScene());
     EXPECT_EQ(dump()["focusArea"], 1);
     EXPECT_EQ(dump()["popups"], nlohmann::json::array()) << "no bulletin board takes the OK";
+    // What the stage selection focuses after a won fight is its own affair (its tests); the hub
+    // names it and takes the focus back at the edge of that screen's graph.
+    EXPECT_EQ(dump()["focus"], hub()->getSubLayer(0)->getFocusName());
+    handOver();
     key(kc::UP_ARROW);
     EXPECT_EQ(dump()["focus"], "Button_Fight");
 }
