@@ -204,6 +204,9 @@ void ChekuLayer::refreshButtons() {
         upgrade10_->setBright(!full10);
         upgrade10_->setTitleText(locked ? "免费激活" : full10 ? "已满级" : "连升十级");
     }
+    // What the ten-level button takes: nothing while it activates.
+    setText(findWidget("Label_ShijiCost"),
+            locked ? "免费" : "花费 " + num(upgrade::cost(UpgradeTrack::Moto, m, 10)));
 }
 
 void ChekuLayer::doUpgrade() {

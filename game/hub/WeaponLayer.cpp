@@ -130,6 +130,9 @@ void WeaponLayer::refreshButtons() {
         upgrade10_->setBright(!full10);
         upgrade10_->setTitleText(locked ? "免费激活" : full10 ? "已满级" : "连升十级");
     }
+    // What the ten-level button takes: nothing while it activates.
+    setText(findWidget("Label_ShijiCost"),
+            locked ? "免费" : "花费 " + num(upgrade::cost(UpgradeTrack::Weapon, w, 10)));
 }
 
 void WeaponLayer::doUpgrade() {

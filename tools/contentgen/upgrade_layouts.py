@@ -173,9 +173,10 @@ def skill_scene():
         text("Label_ShanghaiName", "伤害", (630, 362), fs=20, color=LIGHT, z=2),
         number("BitmapLabel_Shanghai", "0", (700, 362), z=2),
     ] + gold_row() + cost_row("Label_Jinbi") + [
-        text("Label_Miaoshu", "", (598, 180), fs=18, color=WHITE, z=7, size=[320, 92], align="left"),
-        button("Button_Jinbishengji", 12, "ui_upgrade_btn.png", (512, 100), title="升一级", z=4),
-        button("Button_Shiji", 13, "ui_upgrade_btn10.png", (686, 100), title="连升十级", z=4),
+        text("Label_Miaoshu", "", (598, 192), fs=18, color=WHITE, z=7, size=[320, 84], align="left"),
+        button("Button_Jinbishengji", 12, "ui_upgrade_btn.png", (512, 118), title="升一级", z=4),
+        button("Button_Shiji", 13, "ui_upgrade_btn10.png", (686, 118), title="连升十级", z=4),
+        text("Label_ShijiCost", "", (686, 80), fs=18, color=GOLD, z=2),
         focus("Image_FocusImage"),
     ]
     return scene_file("JiNengLayerScene", 10004, kids)
@@ -197,11 +198,12 @@ def equipment_scene(name, tag, t):
         x = 520 + i * 96
         hidden = stat in t.get("hidden", [])
         if not hidden:
-            kids.append(text("Label_" + stat.split("_")[1] + "Name", label, (x, 212), fs=18, color=LIGHT, z=7))
-        kids.append(number(stat, "0", (x, 180), z=7, **({"visible": False} if hidden else {})))
+            kids.append(text("Label_" + stat.split("_")[1] + "Name", label, (x, 218), fs=18, color=LIGHT, z=7))
+        kids.append(number(stat, "0", (x, 188), z=7, **({"visible": False} if hidden else {})))
     kids += [
-        button(t["one"], t["one_tag"], "ui_upgrade_btn.png", (512, 100), title="升一级", z=4),
-        button(t["ten"], t["ten_tag"], "ui_upgrade_btn10.png", (686, 100), title="连升十级", z=4),
+        button(t["one"], t["one_tag"], "ui_upgrade_btn.png", (512, 118), title="升一级", z=4),
+        button(t["ten"], t["ten_tag"], "ui_upgrade_btn10.png", (686, 118), title="连升十级", z=4),
+        text("Label_ShijiCost", "", (686, 80), fs=18, color=GOLD, z=2),
         focus("Image_FocusShengjiImage"),
     ]
     return scene_file(name, tag, kids)
