@@ -2,6 +2,7 @@
 # Screenshots of every screen and state a reviewer needs, and one contact sheet of them all.
 #
 #   scripts/gallery.sh [BUILD_DIR] [OUT_DIR]      (defaults: build, BUILD_DIR/gallery)
+#   GALLERY_ONLY=hub scripts/gallery.sh ...       only the shots whose name holds "hub"
 #
 # Each shot starts the real game in a fresh data folder (with the progress the shot needs),
 # plays a scripted input, and is taken under Xvfb when the state it shows has been reached. The
@@ -18,8 +19,8 @@ for f in "$game" "$artgen"; do
 done
 command -v xvfb-run >/dev/null || { echo "gallery: xvfb-run is missing (scripts/deps.sh test)" >&2; exit 2; }
 mkdir -p "$out"
-rm -f "$out"/*.png
-GAME=$game OUT=$out exec python3 - "$artgen" <<'PY'
+[ -n "${GALLERY_ONLY:-}" ] || rm -f "$out"/*.png
+GAME=$game OUT=$out GALLERY_ONLY=${GALLERY_ONLY:-} exec python3 - "$artgen" <<'PY'
 import concurrent.futures as cf
 import json
 import os
@@ -115,14 +116,35 @@ def find_frame(run, test, limit, step=25, start=0):
     return None, None
 
 
+def popups(state):
+    return (state.get("hub") or {}).get("popups") or []
+
+
+def clear_popups(prefs, args, lines, at):
+    """Closes the pop-ups the hub opens on entry (Back, else OK), so the hub itself can be used;
+    returns the input and the frame from which the hub is free."""
+    for _ in range(6):
+        s = Run(prefs, args, lines).go(at)
+        if not popups(s):
+            return lines, at
+        before = list(popups(s))
+        lines = lines + press(at, BACK)
+        if popups(Run(prefs, args, lines).go(at + 40)) == before:
+            lines = lines[:-2] + press(at, OK)
+        at += 40
+    return lines, at
+
+
 def touch_widget(prefs, args, lines, name, at):
-    """Adds a touch on a widget, found where the game has placed it at frame `at`."""
+    """Adds a touch on a widget, found where the game has placed it at frame `at` (after the
+    hub's entry pop-ups are closed)."""
+    lines, at = clear_popups(prefs, args, lines, at)
     s = Run(prefs, args, lines).go(at)
     w = widget(s, name)
     if not w:
-        return None, s
+        return None, s, at
     x, y = int(w["x"]), int(w["y"])
-    return lines + ["%d touch-begin %d %d" % (at, x, y), "%d touch-end %d %d" % (at + 3, x, y)], s
+    return lines + ["%d touch-begin %d %d" % (at, x, y), "%d touch-end %d %d" % (at + 3, x, y)], s, at
 
 
 def after_talk(prefs, args):
@@ -152,17 +174,18 @@ def shot(name, prefs=None, args=(), lines=(), test=lambda s: True, limit=60, set
 
 scene_is = lambda n: (lambda s: s.get("scene") == n)
 shot("01-loading", test=scene_is("SplashScene"), limit=4)
-shot("02-title", HUB, touch=("Button_Back", 120), test=scene_is("MainMenuScene"), limit=400, settle=40)
+shot("02-hub-entry-popup", HUB, test=lambda s: s.get("scene") == "MapScene" and bool(popups(s)), limit=400,
+     settle=30)
+shot("02-title", HUB, touch=("Button_Back", 120), test=scene_is("MainMenuScene"), limit=800, settle=40)
 for i, (tab, button) in enumerate([("fight", "Button_Fight"), ("hero", "Button_Renwu"), ("skills", "Button_Jineng"),
                                    ("weapons", "Button_Wuqi"), ("garage", "Button_Cheku"), ("store", "Button_Shop")]):
     shot("%02d-hub-%s" % (3 + i, tab), HUB, touch=(button, 120),
-         test=lambda s, i=i: s.get("scene") == "MapScene" and (s.get("hub") or {}).get("tab") == i, limit=400,
-         settle=40)
+         test=lambda s, i=i: s.get("scene") == "MapScene" and (s.get("hub") or {}).get("tab") == i and
+         not popups(s), limit=800, settle=40)
 for i, (pop, button) in enumerate([("settings", "Button_Setting"), ("sign-in", "Button_Sign"),
                                    ("bulletin", "Button_Bulletin")]):
     shot("%02d-popup-%s" % (9 + i, pop), HUB, touch=(button, 120),
-         test=lambda s: s.get("scene") == "MapScene" and bool((s.get("hub") or {}).get("popups")), limit=400,
-         settle=30)
+         test=lambda s: s.get("scene") == "MapScene" and bool(popups(s)), limit=800, settle=30)
 TUTORIAL_STEPS = 16  # the tutorial's steps are shots "12-tutorial-NN-..."
 names = ["suburban-road", "old-harbour", "ruined-circus", "poison-vine-garden", "neon-fun-fair", "arms-tower"]
 for sc in range(6):
@@ -198,13 +221,14 @@ def take(s):
         talk, end = after_talk(s["prefs"], s["args"])
         lines = talk + lines(end)
     lines = list(lines)
+    start = 0
     if s["touch"]:
         name, at = s["touch"]
-        lines, state = touch_widget(s["prefs"], s["args"], lines, name, at)
+        lines, state, start = touch_widget(s["prefs"], s["args"], lines, name, at)
         if lines is None:
             return s["name"], "skipped: no widget %s on %s yet" % (name, state.get("scene", "the screen"))
     run = Run(s["prefs"], s["args"], lines)
-    frame, _ = find_frame(run, s["test"], s["limit"])
+    frame, _ = find_frame(run, s["test"], s["limit"], start=start + 5)
     if frame is None:
         return s["name"], "skipped: not reached within %d frames" % s["limit"]
     if s["then"]:
@@ -251,9 +275,12 @@ def tutorial():
     return out
 
 
+ONLY = os.environ.get("GALLERY_ONLY", "")  # a part of shot names: take only those (for quick looks)
+if ONLY:
+    SHOTS = [s for s in SHOTS if ONLY in s["name"]]
 results = {}
 with cf.ThreadPoolExecutor(4) as pool:
-    guided = pool.submit(tutorial)
+    guided = pool.submit(tutorial if not ONLY or ONLY in "tutorial" else list)
     results.update(pool.map(take, SHOTS))
     tutorial_results = guided.result()
 SHOTS = SHOTS[:1] + [dict(name=n) for n, _ in tutorial_results] + SHOTS[1:]
