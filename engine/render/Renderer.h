@@ -27,7 +27,9 @@ struct Vertex {
     Color4B color;  // modulates the texel (or is the colour when there is no texture)
 };
 
-enum class BlendMode { Alpha, Additive };
+// Opaque: the texels replace what is below, unblended (for pictures whose every texel is opaque;
+// blending them would only cost the software drivers a read of the target).
+enum class BlendMode { Alpha, Additive, Opaque };
 
 // Stencil drawing for clipping nodes: the stencil's pixels whose alpha exceeds the threshold
 // form the mask; content is kept inside the mask, or outside it when inverted.

@@ -51,18 +51,23 @@ Value TMXLayer::getProperty(const std::string& name) const {
 }
 
 namespace {
-// Every texel of the rectangle has alpha 0 (false when the pixels are not kept, or the
-// rectangle leaves the image: then the tile is drawn as before).
-bool fullyTransparent(const Texture& t, int x, int y, int w, int h) {
+enum Coverage : int8_t { kUnknown = -1, kClear = 0, kOpaque = 1, kMixed = 2 };
+
+// Whether a tile's texels are all transparent, all opaque or neither (neither, too, when the
+// pixels are not kept or the rectangle leaves the image: then the tile is drawn as before).
+Coverage coverage(const Texture& t, int x, int y, int w, int h) {
     if (t.pixels.size() < (size_t)t.width * (size_t)t.height * 4 || x < 0 || y < 0 || w <= 0 || h <= 0 ||
         x + w > t.width || y + h > t.height)
-        return false;
+        return kMixed;
+    bool anyVisible = false, allOpaque = true;
     for (int row = y; row < y + h; ++row) {
         const uint8_t* p = t.pixels.data() + ((size_t)row * (size_t)t.width + (size_t)x) * 4 + 3;
-        for (int col = 0; col < w; ++col, p += 4)
-            if (*p != 0) return false;
+        for (int col = 0; col < w; ++col, p += 4) {
+            anyVisible = anyVisible || *p != 0;
+            allOpaque = allOpaque && *p == 255;
+        }
     }
-    return true;
+    return !anyVisible ? kClear : allOpaque ? kOpaque : kMixed;
 }
 }  // namespace
 
@@ -77,11 +82,13 @@ void TMXLayer::rebuild() {
     struct Grid {
         int columns = 0, rows = 0;
         float tw = 0, th = 0;
-        std::vector<int8_t> clear;  // per tile: 1 no visible texel, 0 some, -1 not looked at yet
+        std::vector<int8_t> coverage;  // per tile, a Coverage (kUnknown until looked at)
     };
     std::vector<Grid> grids(sets.size());
     std::vector<bool> looked(sets.size(), false);
-    batches_.resize(sets.size());
+    // Two batches a tileset: tiles with transparent texels, then wholly opaque ones, which are
+    // drawn without blending (cells do not overlap, so the order between them does not matter).
+    batches_.resize(sets.size() * 2);
 
     const float mtw = (float)map_->tileWidth, mth = (float)map_->tileHeight;
     for (int y = 0; y < height_; ++y) {
@@ -101,7 +108,9 @@ void TMXLayer::rebuild() {
             if (!looked[ts]) {
                 looked[ts] = true;
                 TexturePtr tex = TextureCache::addImage(set.image);
-                batches_[ts].texture = tex;
+                batches_[2 * ts].texture = tex;
+                batches_[2 * ts + 1].texture = tex;
+                batches_[2 * ts + 1].opaque = true;
                 if (tex && tex->width > 0 && tex->height > 0) {
                     int iw = set.imageWidth > 0 ? std::min(set.imageWidth, tex->width) : tex->width;
                     int ih = set.imageHeight > 0 ? std::min(set.imageHeight, tex->height) : tex->height;
@@ -123,13 +132,17 @@ void TMXLayer::rebuild() {
             float sy = (float)(set.margin + row * (set.tileHeight + set.spacing));
             // A tile with no visible texel costs a screenful of blending for nothing on wide,
             // mostly empty layers: leave it out.
-            std::vector<int8_t>& clear = g.clear;
-            if (clear.empty()) clear.assign((size_t)g.columns * (size_t)g.rows, -1);
-            int8_t& isClear = clear[(size_t)local];
-            if (isClear < 0)
-                isClear =
-                    fullyTransparent(*batches_[ts].texture, (int)sx, (int)sy, set.tileWidth, set.tileHeight);
-            if (isClear) continue;
+            std::vector<int8_t>& cover = g.coverage;
+            if (cover.empty()) cover.assign((size_t)g.columns * (size_t)g.rows, kUnknown);
+            int8_t& c = cover[(size_t)local];
+            if (c == kUnknown)
+                c = coverage(*batches_[2 * ts].texture, (int)sx, (int)sy, set.tileWidth, set.tileHeight);
+            if (c == kClear) continue;
+            // Only a tile that fills its cell exactly may skip blending (taller ones overlap).
+            const bool unblended = c == kOpaque && (float)set.tileWidth == mtw &&
+                                   (float)set.tileHeight == mth && set.tileOffset.x == 0 &&
+                                   set.tileOffset.y == 0;
+            Batch& batch = batches_[2 * ts + (unblended ? 1 : 0)];
             float u0 = sx / g.tw, u1 = (sx + (float)set.tileWidth) / g.tw;
             float v0 = sy / g.th, v1 = (sy + (float)set.tileHeight) / g.th;
 
@@ -154,7 +167,7 @@ void TMXLayer::rebuild() {
             uv(1, 1, br.u, br.v);
             uv(1, 0, tr.u, tr.v);
             uv(0, 0, tl.u, tl.v);
-            batches_[ts].vertices.insert(batches_[ts].vertices.end(), {bl, br, tr, bl, tr, tl});
+            batch.vertices.insert(batch.vertices.end(), {bl, br, tr, bl, tr, tl});
         }
     }
 }
@@ -194,7 +207,9 @@ void TMXLayer::draw(const DrawState& s) {
             }
             if (maxX > 0 && minX < screen.width && maxY > 0 && minY < screen.height) kept += 6;
         }
-        if (kept) s.renderer->drawTriangles(b.texture.get(), out.data(), (int)kept, BlendMode::Alpha);
+        // A faded layer blends everything.
+        const BlendMode mode = b.opaque && c.a == 255 ? BlendMode::Opaque : BlendMode::Alpha;
+        if (kept) s.renderer->drawTriangles(b.texture.get(), out.data(), (int)kept, mode);
     }
 }
 

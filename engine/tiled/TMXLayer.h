@@ -44,6 +44,7 @@ private:
     struct Batch {
         TexturePtr texture;
         std::vector<Vertex> vertices;  // node space, white
+        bool opaque = false;           // every tile wholly opaque and filling its cell
     };
     void rebuild();
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }

@@ -36,7 +36,9 @@ SDL_Texture* uploadRgba(SDL_Renderer* r, int w, int h, const uint8_t* rgba) {
 }
 
 SDL_BlendMode toSdl(BlendMode b) {
-    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD
+           : b == BlendMode::Opaque ? SDL_BLENDMODE_NONE
+                                    : SDL_BLENDMODE_BLEND;
 }
 
 }  // namespace

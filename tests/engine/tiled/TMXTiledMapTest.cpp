@@ -286,3 +286,56 @@ TEST_F(TiledTest, TheBuiltRoadMapsLoad) {
         EXPECT_FALSE(m->getLayers().empty()) << file;
     }
 }
+
+// A wide road layer is mostly empty and partly off the screen: empty tiles and tiles outside the
+// screen are not sent, and wholly opaque tiles go unblended unless the layer is faded.
+TEST_F(TiledTest, EmptyAndOffScreenTilesAreLeftOutAndOpaqueOnesAreNotBlended) {
+    // Tiles of the set: 1 transparent, 2 opaque, 3 half transparent.
+    std::vector<uint8_t> px((size_t)96 * 32 * 4, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 32; x < 96; ++x) {
+            uint8_t* p = &px[((size_t)y * 96 + x) * 4];
+            p[0] = p[1] = p[2] = 200;
+            p[3] = x < 64 ? 255 : 128;
+        }
+    ASSERT_TRUE(writePng(assets.path() + "/map/tiles/cover.png", 96, 32, px.data()));
+    // 30 columns of 32 px: the last five lie beyond the 800 px screen.
+    std::vector<uint32_t> row(30, 0);
+    row[0] = 1;
+    row[1] = 2;
+    row[2] = 3;
+    row[3] = 2;
+    row[27] = 2;
+    row[28] = 3;
+    std::string csv;
+    for (size_t i = 0; i < row.size(); ++i) csv += (i ? "," : "") + std::to_string(row[i]);
+    assets.write(
+        "map/cover.tmx",
+        "<map orientation=\"orthogonal\" width=\"30\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">"
+        "<tileset firstgid=\"1\" name=\"c\" tilewidth=\"32\" tileheight=\"32\">"
+        "<image source=\"tiles/cover.png\" width=\"96\" height=\"32\"/></tileset>"
+        "<layer name=\"l\" width=\"30\" height=\"1\"><data encoding=\"csv\">" +
+            csv + "</data></layer></map>");
+
+    RecordingRenderer rec;
+    Director::getInstance()->setRenderer(&rec);
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    TMXTiledMap* m = TMXTiledMap::create("map/cover.tmx");
+    scene->addChild(m);
+    EXPECT_EQ(m->getLayer("l")->countDrawnTiles(), 5u) << "the transparent tile is not kept";
+    Director::getInstance()->render();
+
+    size_t blended = 0, unblended = 0;
+    for (const RecordedDraw& d : rec.draws) {
+        for (const Vertex& v : d.vertices) EXPECT_LT(v.x, 800.0f + 32) << "a tile beyond the screen was sent";
+        (d.blend == BlendMode::Opaque ? unblended : blended) += d.vertices.size() / 6;
+    }
+    EXPECT_EQ(unblended, 2u) << "the two opaque tiles on the screen";
+    EXPECT_EQ(blended, 1u) << "the half transparent tile on the screen";
+
+    rec.draws.clear();
+    m->setOpacity(200);
+    Director::getInstance()->render();
+    for (const RecordedDraw& d : rec.draws) EXPECT_EQ(d.blend, BlendMode::Alpha) << "a faded layer blends";
+}
