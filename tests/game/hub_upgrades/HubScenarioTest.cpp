@@ -4,19 +4,24 @@
 #include <nlohmann/json.hpp>
 
 #include "app/HostCallbacks.h"
+#include "audio/AudioEngine.h"
+#include "audio/SilentAudio.h"
 #include "app/StateDump.h"
 #include "game/app/BootFixture.h"
 #include "progress/DataManager.h"
 #include "storage/UserDefault.h"
 
 namespace {
-constexpr int kRight = 27, kUp = 28, kDown = 29, kOk = 164, kBack = 6;
+constexpr int kLeft = 26, kRight = 27, kUp = 28, kDown = 29, kOk = 164, kBack = 6;
 }
 
 class HubUpgrades : public BootFixture {
 protected:
     void SetUp() override {
         BootFixture::SetUp();
+        auto silent = std::make_unique<qv::SilentAudio>();
+        audio = silent.get();
+        qv::AudioEngine::getInstance()->setBackend(std::move(silent));
         auto* store = qv::UserDefault::getInstance();
         store->setIntegerForKey("GUIDE_OR_NOT", 0);
         store->setIntegerForKey("HEROJINBI", 200000);
@@ -37,6 +42,14 @@ protected:
         StateDump::writeSections(all);
         return all.contains("hub") ? all["hub"] : nlohmann::ordered_json();
     }
+    int loopsSounding() const {
+        int n = 0;
+        for (const auto& [id, e] : audio->effects)
+            if (e.loop && !e.paused) ++n;
+        return n;
+    }
+    qv::SilentAudio* audio = nullptr;
+
     void key(int code, int wait = 2) {
         press(code);
         for (int i = 0; i < wait; ++i) frame();
@@ -81,4 +94,20 @@ TEST_F(HubUpgrades, HeroUpgradeByKeysIsStoredAndCounted) {
     // Down from the bottom button goes to the hub's settings row.
     key(kDown, 2);
     EXPECT_EQ(hub()["focusArea"], 2);
+}
+
+// Leaving the garage for the next tab while the preview's gun fires stops the gun and its loop.
+TEST_F(HubUpgrades, LeavingTheGarageMidVolleyLeavesNoLoop) {
+    for (int i = 0; i < 4; ++i) key(kRight, 45);
+    ASSERT_EQ(hub()["tab"], 4);
+    key(kDown, 2);
+    ASSERT_EQ(hub()["focus"], "Image_Biaoti");
+    key(kLeft, 8);  // bike 1 -> 3: the volley starts
+    ASSERT_EQ(loopsSounding(), 1);
+    key(kUp, 2);
+    key(kRight, 3);  // the store tab: the garage slides out
+    EXPECT_EQ(loopsSounding(), 0);
+    for (int i = 0; i < 45; ++i) frame();
+    EXPECT_EQ(hub()["tab"], 5);
+    EXPECT_EQ(loopsSounding(), 0);
 }
