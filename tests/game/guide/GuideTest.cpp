@@ -14,6 +14,7 @@
 #include "fight/Hero.h"
 #include "fight/TalkTyping.h"
 #include "game/guide/GuideFixture.h"
+#include "hub/HubDump.h"
 #include "progress/ProgressData.h"
 #include "scene/Label.h"
 #include "storage/UserDefault.h"
@@ -79,7 +80,10 @@ TEST_F(GuideTest, TheNextStartGoesStraightToTheHub) {
     bootAsGuest();
     ASSERT_TRUE(runUntil([&] { return sceneName() != "SplashScene" && !sceneName().empty(); }, 600));
     EXPECT_EQ(guide(), nullptr);
-    EXPECT_NE(sceneName(), "GuideScene");
+    EXPECT_EQ(sceneName(), "MapScene");
+    // The hub's own tour for new players begins, from its first stage.
+    frame();
+    EXPECT_EQ(hubToJson()["guideStage"], 0);
 }
 
 // Each waiting stage: a wrong key leaves it, its own key ends it (keys as a remote sends them).
