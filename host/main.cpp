@@ -14,5 +14,9 @@ int main(int argc, char** argv) {
         std::fputs(hostUsage(), stdout);
         return 0;
     }
+    if (!checkHostOptions(*options, error)) {
+        std::fprintf(stderr, "quorvex: %s\n", error.c_str());
+        return 2;
+    }
     return runHost(*options);
 }

@@ -1,7 +1,15 @@
 #include "base/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "base/Log.h"
 
 namespace qv {
 namespace {
@@ -35,12 +43,59 @@ bool FileUtils::exists(const std::string& name) {
 }
 
 std::optional<std::string> FileUtils::readFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    if (f.bad()) return std::nullopt;
-    return ss.str();
+    std::string error;
+    std::optional<std::string> text = readRegularFile(path, kMaxContentBytes, error);
+    // A missing file is the callers' to report; a refused one is said here, with the reason.
+    if (!text && error.find("No such file") == std::string::npos) log("%s: %s", path.c_str(), error.c_str());
+    return text;
+}
+
+std::optional<std::string> FileUtils::readRegularFile(const std::string& path, size_t maxBytes,
+                                                      std::string& error) {
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode)    ? "is a folder, not a file"
+                : S_ISFIFO(st.st_mode) ? "is a FIFO, not a regular file; refused"
+                                       : "is a device or other special file, not a regular file; refused";
+        return std::nullopt;
+    }
+    if ((unsigned long long)st.st_size > maxBytes) {
+        error = "is larger than " + std::to_string(maxBytes) + " bytes; refused";
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve((size_t)st.st_size);
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        // The file may grow while it is read; the cap still holds.
+        if (out.size() + (size_t)n > maxBytes) {
+            error = "is larger than " + std::to_string(maxBytes) + " bytes; refused";
+            return std::nullopt;
+        }
+        out.append(buf, (size_t)n);
+    }
+    return out;
 }
 
 std::optional<std::string> FileUtils::readAsset(const std::string& name) {

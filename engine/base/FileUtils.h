@@ -16,8 +16,14 @@ public:
     static bool exists(const std::string& name);
     // Contents of an asset, or nothing when it is missing or unreadable.
     static std::optional<std::string> readAsset(const std::string& name);
-    // Plain file-system helpers (no asset root).
+    // Plain file-system helpers (no asset root). readFile reads regular files of at most
+    // kMaxContentBytes; anything else reads as nothing, with the reason logged.
     static std::optional<std::string> readFile(const std::string& path);
+    // A whole regular file of at most `maxBytes`. Nothing, with the reason in `error`, for a
+    // missing file, a FIFO, a device, a folder or a larger file; never blocks on a FIFO.
+    static std::optional<std::string> readRegularFile(const std::string& path, size_t maxBytes,
+                                                      std::string& error);
+    static constexpr size_t kMaxContentBytes = size_t(64) << 20;
     static std::string directoryOf(const std::string& name);
     // Joins an asset-relative folder with a relative name ("armature/x.json" + "a.png").
     static std::string join(const std::string& dir, const std::string& name);

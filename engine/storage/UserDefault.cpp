@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -35,6 +36,10 @@ struct Store {
     int batchDepth = 0;
     bool batchDirty = false;
     UserDefault::FaultHook faultHook = nullptr;
+    // Consecutive failed saves, and whether the player has been told about them.
+    int failedSaves = 0;
+    bool failureShown = false;
+    std::function<void(const std::string&)> failureHandler;
 };
 
 Store& store() {
@@ -72,12 +77,93 @@ bool makeDirectories(const std::string& dir) {
 
 enum class LoadStatus { Missing, Unusable, Ok };
 
+// The store is a few kilobytes; a file far larger is not ours.
+constexpr size_t kMaxFileBytes = size_t(4) << 20;
+
+// Skips one JSON string starting at text[i] == '"'; the index after it, or npos.
+size_t skipString(const std::string& text, size_t i) {
+    for (++i; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            return i + 1;
+        }
+    }
+    return std::string::npos;
+}
+
+// Skips one JSON value (any kind) starting at text[i]; the index after it, or npos.
+size_t skipValue(const std::string& text, size_t i) {
+    if (i >= text.size()) return std::string::npos;
+    if (text[i] == '"') return skipString(text, i);
+    int depth = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            i = skipString(text, i);
+            if (i == std::string::npos) return i;
+            --i;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0) return i;
+            if (--depth == 0) return i + 1;
+        } else if (c == ',' && depth == 0) {
+            return i;
+        }
+    }
+    return depth == 0 ? i : std::string::npos;
+}
+
+size_t skipSpace(const std::string& text, size_t i) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+    return i;
+}
+
+// When the whole object does not parse, reads it member by member so that one unreadable value
+// (a number out of range, say) drops that key only. False when the object itself is broken
+// (truncated, not an object), which leaves the file unusable.
+bool parseMemberByMember(const std::string& text, json& out, const std::string& path) {
+    size_t i = skipSpace(text, 0);
+    if (i >= text.size() || text[i] != '{') return false;
+    out = json::object();
+    i = skipSpace(text, i + 1);
+    if (i < text.size() && text[i] == '}') return skipSpace(text, i + 1) == text.size();
+    for (;;) {
+        if (i >= text.size() || text[i] != '"') return false;
+        const size_t keyEnd = skipString(text, i);
+        if (keyEnd == std::string::npos) return false;
+        const json key = json::parse(text.substr(i, keyEnd - i), nullptr, false);
+        if (!key.is_string()) return false;
+        i = skipSpace(text, keyEnd);
+        if (i >= text.size() || text[i] != ':') return false;
+        i = skipSpace(text, i + 1);
+        const size_t valueEnd = skipValue(text, i);
+        if (valueEnd == std::string::npos || valueEnd == i) return false;
+        const json value = json::parse(text.substr(i, valueEnd - i), nullptr, false);
+        if (value.is_discarded()) {
+            log("UserDefault: %s: key \"%s\" holds an unreadable value; dropped", path.c_str(),
+                key.get<std::string>().c_str());
+        } else {
+            out[key.get<std::string>()] = value;
+        }
+        i = skipSpace(text, valueEnd);
+        if (i < text.size() && text[i] == ',') {
+            i = skipSpace(text, i + 1);
+            continue;
+        }
+        if (i < text.size() && text[i] == '}') return skipSpace(text, i + 1) == text.size();
+        return false;
+    }
+}
+
 // Reads one candidate file into `out`; integers and texts are kept, anything else is dropped.
 LoadStatus loadFile(const std::string& path, json& out, std::string& reason) {
     if (!pathExists(path)) return LoadStatus::Missing;
-    std::optional<std::string> text = FileUtils::readFile(path);
+    std::string error;
+    std::optional<std::string> text = FileUtils::readRegularFile(path, kMaxFileBytes, error);
     if (!text) {
-        reason = "unreadable";
+        reason = error.empty() ? "unreadable" : error;
         return LoadStatus::Unusable;
     }
     if (text->empty()) {
@@ -85,7 +171,7 @@ LoadStatus loadFile(const std::string& path, json& out, std::string& reason) {
         return LoadStatus::Unusable;
     }
     json parsed = json::parse(*text, nullptr, false);
-    if (parsed.is_discarded()) {
+    if (parsed.is_discarded() && !parseMemberByMember(*text, parsed, path)) {
         reason = "truncated or not JSON";
         return LoadStatus::Unusable;
     }
@@ -189,6 +275,30 @@ void syncDirectory(const Store& s, const std::string& dir) {
     ::close(fd);
 }
 
+// Whatever is left at the temporary name by a crash or by someone else: a file or a link is
+// removed (a link only, never what it points to); a folder is moved aside, untouched.
+void clearLeftoverTemp(const std::string& tmp) {
+    struct stat st;
+    if (::lstat(tmp.c_str(), &st) != 0) return;
+    if (S_ISDIR(st.st_mode)) {
+        log("UserDefault: a folder sits at %s", tmp.c_str());
+        moveAside(tmp);
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) log("UserDefault: removed the link or special file at %s", tmp.c_str());
+    ::unlink(tmp.c_str());
+}
+
+// Saves that keep failing are told to the player once (through the handler the game installs),
+// not only logged; a save that works again re-arms the notice.
+constexpr int kFailuresBeforeNotice = 2;
+void saveFailed(Store& s) {
+    ++s.failedSaves;
+    if (s.failedSaves < kFailuresBeforeNotice || s.failureShown || !s.failureHandler) return;
+    s.failureShown = true;
+    s.failureHandler(s.dir);  // runs under the store's lock: it only shows a message
+}
+
 // Writes the whole store so that a crash at any instant leaves the old or the new state on disk.
 void saveLocked(Store& s) {
     if (s.batchDepth > 0) {
@@ -206,10 +316,13 @@ void saveLocked(Store& s) {
     const std::string mainFile = mainPath(s);
     const std::string backupFile = backupPath(s);
 
+    clearLeftoverTemp(tmp);
     step(s, "open");
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A fresh file of our own: never through a link, never into something left in its place.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         log("UserDefault: cannot write %s: %s", tmp.c_str(), errnoText().c_str());
+        saveFailed(s);
         return;
     }
     ::fchmod(fd, 0600);  // the umask may have taken bits away; never more than owner read/write
@@ -224,6 +337,7 @@ void saveLocked(Store& s) {
     ::close(fd);
     if (!ok) {
         ::unlink(tmp.c_str());
+        saveFailed(s);
         return;
     }
 
@@ -242,9 +356,12 @@ void saveLocked(Store& s) {
     if (::rename(tmp.c_str(), mainFile.c_str()) != 0) {
         log("UserDefault: cannot replace %s: %s", mainFile.c_str(), errnoText().c_str());
         ::unlink(tmp.c_str());
+        saveFailed(s);
         return;
     }
     s.mainTrusted = true;
+    s.failedSaves = 0;
+    s.failureShown = false;
     syncDirectory(s, s.dir);
 }
 
@@ -350,6 +467,12 @@ bool UserDefault::inBatch() const {
     Store& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.batchDepth > 0;
+}
+
+void UserDefault::setSaveFailureHandler(std::function<void(const std::string& dir)> handler) {
+    Store& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.failureHandler = std::move(handler);
 }
 
 void UserDefault::setFaultHook(FaultHook hook) {

@@ -2,6 +2,7 @@
 // Every change is written through at once, crash-safe (temporary file, fsync, rename, folder
 // sync) with the previous good file kept as prefs.json.bak.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace qv {
@@ -32,6 +33,10 @@ public:
     void beginBatch();
     void commitBatch();
     bool inBatch() const;
+
+    // Called once when saves keep failing (the data folder full or read-only, say), with the data
+    // folder; again only after a save has worked. It must not call back into the store.
+    static void setSaveFailureHandler(std::function<void(const std::string& dir)> handler);
 
     // Test seam: called with the name of each file-system step of a save just before it runs
     // ("open", "write", "fsync", "close", "backup-unlink", "backup-link", "rename", "folder-sync").

@@ -138,7 +138,7 @@ std::vector<std::string> captured(const std::function<void()>& load) {
 
 class Checker {
 public:
-    explicit Checker(std::ostream& out) : out_(out) {}
+    Checker(std::ostream& out, bool named) : out_(out), named_(named) {}
 
     int run(const std::string& root) {
         std::error_code ec;
@@ -165,7 +165,7 @@ public:
         for (const auto& f : maps_) checkMap(f);
         for (const auto& f : layouts_) checkLayout(f);
         for (const auto& f : settings_) checkSettings(f);
-        checkNamed(root);
+        if (named_) checkNamed(root);
 
         qv::setLogToStderr(true);
         qv::FileUtils::setAssetRoot(oldRoot);
@@ -480,6 +480,7 @@ private:
     }
 
     std::ostream& out_;
+    const bool named_;  // also what the game names
     std::vector<std::string> plists_, animations_, fonts_, maps_, layouts_, settings_;
     std::map<std::string, std::string> images_;  // asset -> "" when it decodes, else the reason
     std::set<std::string> failed_;
@@ -512,6 +513,8 @@ const std::vector<std::string>& namedLayouts() {
     return layouts;
 }
 
-int checkAllAssets(const std::string& root, std::ostream& out) { return Checker(out).run(root); }
+int checkAllAssets(const std::string& root, std::ostream& out, AssetScope scope) {
+    return Checker(out, scope == AssetScope::Game).run(root);
+}
 
-int checkAllAssets(const std::string& root) { return checkAllAssets(root, std::cout); }
+int checkAllAssets(const std::string& root) { return checkAllAssets(root, std::cout, AssetScope::Game); }

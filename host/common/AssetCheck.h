@@ -13,7 +13,12 @@
 // The layouts the game's screens and panels load (asset names), each of which must exist.
 const std::vector<std::string>& namedLayouts();
 
-// 0 when every file loads, 1 when any fails (or the root is no folder). Lines go to `out`.
-int checkAllAssets(const std::string& root, std::ostream& out);
-// The same, printing to standard output.
+// What a check covers: the content files present (each loads), or those and everything the game
+// names (what --check-assets runs; a pack that is not the game's fails it).
+enum class AssetScope { Files, Game };
+
+// 0 when everything checked is there and loads, 1 when anything fails (or the root is no
+// folder). Lines go to `out`.
+int checkAllAssets(const std::string& root, std::ostream& out, AssetScope scope = AssetScope::Files);
+// --check-assets: the whole game's check, printing to standard output.
 int checkAllAssets(const std::string& root);

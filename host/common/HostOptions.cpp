@@ -1,5 +1,10 @@
 #include "common/HostOptions.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 
@@ -76,6 +81,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             const char* v = value("a folder");
             if (!v) return std::nullopt;
             o.data = v;
+            o.dataGiven = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
@@ -151,4 +157,47 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
         }
     }
     return o;
+}
+
+namespace {
+// The folder a file would be written into ("." for a bare name).
+std::string folderOf(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+bool checkHostOptions(const HostOptions& o, std::string& error) {
+    // --data "" would put the store in the working folder without anyone asking for it.
+    if (o.dataGiven && o.data.empty()) return error = "--data: an empty folder name", false;
+    if (!o.assets.empty() && !isFolder(o.assets))
+        return error = "--assets: " + o.assets + " is not a folder", false;
+    if (!o.logFile.empty()) {
+        if (isFolder(o.logFile)) return error = "--log: " + o.logFile + " is a folder", false;
+        const int fd =
+            ::open(o.logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
+        if (fd < 0) return error = "--log: cannot write " + o.logFile + ": " + std::strerror(errno), false;
+        ::close(fd);
+    }
+    if (!o.input.empty()) {
+        struct stat st {};
+        if (::stat(o.input.c_str(), &st) != 0)
+            return error = "--input: cannot read " + o.input + ": " + std::strerror(errno), false;
+        if (S_ISDIR(st.st_mode)) return error = "--input: " + o.input + " is a folder, not a file", false;
+        if (!S_ISREG(st.st_mode)) return error = "--input: " + o.input + " is not a regular file", false;
+    }
+    const std::pair<const char*, const std::string*> written[] = {
+        {"--dump-state", &o.dumpState}, {"--screenshot", &o.screenshot}, {"--record", &o.record}};
+    for (const auto& [flag, file] : written) {
+        if (file->empty()) continue;
+        if (isFolder(*file)) return error = std::string(flag) + ": " + *file + " is a folder", false;
+        if (!isFolder(folderOf(*file)))
+            return error = std::string(flag) + ": the folder " + folderOf(*file) + " does not exist", false;
+    }
+    return true;
 }

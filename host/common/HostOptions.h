@@ -6,6 +6,7 @@
 struct HostOptions {
     std::string assets;                        // --assets DIR
     std::string data;                          // --data DIR
+    bool dataGiven = false;                    // --data was on the command line (even empty)
     bool headless = false;                     // --headless
     long long frames = -1;                     // --frames N (-1: until the game ends or the window closes)
     bool realtime = false;                     // --realtime
@@ -28,3 +29,7 @@ struct HostOptions {
 // Parses argv; on a malformed line returns nothing and sets `error`.
 std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& error);
 const char* hostUsage();
+// What the file system must offer the options before anything starts: a non-empty --data, an
+// --assets folder that exists, a --log file that can be written, an --input that is a regular
+// file, folders that exist for the files written at exit. False with a message naming the flag.
+bool checkHostOptions(const HostOptions& o, std::string& error);

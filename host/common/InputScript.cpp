@@ -91,6 +91,11 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             error = "line " + std::to_string(lineNo) + ": unknown event '" + kind + "'";
             return false;
         }
+        std::string rest;
+        if (ls >> rest) {
+            error = "line " + std::to_string(lineNo) + ": unexpected '" + rest + "' after the event";
+            return false;
+        }
         byFrame_[frame].push_back(e);
         ++count_;
     }
@@ -98,9 +103,10 @@ bool InputScript::parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::load(const std::string& path, std::string& error) {
-    auto text = qv::FileUtils::readFile(path);
+    std::string why;
+    auto text = qv::FileUtils::readRegularFile(path, kMaxBytes, why);
     if (!text) {
-        error = "cannot read " + path;
+        error = path + ": " + why;
         return false;
     }
     return parse(*text, error);

@@ -15,7 +15,10 @@ class InputScript {
 public:
     // False with `error` naming the line when the text is malformed.
     bool parse(const std::string& text, std::string& error);
+    // Reads a regular file of at most kMaxBytes (a FIFO, a device or a folder is refused).
     bool load(const std::string& path, std::string& error);
+    // Far more than a whole campaign's recorded input.
+    static constexpr size_t kMaxBytes = size_t(128) << 20;
     const std::vector<qv::InputEvent>& eventsAt(long long frame) const;
     size_t size() const { return count_; }
     // From the "# seed" and "# today" lines; empty when the script has none.

@@ -32,7 +32,7 @@ Spoiled checkSpoiledPack(F spoil) {
     spoil(root);
     std::ostringstream out;
     Spoiled r;
-    r.status = checkAllAssets(root.string(), out);
+    r.status = checkAllAssets(root.string(), out, AssetScope::Game);
     r.output = out.str();
     return r;
 }
