@@ -8,7 +8,7 @@ packages=(build-essential cmake ninja-build pkg-config
   librsvg2-dev libcairo2-dev libpango1.0-dev
   libcpp-httplib-dev fonts-wqy-microhei libgl1-mesa-dri)
 if [ "${1:-play}" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test twice: a normal build, then the AddressSanitizer and
+# Checks that every C++ file is formatted, then builds everything and runs every test twice: a
+# normal build in which any compiler warning is an error, then the AddressSanitizer and
 # UndefinedBehaviorSanitizer build. Tests that need a display run under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
+scripts/format.sh --check
 jobs=$(nproc)
 run_suite() {
   local dir=$1; shift
@@ -12,7 +14,7 @@ run_suite() {
   # One X server for the whole run; display tests skip themselves visibly without one.
   xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEX_WERROR=ON
 if [ "${QUORVEX_SKIP_SANITIZE:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON -DQUORVEX_BENCH=OFF

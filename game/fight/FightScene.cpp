@@ -97,13 +97,12 @@ bool FightScene::init() {
     if (sceneid * 6 + taskid < 0 || sceneid * 6 + taskid >= kTaskCount)
         qv::log("FightScene: scene %d task %d is outside the campaign, fighting an empty task", sceneid,
                 taskid);
-    // 1.
+    // View.
     visibleSize = qv::Director::getInstance()->getVisibleSize();
     setContentSize(visibleSize);
     const float W = visibleSize.width, H = visibleSize.height;
-    // 2.
     initMap();
-    // 3.
+    // Layout and controls.
     qv::log("load armature ok");
     uiRoot = qv::ui::SceneReader::getInstance()->createNodeWithSceneFile("publish/ZhandoujiemianScene.json");
     // Kept for the destructor: the controls layer holding it may go first with the scene.
@@ -124,29 +123,28 @@ bool FightScene::init() {
         controlLayer->addChild(attackButton);
     }
     controlLayer->addChild(uiRoot);
-    // 4.
+    // Rider state in the corner.
     initHeadState(uiWidgetRoot);
-    // 5.
+    // Task title.
     const TaskRecord& task = currentTask();
     taskTitle = qv::Label::createWithSystemFont(task.INTRO, "Arial", 22);
     const float roadH = roadMapA ? roadMapA->getContentSize().height : H;
     taskTitle->setPosition(0.6f * W, 0.9375f * roadH);
     taskTitle->setColor(qv::Color3B(255, 255, 255));
     uiRoot->addChild(taskTitle, 10000);
-    // 6.
+    // First wave.
     const std::string firstWave = task.waveTexts.empty() ? std::string() : task.waveTexts[0];
     qv::log("enemy wave: %s, %d", firstWave.c_str(), (int)firstWave.size());
-    // 7. Seeded from the clock, or from the fixed seed of a repeatable run.
+    // Random numbers. Seeded from the clock, or from the fixed seed of a repeatable run.
     qv::Random::seedFromClock();
-    // 8.
     initHero();
-    // 9.
+    // Boss warning and the first enemies.
     initBossWarning();
     initEnemy();
-    // 10.
+    // Joystick and the opening talk.
     initJoyStick(uiRoot);
     intoTalk();
-    // 11.
+    // Hurt overlay.
     hurtOverlay = qv::armature::Armature::create("ui_shoushang");
     hurtOverlay->setPosition(400, 240);
     hurtOverlay->setScale(1.0f);
@@ -164,7 +162,7 @@ bool FightScene::init() {
     pMsgboxLayer = nullptr;
     changeResult = 0;
     speedRamp = false;
-    // 12.
+    // Skill screens and fight statistics.
     initSkillScreen();
     guankaMaxHitCount = guankaKillCount = guankaPassTime = guankaExp = 0;
     guankaDaGuan = 0;
@@ -174,7 +172,7 @@ bool FightScene::init() {
         d = qv::DrawNode::create();
         addChild(d, 1999);
     }
-    // 13.
+    // The rider's weapon and motorbike.
     if (weapon == 1) {
         hero->changeSkin(SKIN_DAO2);
         continueWalk();
@@ -187,14 +185,14 @@ bool FightScene::init() {
     } else if (motoType == 1) {
         hero->changeSkin(SKIN_MOTO2);
     }
-    // 14.
+    // Frame update.
     scheduleUpdate();
     inFightScene = true;
     auto* keys = qv::EventListenerKeyboard::create();
     keys->onKeyPressed = [this](int code, qv::Event* e) { onKeyPressed(code, e); };
     keys->onKeyReleased = [this](int code, qv::Event* e) { onKeyReleased(code, e); };
     qv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
-    // 15.
+    // Automatic attack.
     autoAttackTimer = 0;
     autoGunTimer = 5.0f;
     schedule([this](float dt) { autoBaseAttach(dt); }, 0.1f, kAutoAttackKey);
@@ -345,36 +343,56 @@ void FightScene::update(float dt) {
     // A scene change is under way: this fight no longer acts (the globals may already belong
     // to the next fight).
     if (!isCurrent()) return;
-    // 1.
-    if (speedRamp) {
-        roadSpeed += 0.3f;
-        if (roadSpeed >= 20) speedRamp = false;
-    }
-    // 2.
+    rampRoadSpeed();
     frameCount += 1;
-    // 3.
+    regenerate();
+    countDownCombo();
+    if (!checkPanels()) return;
+    updateHero(dt);
+    updateEnemy(dt);
+    updateRoadMap();
+    updateBullets(dt);
+    checkEnemyBullet();
+    checkHeroBullet();
+    checkPengZhuang();
+    triggerWave();
+    updateOutcome();
+}
+
+// --- frame steps ---------------------------------------------------------------------------------
+
+void FightScene::rampRoadSpeed() {
+    if (!speedRamp) return;
+    roadSpeed += 0.3f;
+    if (roadSpeed >= 20) speedRamp = false;
+}
+
+void FightScene::regenerate() {
     if (hero && !hero->dead && hero->regenFrames >= 1 && frameCount % hero->regenFrames == 0 &&
         hero->hp < hero->hpMax) {
         hero->hp = std::min(progress::addSat(hero->hp, hero->reliveHp), hero->hpMax);
         if (hero->hpMax > 0) setHealthPercent(progress::percentOf(hero->hp, hero->hpMax));
     }
-    // 4.
-    if (comboTimer >= 0) {
-        comboTimer -= 1;
-        if (comboTimer == 0) {
-            if (comboImage) comboImage->setVisible(false);
-            if (comboLabel) comboLabel->setVisible(false);
-            if (hero) hero->comboCount = 0;
-        }
-    }
-    // 5.
+}
+
+void FightScene::countDownCombo() {
+    if (comboTimer < 0) return;
+    comboTimer -= 1;
+    if (comboTimer != 0) return;
+    if (comboImage) comboImage->setVisible(false);
+    if (comboLabel) comboLabel->setVisible(false);
+    if (hero) hero->comboCount = 0;
+}
+
+bool FightScene::checkPanels() {
+    // A closed store panel goes.
     if (storeLayer && !storeLayer->isVisible()) {
         storeLayer->removeFromParent();
         storeLayer = nullptr;
         inUI = false;
         refreshHeadLabels();
     }
-    // 6.
+    // A closed defeat panel replays the task or returns to the hub.
     if (pFightFailureLayer && !pFightFailureLayer->isVisible()) {
         const bool replay = pFightFailureLayer->retry;
         pFightFailureLayer->removeFromParent();
@@ -384,35 +402,33 @@ void FightScene::update(float dt) {
         } else {
             toMapScene();
         }
-        return;
+        return false;
     }
-    // 7.
     checkBonusLayer();
-    if (leaving) return;
+    if (leaving) return false;
     checkMessageLayer();
-    if (leaving) return;
-    // 8.
-    if (hero) {
-        hero->setDirection(getJoyStickDirection());
-        hero->update(dt);
-    }
-    // 9.
-    updateEnemy(dt);
-    // 10.
-    updateRoadMap();
-    // 11. Paused projectiles hold still with the rest of the fight.
-    if (!fightPaused) {
-        std::vector<Bullet*> bullets = enemyBullets;
-        for (Bullet* b : bullets) b->update(dt);
-    }
-    // 12.
-    checkEnemyBullet();
-    checkHeroBullet();
-    checkPengZhuang();
-    // 13.
+    return !leaving;
+}
+
+void FightScene::updateHero(float dt) {
+    if (!hero) return;
+    hero->setDirection(getJoyStickDirection());
+    hero->update(dt);
+}
+
+void FightScene::updateBullets(float dt) {
+    // Paused projectiles hold still with the rest of the fight.
+    if (fightPaused) return;
+    std::vector<Bullet*> bullets = enemyBullets;
+    for (Bullet* b : bullets) b->update(dt);
+}
+
+void FightScene::triggerWave() {
     if (waveTrigger == 0 && hero && !hero->dead) insertEnemyWave(1);
     waveTrigger += 1;
-    // 14.
+}
+
+void FightScene::updateOutcome() {
     if (outcome == 0) {
         guankaPassTime += 1;
     } else if (outcome == 1 && !pBonusLayer) {
@@ -442,7 +458,7 @@ void FightScene::updateRoadMap() {
     const float v = roadSpeed;
     if (v == 0 || roadBroken) return;
     const float W = visibleSize.width;
-    // 1.
+    // Road segment A.
     if (roadMapA) {
         roadMapA->setPositionX(roadMapA->getPositionX() - v);
         if (!roadMapB && roadMapA->getPositionX() + roadWidth < 1.1f * W) nextRoadMap(2);
@@ -451,21 +467,21 @@ void FightScene::updateRoadMap() {
             roadMapA = nullptr;
         }
     }
-    // 2.
+    // Far layer A.
     if (farMapA) {
         farMapA->setPositionX(farMapA->getPositionX() - v / 18);
         if (farMapB && farMapB->getPositionX() < farMapA->getPositionX() &&
             farMapA->getPositionX() + roadWidth < 1.1f * W)
             nextRoadMapFar(2);
     }
-    // 3.
+    // Remote layer A.
     if (remoteMapA) {
         remoteMapA->setPositionX(remoteMapA->getPositionX() - v / 28);
         if (remoteMapB && remoteMapB->getPositionX() < remoteMapA->getPositionX() &&
             remoteMapA->getPositionX() + roadWidth < 1.1f * W)
             nextRoadMapRemote(2);
     }
-    // 4.
+    // Road segment B.
     if (roadMapB) {
         roadMapB->setPositionX(roadMapB->getPositionX() - v);
         if (!roadMapA && roadMapB->getPositionX() + roadWidth < 1.1f * W) nextRoadMap(1);
@@ -474,14 +490,14 @@ void FightScene::updateRoadMap() {
             roadMapB = nullptr;
         }
     }
-    // 5.
+    // Far layer B.
     if (farMapB) {
         farMapB->setPositionX(farMapB->getPositionX() - v / 18);
         if (farMapA && farMapA->getPositionX() < farMapB->getPositionX() &&
             farMapB->getPositionX() + roadWidth < 1.1f * W)
             nextRoadMapFar(1);
     }
-    // 6.
+    // Remote layer B.
     if (remoteMapB) {
         remoteMapB->setPositionX(remoteMapB->getPositionX() - v / 28);
         if (remoteMapA && remoteMapA->getPositionX() < remoteMapB->getPositionX() &&
@@ -669,12 +685,12 @@ void FightScene::onKeyPressed(int keyCode, qv::Event*) {
 
 void FightScene::onKeyReleased(int keyCode, qv::Event*) {
     if (!isCurrent()) return;
-    // 1.
+    // The talk panel takes OK.
     if (isTalkPanelVisible()) {
         if (KeyCodeHelper::isOkKeyCode(keyCode)) onTalkPanelTouch(talkPanel, qv::ui::TouchEventType::BEGAN);
         return;
     }
-    // 2.
+    // The bottle panel takes left, right and OK.
     if (isBottlePanelVisible()) {
         if (bottleFocused == bottleUseButton && KeyCodeHelper::isRightKeyCode(keyCode)) {
             requestXuepingPannelFocus(bottleCancelButton);
@@ -685,18 +701,18 @@ void FightScene::onKeyReleased(int keyCode, qv::Event*) {
         }
         return;
     }
-    // 3.
+    // Steering.
     if (KeyCodeHelper::isDirectionKeyCode(keyCode)) {
         if (controlLayer) controlLayer->releaseKeyCode(keyCode);
         return;
     }
-    // 4.
+    // OK casts the second skill.
     if (KeyCodeHelper::isOkKeyCode(keyCode)) {
         if (skill2Button && skill2Button->isTouchEnabled())
             onButtonTouch(skill2Button, qv::ui::TouchEventType::BEGAN);
         return;
     }
-    // 5.
+    // Back opens the pause panel.
     if (KeyCodeHelper::isBackKeyCode(keyCode)) {
         qv::log("FightScene::keyBackClicked");
         if (pMsgboxLayer) return;

@@ -292,6 +292,16 @@ public:
     qv::DrawNode* debugDraw[2] = {nullptr, nullptr};
 
 private:
+    // The steps of one frame, in the order update() takes them.
+    void rampRoadSpeed();   // the road speeds back up after a boss's fall
+    void regenerate();      // the rider's health regeneration
+    void countDownCombo();  // the combo display lapses
+    // Closed panels go and hand over; false when the fight is leaving.
+    bool checkPanels();
+    void updateHero(float dt);
+    void updateBullets(float dt);
+    void triggerWave();    // the next wave once the last one is gone
+    void updateOutcome();  // the fight's time, or the victory panel when won
     void releaseLists();
     bool hudBroken_ = false;
 };

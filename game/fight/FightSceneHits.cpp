@@ -123,14 +123,14 @@ void FightScene::onHeroFrameEvent(qv::armature::Bone*, const std::string& evt, i
     for (Enemy* e : struck) e->release();
     playEnemyBeatenSound();
     if (struck.empty()) return;
-    // 1. Combo.
+    // Combo.
     hero->comboCount += 1;
     const int count = hero->comboCount;
     if (count >= 2) {
         guankaMaxHitCount = std::max(guankaMaxHitCount, count);
         showCombo(count);
     }
-    // 2. Critical strike mark.
+    // Critical strike mark.
     if (bao) {
         bao = false;
         if (critImage) {
@@ -548,7 +548,7 @@ void FightScene::bulletHitHero(qv::Node* b, int kind) {
 void FightScene::checkEnemyBullet() {
     if (inUI || !hero) return;
     const float W = visibleSize.width;
-    // 1. Animated projectiles.
+    // Animated projectiles.
     std::vector<Bullet*> spent;
     std::vector<Bullet*> bullets = enemyBullets;
     for (Bullet* b : bullets) {
@@ -566,7 +566,7 @@ void FightScene::checkEnemyBullet() {
         b->removeFromParent();
         b->release();
     }
-    // 2. Gun shots.
+    // Gun shots.
     std::vector<SimpleBullet*> spentShots;
     std::vector<SimpleBullet*> shots = enemySimpleBullets;
     for (SimpleBullet* s : shots) {
@@ -660,7 +660,7 @@ void FightScene::onEnemyAnimationEvent(Enemy* e, qv::armature::Armature* armatur
         return;
     }
     if (type != qv::armature::COMPLETE) return;
-    // 1., 2. Effects that finished hide.
+    // Effects that finished hide.
     if (id == "skille_1_1") {
         if (e->skill1HitArmature) e->skill1HitArmature->setVisible(false);
         return;
@@ -674,12 +674,12 @@ void FightScene::onEnemyAnimationEvent(Enemy* e, qv::armature::Armature* armatur
         return;
     }
     if (id == "dead") {
-        // 3.
+        // A big fall: the road speeds back up.
         if (bigOne) {
             speedRamp = true;
             roadSpeed += 0.3f;
         }
-        // 4.
+        // The body fades out and is removed.
         if (e->bodyArmature) {
             e->bodyArmature->runAction(qv::Sequence::create(
                 {qv::FadeOut::create(0.5f),
@@ -691,7 +691,7 @@ void FightScene::onEnemyAnimationEvent(Enemy* e, qv::armature::Armature* armatur
         if (e->hpBarBack) e->hpBarBack->setVisible(false);
         return;
     }
-    // 5. Ends of attacks.
+    // Ends of attacks.
     auto attackEnds = [&](bool stopsGun) {
         e->locked = false;
         e->setState(ES_IDLE);

@@ -40,10 +40,10 @@ int FightScene::insertEnemyWave(int mode) {
             continue;
         }
         for (int j = 1; j <= task.waveEnemyCount[w][g]; ++j) {
-            // 1.
+            // The enemy at its level.
             auto* e = new Enemy((EnemyType)kind, Enemy::getEnemyLv((EnemyType)kind));
             e->setVisibleSize(visibleSize);
-            // 2.
+            // Its animation events come to the fight.
             auto movement = [this, e](qv::armature::Armature* a, qv::armature::MovementEventType t,
                                       const std::string& id) { onEnemyAnimationEvent(e, a, t, id); };
             if (e->bodyAnimation) {
@@ -57,7 +57,7 @@ int FightScene::insertEnemyWave(int mode) {
                  {e->blastAnimation, e->skill1HitAnimation, e->skill3HitAnimation, e->sprayAnimation,
                   e->poisonAnimation})
                 if (a) a->setMovementEventCallFunc(movement);
-            // 3.
+            // Its place on the road.
             const qv::Vec2 p = getPositionEnemy(mode, e);
             e->setPosition(p);
             e->nextPosition = p;
@@ -67,7 +67,7 @@ int FightScene::insertEnemyWave(int mode) {
             e->setState(ES_IDLE);
             addChild(e, (int)p.y, kEnemyTag);
             enemies.push_back(e);  // the list keeps the creation reference
-            // 4.
+            // Later waves fade in.
             if (w >= 1 && e->bodyArmature) {
                 e->bodyArmature->setOpacity(0);
                 e->entering = true;
@@ -75,9 +75,9 @@ int FightScene::insertEnemyWave(int mode) {
                     {qv::FadeIn::create(0.01f),
                      qv::CallFuncN::create([this, e](qv::Node* n) { enemyInsertFinish(n, e); })}));
             }
-            // 5.
+            // Counted alive.
             aliveCount += 1;
-            // 6.
+            // Gunners and bosses sound the warning.
             if (kind == 4 || (kind >= 51 && kind <= 56)) playBossWarning();
         }
     }
@@ -201,9 +201,8 @@ void FightScene::checkBonusLayer() {
     auto* store = qv::UserDefault::getInstance();
     // The victory's grants (bonus, next task, card flip) are stored together or not at all.
     store->beginBatch();
-    // 1.
     qv::log("checkBonusLayer");
-    // 2.
+    // The scene bonus after a scene's last task.
     if (bonusResult == 0 && guankaDaGuan) {
         qv::log("checkBonusLayer, BonusOK");
         if (bonusType >= 0 && bonusType <= 5) {
@@ -214,33 +213,32 @@ void FightScene::checkBonusLayer() {
         store->setIntegerForKey("HEROEXP", heroExp);
         store->setIntegerForKey("HEROJINBI", heroJinbi);
     }
-    // 3.
+    // The panel goes.
     bonusResult = 1;
     guankaDaGuan = 0;
     BonusLayer* panel = pBonusLayer;
     pBonusLayer = nullptr;
     panel->removeFromParent();
     outcome = 2;
-    // 4.
     const TaskRecord& task = currentTask();
     qv::log("checkBonusLayer8, %d,%d ", taskid, task.TASKMAX - 1);
-    // 5.
+    // The next task opens.
     if (sceneid * 6 + taskid == passedLevel && passedLevel + 1 <= 36) {
         passedLevel += 1;
         store->setIntegerForKey("PASSED_LEVEL", passedLevel);
     }
-    // 6.
+    // The hub preselects the next task.
     currentLevel += 1;
-    // 7.
+    // The first clear earns the card flip.
     if (!DataManager::getFanPai(sceneid, taskid)) {
         DataManager::setFanPai(sceneid, taskid);
         fromFightScene2 = 1;
     }
     store->commitBatch();
-    // 8.
+    // Back to the hub.
     fromFightScene = 1;
     toMapScene();
-    // 9.
+    // Analytics.
     JavaCall::uploadDataPointThree(21, currentLevel + flashScene * 6,
                                    (int)(androidVersionLow * guankaPassTime / 60));
     JavaCall::uploadDataPointThree(22, currentLevel + flashScene * 6, bottlesUsed);

@@ -53,9 +53,7 @@ inline void preloadContent() {
 }
 
 // Reads every settings file (once per process: the tables are reset and read again per test).
-inline void loadSettings() {
-    ConfigLoader::loadingAll();
-}
+inline void loadSettings() { ConfigLoader::loadingAll(); }
 
 }  // namespace fighttest
 
