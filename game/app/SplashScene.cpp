@@ -288,5 +288,9 @@ std::vector<std::string> SplashScene::preloadFiles() {
 
 void SplashScene::loadingMusicData() {
     MusicPlay::init();
-    canPlaySound = qv::UserDefault::getInstance()->getIntegerForKey("CAN_PLAYSOUND", 1);
+    const int stored = qv::UserDefault::getInstance()->getIntegerForKey("CAN_PLAYSOUND", 1);
+    // A switch: anything but 0 or 1 in the store plays as the nearer of the two.
+    canPlaySound = stored <= 0 ? 0 : 1;
+    if (stored != canPlaySound)
+        qv::log("progress: CAN_PLAYSOUND holds %d, outside 0..1; playing with %d", stored, canPlaySound);
 }
