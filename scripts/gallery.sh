@@ -33,6 +33,7 @@ GAME, OUT, ARTGEN = os.environ["GAME"], os.environ["OUT"], sys.argv[1]
 OK, BACK, LEFT, RIGHT, UP, DOWN = 164, 6, 26, 27, 28, 29
 HUB = {"GUIDE_OR_NOT": 0, "HEROJINBI": 20000, "PASSED_LEVEL": 12, "HEROLV": 12}
 STRONG = {"GUIDE_OR_NOT": 0, "HEROLV": 60, "WEAPON1_LV": 30, "MOTO1_LV": 30, "HEROXUEPING": 9, "SKILL2_LV": 10,
+          "SKILL2_JIHUO": 1, "SKILL3_JIHUO": 1,
           "WEAPON2_JIHUO": 1, "WEAPON3_JIHUO": 1}
 WEAK = {"GUIDE_OR_NOT": 0, "HEROLV": 1, "HEROXUEPING": 0}
 
@@ -116,6 +117,14 @@ def find_frame(run, test, limit, step=25, start=0):
     return None, None
 
 
+def tap(state, name, at):
+    """A touch on a widget where the state shows it (nothing when it is not there)."""
+    w = widget(state, name)
+    if not w:
+        return []
+    return ["%d touch-begin %d %d" % (at, w["x"], w["y"]), "%d touch-end %d %d" % (at + 3, w["x"], w["y"])]
+
+
 def popups(state):
     return (state.get("hub") or {}).get("popups") or []
 
@@ -195,7 +204,7 @@ shot("28-boss", STRONG, ["--start-fight", "0", "5"], lambda end: sweep(end + 10,
      test=lambda s: any(e.get("enemyType", 0) >= 51 for e in on_screen(s)), limit=8000, settle=20)
 shot("29-skill", STRONG, ["--start-fight", "1", "0"], lambda end: press(end + 10, RIGHT, 30),
      test=lambda s: len(on_screen(s)) >= 1, limit=2500,
-     then=lambda f: press(f, OK) + press(f + 12, OK) + press(f + 24, OK), settle=40)
+     then=lambda f, st: sum((tap(st, "Button_BigAttack2", f + 10 * k) for k in range(4)), []), settle=60)
 shot("30-victory", STRONG, ["--start-fight", "0", "0"], lambda end: sweep(end + 10, 30, ok=False),
      test=lambda s: fight(s).get("outcome") == 1, limit=6000, settle=30)
 shot("31-defeat", WEAK, ["--start-fight", "5", "5"], lambda end: [],
@@ -228,11 +237,11 @@ def take(s):
         if lines is None:
             return s["name"], "skipped: no widget %s on %s yet" % (name, state.get("scene", "the screen"))
     run = Run(s["prefs"], s["args"], lines)
-    frame, _ = find_frame(run, s["test"], s["limit"], start=start + 5)
+    frame, state = find_frame(run, s["test"], s["limit"], start=start + 5)
     if frame is None:
         return s["name"], "skipped: not reached within %d frames" % s["limit"]
     if s["then"]:
-        run = Run(s["prefs"], s["args"], lines + s["then"](frame))
+        run = Run(s["prefs"], s["args"], lines + s["then"](frame, state))
     frame += s["settle"]
     path = os.path.join(OUT, s["name"] + ".png")
     run.go(frame, shot=path)

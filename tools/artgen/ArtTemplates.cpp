@@ -344,6 +344,12 @@ void dimmer(Doc& d, const RGBA& col) {
     d.body += rect(0, 0, d.w, d.h, 0, hx(col), "fill-opacity=\"" + n(col.a) + "\"");
 }
 
+void disc(Doc& d, const RGBA& col) {
+    // a round veil, for cool-down overlays on round buttons
+    d.body +=
+        ellipse(d.w / 2, d.h / 2, d.w / 2 - 1, d.h / 2 - 1, hx(col), "fill-opacity=\"" + n(col.a) + "\"");
+}
+
 void starKind(Doc& d, const RGBA& col, const std::string& name) {
     double s = std::min(d.w, d.h);
     bool empty = has(lower(name), "empty") || has(lower(name), "hui") || has(lower(name), "dark");
@@ -651,9 +657,9 @@ RGBA defaultColor(const std::string& kind, const std::string& name) {
 }  // namespace
 
 const std::vector<std::string>& knownImageKinds() {
-    static const std::vector<std::string> k = {"background", "button", "panel",  "icon",    "rider", "enemy",
-                                               "boss",       "bullet", "effect", "bar",     "frame", "tile",
-                                               "text",       "dimmer", "star",   "skyline", "road"};
+    static const std::vector<std::string> k = {"background", "button", "panel",  "icon", "rider",   "enemy",
+                                               "boss",       "bullet", "effect", "bar",  "frame",   "tile",
+                                               "text",       "dimmer", "disc",   "star", "skyline", "road"};
     return k;
 }
 
@@ -710,6 +716,8 @@ std::string templateSvg(const ImageSpec& s, ArtText& text) {
         bar(d, col);
     else if (k == "dimmer")
         dimmer(d, col);
+    else if (k == "disc")
+        disc(d, col);
     else if (k == "star")
         starKind(d, col, name);
     else if (k == "bullet")
