@@ -3,8 +3,11 @@
 // layer where it belongs, watches it, and removes it once it has hidden itself.
 #include "hub/PopupFactory.h"
 
+#include "hub/BulletinBoardLayer.h"
+#include "hub/FanPaiLayer.h"
+#include "hub/FreeBoxLayer.h"
 #include "scene/Scene.h"
 
-qv::Layer* createFanPaiLayer() { return nullptr; }         // FanPaiLayer::create()
-qv::Layer* createFreeBoxLayer() { return nullptr; }        // FreeBoxLayer::create()
-qv::Layer* createBulletinBoardLayer() { return nullptr; }  // BulletinBoardLayer::create()
+qv::Layer* createFanPaiLayer() { return FanPaiLayer::create(); }
+qv::Layer* createFreeBoxLayer() { return FreeBoxLayer::create(); }
+qv::Layer* createBulletinBoardLayer() { return BulletinBoardLayer::create(); }

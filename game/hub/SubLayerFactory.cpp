@@ -5,11 +5,12 @@
 #include "hub/EmptySubLayer.h"
 #include "hub/HeroLayer.h"
 #include "hub/JiNengLayer.h"
+#include "hub/MapLayer.h"
 #include "hub/StoreLayer.h"
 #include "hub/WeaponLayer.h"
 
 SubLayer* createSubLayer(int tab) {
-    if (tab == 0) return EmptySubLayer::create(0);  // MapLayer::create()
+    if (tab == 0) return MapLayer::create();
     if (tab == 1) return HeroLayer::create();
     if (tab == 2) return JiNengLayer::create();
     if (tab == 3) return WeaponLayer::create();

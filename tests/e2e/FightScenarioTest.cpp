@@ -408,6 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FightRun, QuitFromThePausePanelSavesTheRiderAndGoesToTheHub) {
+    preparePrefs({{"LOGINDATE", "99991231"}});  // no day's login reward in the hub: only the fight counts
     Script script;
     closeTalk(script, 0, 0);
     // Let the rider earn some experience first (the first kills come by frame 600).

@@ -3,6 +3,8 @@
 #include "game/fight/FightFixture.h"
 #include "fight/BonusLayer.h"
 #include "fight/Enemy.h"
+#include "hub/HubGlobals.h"
+#include "hub/MapScene.h"
 #include "progress/DataManager.h"
 
 class FightWaves : public FightFixture {
@@ -129,7 +131,8 @@ TEST_F(FightWaves, ClosingTheVictoryPanel) {
         frames(1);
         EXPECT_EQ(pBonusLayer, nullptr) << c.name;
         EXPECT_EQ(passedLevel, c.passedAfter) << c.name;
-        EXPECT_EQ(fromFightScene, 1) << c.name;
+        // The hub the fight went to kept the flag; its stage selection took the global.
+        EXPECT_TRUE(pMapScene && pMapScene->wasFromFightScene()) << c.name;
         EXPECT_EQ(fromFightScene2, c.firstClear ? 1 : 0) << c.name;
         EXPECT_TRUE(DataManager::getFanPai(0, c.task)) << c.name;
         EXPECT_EQ(heroJinbi, gold + (c.sceneBonus ? 250 : 0)) << c.name;

@@ -1,0 +1,157 @@
+// The stage selection and the reward pop-ups inside the real hub, booted on the real asset pack:
+// the way in and out of the stage selection with the remote, the start after a won fight, the
+// guided tour's gate, and the pop-ups a hub entry opens.
+#include <gtest/gtest.h>
+
+#include "app/SceneRouter.h"
+#include "event/Event.h"
+#include "fight/FightGlobals.h"
+#include "fight/FightScene.h"
+#include "game/hub/HubFixture.h"
+#include "hub/FanPaiLayer.h"
+#include "hub/FreeBoxLayer.h"
+#include "hub/MapLayer.h"
+#include "progress/DataManager.h"
+#include "progress/ProgressData.h"
+#include "ui/Helper.h"
+
+namespace {
+
+namespace kc = qv::KeyCode;
+
+class HubStage : public HubFixture {
+protected:
+    MapLayer* stage() const { return hub() ? dynamic_cast<MapLayer*>(hub()->getSubLayer(0)) : nullptr; }
+    std::string focus() { return dump()["focus"]; }
+    int area() { return dump()["focusArea"]; }
+    static bool inFight() {
+        return pFightScene && qv::Director::getInstance()->getRunningScene() == FightScene::parentScene;
+    }
+    qv::ui::Widget* signButton() const {
+        return qv::ui::Helper::seekWidgetByName(hub()->getRootWidget(), "Button_Sign");
+    }
+};
+
+TEST_F(HubStage, TheRemoteWalksInAndOut) {
+    prefs()->setIntegerForKey("PASSED_LEVEL", 8);
+    bootToHub();
+    ASSERT_NE(stage(), nullptr);
+    frames(20);  // the slide-in
+    const struct {
+        int key;
+        int area;
+        const char* focus;
+    } walk[] = {
+        {kc::DOWN_ARROW, 1, "Image_Biaoti"},    // from the tab row
+        {kc::DOWN_ARROW, 1, "Button_Guanka3"},  // the selected task
+        {kc::LEFT_ARROW, 1, "Button_Guanka2"},
+        {kc::DOWN_ARROW, 1, "Button_Kaishi"},
+        {kc::LEFT_ARROW, 1, "Button_Che3"},
+        {kc::DOWN_ARROW, 2, "Button_Setting"},  // the bottom row hands over to the settings row
+        {kc::UP_ARROW, 1, "Button_Kaishi"},     // and the settings row comes back to the start
+        {kc::UP_ARROW, 1, "Button_Guanka2"},
+        {kc::UP_ARROW, 1, "Image_Biaoti"},
+        {kc::UP_ARROW, 0, "Button_Fight"},  // the title hands over to the tab row
+    };
+    for (const auto& s : walk) {
+        key(s.key);
+        EXPECT_EQ(area(), s.area) << "to " << s.focus;
+        EXPECT_EQ(focus(), s.focus);
+    }
+    EXPECT_EQ(currentLevel, 1);
+    EXPECT_EQ(stage()->getFocusName(), "");  // handed over: its own frame is gone
+}
+
+TEST_F(HubStage, OneOkStartsTheNextTaskAfterAWonFight) {
+    bootToHub();
+    // A won fight of scene 1, task 4 (index 3) that was no first clear comes back to the hub.
+    passedLevel = 9;
+    flashScene = 0;
+    currentLevel = 3 + 1;
+    fromFightScene = 1;
+    qv::Director::getInstance()->replaceScene(SceneRouter::hubScene());
+    frames(2);
+    EXPECT_EQ(dump()["popups"], nlohmann::json::array());
+    EXPECT_EQ(area(), 1);
+    EXPECT_EQ(focus(), "Button_Kaishi");
+    key(kc::DPAD_CENTER, 2);
+    EXPECT_TRUE(inFight());
+    EXPECT_EQ(sceneid, 0);
+    EXPECT_EQ(taskid, 4);
+}
+
+TEST_F(HubStage, TheTourLetsOnlyTheStartButtonThrough) {
+    prefs()->setIntegerForKey("UI_GUIDESTAGE", 0);
+    prefs()->setIntegerForKey("PASSED_LEVEL", 8);
+    bootToHub(false);  // the tour opens no board
+    frames(20);
+    ASSERT_EQ(currentGuideStage, 0);
+    MapLayer* s = stage();
+    ASSERT_NE(s, nullptr);
+    const int scene = flashScene, task = currentLevel;
+    // Keys reach the same gate as touches: the arrows and the tasks do nothing.
+    s->requestFocusView(qv::ui::Helper::seekWidgetByName(s->getRootWidget(), "Image_Biaoti"));
+    key(kc::RIGHT_ARROW);
+    EXPECT_EQ(flashScene, scene);
+    touchWidget(s->getTaskButton(0));
+    EXPECT_EQ(currentLevel, task);
+    s->requestFocusView(qv::ui::Helper::seekWidgetByName(s->getRootWidget(), "Button_Che2"));
+    key(kc::ENTER);
+    EXPECT_EQ(DataManager::getMotoJihuo(1), 0);
+    // The start button ends the first stage and starts the fight.
+    touchWidget(qv::ui::Helper::seekWidgetByName(s->getRootWidget(), "Button_Kaishi"));
+    frame();
+    EXPECT_TRUE(inFight());
+    EXPECT_EQ(prefs()->getIntegerForKey("UI_GUIDESTAGE", -1), 1);
+}
+
+TEST_F(HubStage, CardFlipAfterAFirstClearGrantsOnePrize) {
+    bootToHub();
+    DataManager::setHeroJinbi(0);
+    DataManager::setHeroXueping(0);
+    fromFightScene2 = 1;
+    frames(2);
+    ASSERT_EQ(dump()["popups"], nlohmann::json::array({"FanPaiLayer"}));
+    EXPECT_EQ(focus(), "Fanpai_Button_a");
+    key(kc::RIGHT_ARROW);
+    EXPECT_EQ(focus(), "Fanpai_Button_b");
+    EXPECT_EQ(area(), 0);  // the hub's own focus did not move under the pop-up
+    key(kc::DPAD_CENTER);
+    const int prizes = DataManager::getHeroJinbi() + DataManager::getHeroXueping();
+    EXPECT_GT(prizes, 0);
+    key(kc::BACK, 2);  // during the animation
+    EXPECT_EQ(dump()["popups"], nlohmann::json::array());
+    EXPECT_EQ(DataManager::getHeroJinbi() + DataManager::getHeroXueping(), prizes);
+}
+
+TEST_F(HubStage, LoginRewardOnALaterDayThenTheBoard) {
+    prefs()->setStringForKey("LOGINDATE", "20250609");
+    prefs()->setIntegerForKey("LOGINDAYS", 1);
+    bootToHub(false);
+    EXPECT_EQ(dump()["popups"], nlohmann::json::array({"FreeBoxLayer"}));
+    frames(60);
+    EXPECT_EQ(DataManager::getHeroJinbi(), 10000);
+    EXPECT_EQ(prefs()->getStringForKey("LOGINDATE", ""), "20250610");
+    key(kc::BACK, 30);
+    EXPECT_EQ(dump()["popups"], nlohmann::json::array({"BulletinBoardLayer"}));
+    EXPECT_EQ(focus(), "btn_buy_1");
+    // The sign button opens the box again: the same day grants nothing.
+    key(kc::BACK, 30);
+    touchWidget(signButton());
+    frames(60);
+    EXPECT_EQ(dump()["popups"], nlohmann::json::array({"FreeBoxLayer"}));
+    EXPECT_EQ(DataManager::getHeroJinbi(), 10000);
+    EXPECT_EQ(prefs()->getIntegerForKey("LOGINDAYS", -1), 2);
+}
+
+TEST_F(HubStage, AnEarlierDayGrantsNothing) {
+    prefs()->setStringForKey("LOGINDATE", "20250611");  // the clock went back
+    bootToHub(false);
+    EXPECT_EQ(dump()["popups"], nlohmann::json::array({"BulletinBoardLayer"}));
+    touchWidget(signButton());
+    frames(60);
+    EXPECT_EQ(DataManager::getHeroXueping(), 3);
+    EXPECT_EQ(prefs()->getStringForKey("LOGINDATE", ""), "20250611");
+}
+
+}  // namespace
