@@ -1,23 +1,19 @@
 // HelpLayer: the help panel of the start screen. It slides in, pulses "Button_moregame" and
 // hides itself when "Button_tuichu" is touched. It takes no keys.
 #pragma once
-#include "base/Ref.h"
-#include "scene/Scene.h"
-#include "ui/UITypes.h"
+#include "hub/ScreenLayer.h"
 
 namespace qv::ui {
 class Widget;
 }
 
-class HelpLayer : public qv::Layer {
+class HelpLayer : public ScreenLayer {
 public:
     static constexpr int kRootTag = 10007;  // the layout child holding the widget tree
     static constexpr int kTagClose = 5;     // "Button_tuichu"
     static constexpr int kPulseTag = 7001;  // the action tag of the pulse on "Button_moregame"
 
     static HelpLayer* create();
-
-    void onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type);
 
     qv::ui::Widget* getPanelRoot() const { return panelRoot_; }
     qv::ui::Widget* getCloseButton() const { return closeButton_; }
@@ -26,10 +22,12 @@ public:
 
     std::string getDescription() const override { return "HelpLayer"; }
 
+protected:
+    void onButtonClicked(qv::ui::Widget* widget, int tag) override;
+
 private:
     bool init();
 
-    qv::Node* layoutRoot_ = nullptr;
     qv::ui::Widget* panelRoot_ = nullptr;     // "Panel_Root"
     qv::ui::Widget* closeButton_ = nullptr;   // "Button_tuichu", tag 5
     qv::ui::Widget* moreGame_ = nullptr;      // "Button_moregame"

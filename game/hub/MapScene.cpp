@@ -18,7 +18,6 @@
 #include "hub/HubGlobals.h"
 #include "hub/KeyCodeHelper.h"
 #include "hub/PopupFactory.h"
-#include "hub/PromptLayer.h"
 #include "hub/SubLayer.h"
 #include "hub/SubLayerFactory.h"
 #include "net/HttpClient.h"
@@ -794,9 +793,8 @@ std::vector<qv::Node*> frontFirstPopups(qv::Node* scene) {
 
 std::string popupFocus(qv::Node* n) {
     if (auto* s = dynamic_cast<ScreenLayer*>(n)) return s->getFocusName();
-    // The message box and the prompt keep their own focus.
+    // The message box keeps its own focus.
     if (auto* m = dynamic_cast<MsgboxLayer*>(n)) return m->getFocused() ? m->getFocused()->getName() : "";
-    if (auto* p = dynamic_cast<PromptLayer*>(n)) return p->getFocused() ? p->getFocused()->getName() : "";
     return "";
 }
 }  // namespace

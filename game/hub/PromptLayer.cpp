@@ -1,23 +1,16 @@
 #include "hub/PromptLayer.h"
 
-#include "app/MusicPlay.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
 #include "armature/ArmatureDataManager.h"
-#include "base/Log.h"
 #include "director/Director.h"
-#include "event/Event.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListener.h"
 #include "hub/KeyCodeHelper.h"
 #include "progress/DataManager.h"
 #include "scene/SpriteFrameCache.h"
 #include "ui/Button.h"
-#include "ui/Helper.h"
-#include "ui/SceneReader.h"
 
 namespace {
-const char* const kLayoutFile = "publish/PromptLayerScene.json";
+const char* const kLayoutFile = "PromptLayerScene.json";
 const char* const kFocusSheet = "publish/ui/ui_tv.plist";
 const char* const kFocused = "ui_tv_bg_botton.png";
 const char* const kUnfocused = "ui_tv_bg_botton2.png";
@@ -43,25 +36,19 @@ bool PromptLayer::init() {
     qv::SpriteFrameCache* cache = qv::SpriteFrameCache::getInstance();
     if (!cache->isFrameLoaded(kFocusSheet)) cache->addSpriteFramesWithFile(kFocusSheet);
 
-    layoutRoot_ = qv::ui::SceneReader::getInstance()->createNodeWithSceneFile(kLayoutFile);
-    addChild(layoutRoot_);
-    qv::ui::Widget* top = qv::ui::SceneReader::getRootWidget(layoutRoot_, kRootTag);
-    buttonOK_ = dynamic_cast<qv::ui::Button*>(qv::ui::Helper::seekWidgetByName(top, "Button_OK"));
-    buttonBuy_ = dynamic_cast<qv::ui::Button*>(qv::ui::Helper::seekWidgetByName(top, "Button_Buy"));
-    if (!buttonOK_ || !buttonBuy_) qv::log("PromptLayer: %s lacks Button_OK or Button_Buy", kLayoutFile);
-    auto touch = [this](qv::Ref* sender, qv::ui::TouchEventType type) { onButtonTouch(sender, type); };
-    if (buttonOK_) buttonOK_->addTouchEventListener(touch);
-    if (buttonBuy_) buttonBuy_->addTouchEventListener(touch);
+    loadLayout(kLayoutFile, kRootTag);
+    // Hiding the layer closes the prompt.
+    setRootPanel(nullptr);
+    buttonOK_ = findButton("Button_OK");
+    buttonBuy_ = findButton("Button_Buy");
+    bindWidget(buttonOK_);
+    bindWidget(buttonBuy_);
     requestFocusView(buttonBuy_);
-
-    auto* keys = qv::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](int key, qv::Event* e) { onKeyReleased(key, e); };
-    qv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    listenForKeys();
     return true;
 }
 
-void PromptLayer::requestFocusView(qv::ui::Widget* widget) {
-    focused_ = widget;
+void PromptLayer::showFocusMark(qv::ui::Widget* widget) {
     for (qv::ui::Button* b : {buttonOK_, buttonBuy_})
         if (b) b->loadTextureNormal(b == widget ? kFocused : kUnfocused, qv::ui::TextureResType::PLIST);
 }
@@ -77,15 +64,8 @@ void PromptLayer::magicShow() {
     ++magicShows_;
 }
 
-void PromptLayer::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) {
-    auto* w = dynamic_cast<qv::ui::Widget*>(sender);
-    if (!w || !isVisible()) return;  // a closed prompt answers nothing more
-    if (type == qv::ui::TouchEventType::BEGAN) {
-        MusicPlay::play(MUSIC_UI_BTN);
-        return;
-    }
-    if (type != qv::ui::TouchEventType::ENDED) return;
-    switch (w->getTag()) {
+void PromptLayer::onButtonClicked(qv::ui::Widget*, int tag) {
+    switch (tag) {
         case kTagOK:
             setVisible(false);
             break;
@@ -99,16 +79,16 @@ void PromptLayer::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) {
     }
 }
 
-void PromptLayer::onKeyReleased(int key, qv::Event* event) {
-    if (!isVisible()) return;
-    event->stopPropagation();
+bool PromptLayer::onKeyReleased(int key) {
+    // Every key is taken while the prompt shows.
     if (KeyCodeHelper::isBackKeyCode(key)) {
         setVisible(false);
-    } else if (KeyCodeHelper::isRightKeyCode(key) && focused_ == buttonOK_ && buttonBuy_) {
+    } else if (KeyCodeHelper::isRightKeyCode(key) && getFocused() == buttonOK_ && buttonBuy_) {
         requestFocusView(buttonBuy_);
-    } else if (KeyCodeHelper::isLeftKeyCode(key) && focused_ == buttonBuy_ && buttonOK_) {
+    } else if (KeyCodeHelper::isLeftKeyCode(key) && getFocused() == buttonBuy_ && buttonOK_) {
         requestFocusView(buttonOK_);
-    } else if (KeyCodeHelper::isOkKeyCode(key) && focused_) {
-        onButtonTouch(focused_, qv::ui::TouchEventType::ENDED);
+    } else if (KeyCodeHelper::isOkKeyCode(key)) {
+        pressFocused();
     }
+    return true;
 }

@@ -3,19 +3,14 @@
 // shows the highlighted image. While shown it takes every key; once hidden it takes none and
 // waits for its owner to remove it.
 #pragma once
-#include "base/Ref.h"
-#include "scene/Scene.h"
-#include "ui/UITypes.h"
+#include "hub/ScreenLayer.h"
 
-namespace qv {
-class Event;
-}
 namespace qv::ui {
 class Button;
 class Widget;
 }  // namespace qv::ui
 
-class PromptLayer : public qv::Layer {
+class PromptLayer : public ScreenLayer {
 public:
     static constexpr int kRootTag = 10004;  // the layout child holding the widget tree
     static constexpr int kTagOK = 6;
@@ -25,25 +20,22 @@ public:
 
     // The success animation "ui_caozuochenggong" at the centre of the screen.
     void magicShow();
-    // The focused button becomes `widget` and shows the highlighted image; the other one not.
-    void requestFocusView(qv::ui::Widget* widget);
-
-    void onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type);
-    void onKeyReleased(int keyCode, qv::Event* event);
-
-    qv::ui::Widget* getFocused() const { return focused_; }
     qv::ui::Button* getButtonOK() const { return buttonOK_; }
     qv::ui::Button* getButtonBuy() const { return buttonBuy_; }
     int getMagicShowCount() const { return magicShows_; }
 
     std::string getDescription() const override { return "PromptLayer"; }
 
+protected:
+    void onButtonClicked(qv::ui::Widget* widget, int tag) override;
+    bool onKeyReleased(int keyCode) override;
+    // The focused button shows the highlighted image, the other one the plain image.
+    void showFocusMark(qv::ui::Widget* widget) override;
+
 private:
     bool init();
 
-    qv::Node* layoutRoot_ = nullptr;
     qv::ui::Button* buttonOK_ = nullptr;   // "Button_OK", tag 6
     qv::ui::Button* buttonBuy_ = nullptr;  // "Button_Buy", tag 7
-    qv::ui::Widget* focused_ = nullptr;
     int magicShows_ = 0;
 };
