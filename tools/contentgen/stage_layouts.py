@@ -54,8 +54,8 @@ FRAMES = [
     # stage selection (the pictures' names stay clear of the other pictures' words, so each is
     # drawn as what it is)
     frame("ui_zhucaidan_zhandou_bg.png", 96, 96, "panel", "", "#141C30D8"),
-    frame("ui_zhucaidan_fanye_l.png", 52, 52, "button", "◀", "#E08A20"),
-    frame("ui_zhucaidan_fanye_r.png", 52, 52, "button", "▶", "#E08A20"),
+    frame("ui_zhucaidan_fanye_l.png", 60, 60, "button", "◀", "#E08A20"),
+    frame("ui_zhucaidan_fanye_r.png", 60, 60, "button", "▶", "#E08A20"),
     frame("ui_zhucaidan_biaoji.png", 36, 36, "star", "", "#FFD040"),
     frame("ui_zhucaidan_che1.png", 104, 64, "rider", "", "#3C8CE0"),
     frame("ui_zhucaidan_che_suo.png", 104, 64, "icon", "锁", "#707888"),
@@ -125,12 +125,13 @@ def scene_file(name, tag, root):
 
 def map_scene():
     kids = [
-        image("Image_Bg", "ui_zhucaidan_zhandou_bg.png", (400, 228), size=[760, 304], scale9=True,
+        image("Image_Bg", "ui_zhucaidan_zhandou_bg.png", (400, 236), size=[760, 320], scale9=True,
               capInsets=[24, 24, 48, 48]),
-        image("Image_Biaoti", "ui_zhucaidan_zhandou_zi1.png", (400, 346), z=2),
-        button("Button_Jiantou1", 44, "ui_zhucaidan_fanye_l.png", (200, 346), z=2),
-        button("Button_Jiantou2", 46, "ui_zhucaidan_fanye_r.png", (600, 346), z=2),
-        text("Label_Intro", "", (400, 312), size=20, color="#C8D2E6", z=2),
+        image("Image_Biaoti", "ui_zhucaidan_zhandou_zi1.png", (400, 358), z=2),
+        # above their highlights (local order 8), so the arrow a player reads is the button's own
+        button("Button_Jiantou1", 44, "ui_zhucaidan_fanye_l.png", (200, 358), z=9),
+        button("Button_Jiantou2", 46, "ui_zhucaidan_fanye_r.png", (600, 358), z=9),
+        text("Label_Intro", "", (400, 306), size=20, color="#C8D2E6", z=2),
     ]
     for k in range(6):
         kids.append(button("Button_Guanka%d" % (k + 1), TASK_TAGS[k], "ui_zhucaidan_zhandou_yuandi.png",
