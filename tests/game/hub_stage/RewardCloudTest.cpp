@@ -1,0 +1,100 @@
+// With a stored account, what a reward pop-up grants is on the cloud server at once: the login
+// reward of a new day and the card flip's prize each post the snapshot after the grant.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "director/TaskQueue.h"
+#include "event/Event.h"
+#include "game/hub/HubFixture.h"
+#include "hub/FanPaiLayer.h"
+#include "net/HttpClient.h"
+#include "progress/DataManager.h"
+#include "progress/NetworkHelper.h"
+#include "progress/ProgressData.h"
+#include "support/CloudServerProcess.h"
+
+namespace {
+
+constexpr int kUid = 91;
+
+class RewardCloud : public HubFixture {
+protected:
+    void SetUp() override {
+        HubFixture::SetUp();
+        server = std::make_unique<testsupport::CloudServerProcess>();
+        std::string error;
+        ASSERT_TRUE(server->start(db.path() + "/cloud.db", error)) << error;
+        host.baseUrl = server->baseUrl();
+        baseUrl = server->baseUrl();
+        prefs()->setIntegerForKey("uid", kUid);
+    }
+
+    // The account's record on the server (null when there is none), after every upload sent.
+    nlohmann::json record() {
+        qv::HttpClient::getInstance()->drain();
+        qv::TaskQueue::runPending();
+        qv::HttpRequest r;
+        r.url = NetworkHelper::queryUrl(kUid);
+        std::string body;
+        bool done = false;
+        qv::HttpClient::getInstance()->send(r, [&](const qv::HttpResponse& resp) {
+            done = true;
+            body = resp.body;
+        });
+        qv::HttpClient::getInstance()->drain();
+        qv::TaskQueue::runPending();
+        std::string data;
+        if (!done || !NetworkHelper::parseQueryAnswer(body, data) || data.empty()) return nullptr;
+        return nlohmann::json::parse(data, nullptr, false);
+    }
+
+    // Frames (with the network's time to answer) until the hub runs and has opened its pop-ups.
+    void runToHub() {
+        boot();
+        for (int i = 0; i < 500 && sceneName() != "MapScene"; ++i) {
+            ASSERT_TRUE(frame());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(sceneName(), "MapScene");
+        ASSERT_TRUE(frame());
+    }
+
+    testsupport::TempDir db;
+    std::unique_ptr<testsupport::CloudServerProcess> server;
+};
+
+TEST_F(RewardCloud, TheLoginRewardReachesTheServer) {
+    prefs()->setStringForKey("LOGINDATE", "20250609");
+    prefs()->setIntegerForKey("LOGINDAYS", 3);  // the fourth step: 15000 gold
+    prefs()->setIntegerForKey("HEROJINBI", 500);
+    runToHub();
+    ASSERT_EQ(dump()["popups"], nlohmann::json::array({"FreeBoxLayer"}));
+    frames(60);  // the tick plays, then the grant
+    ASSERT_EQ(heroJinbi, 15500);
+    const nlohmann::json saved = record();
+    ASSERT_TRUE(saved.is_object()) << "nothing reached the server";
+    EXPECT_EQ(saved.value("gold", -1), 15500);
+}
+
+TEST_F(RewardCloud, TheCardPrizeReachesTheServer) {
+    prefs()->setIntegerForKey("HEROJINBI", 500);
+    prefs()->setIntegerForKey("HEROXUEPING", 3);
+    runToHub();
+    closePopups();
+    fromFightScene2 = 1;
+    frames(2);
+    ASSERT_EQ(dump()["popups"], nlohmann::json::array({"FanPaiLayer"}));
+    key(qv::KeyCode::ENTER);
+    const nlohmann::json saved = record();
+    ASSERT_TRUE(saved.is_object()) << "nothing reached the server";
+    const int gold[] = {500, 2500, 8500};
+    ASSERT_GE(jiang, 1);
+    ASSERT_LE(jiang, 3);
+    EXPECT_EQ(saved.value("gold", -1), gold[jiang - 1]);
+    EXPECT_EQ(saved.value("bloodBottle", -1), jiang == 1 ? 4 : 3);
+}
+
+}  // namespace
