@@ -1,7 +1,7 @@
 #include "base/Random.h"
 
+#include <chrono>
 #include <cstdlib>
-#include <ctime>
 
 namespace qv {
 namespace {
@@ -16,7 +16,11 @@ void Random::setFixedSeed(long seed) {
 }
 void Random::clearFixedSeed() { g_fixed = false; }
 bool Random::hasFixedSeed() { return g_fixed; }
-void Random::seedFromClock() { srand48(g_fixed ? g_seed : (long)std::time(nullptr)); }
+long Random::clockSeed() {
+    using namespace std::chrono;
+    return (long)duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+void Random::seedFromClock() { srand48(g_fixed ? g_seed : clockSeed()); }
 double Random::next01() { return drand48(); }
 long Random::nextLong() { return lrand48(); }
 

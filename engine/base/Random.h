@@ -9,8 +9,11 @@ public:
     static void setFixedSeed(long seed);
     static void clearFixedSeed();
     static bool hasFixedSeed();
-    // Seeds from the wall clock, or from the fixed seed when one is set.
+    // Seeds from the wall clock in milliseconds (two fights started within one second still
+    // draw apart), or from the fixed seed when one is set.
     static void seedFromClock();
+    // The wall clock in milliseconds since the epoch.
+    static long clockSeed();
     // Uniform in [0, 1).
     static double next01();
     static long nextLong();

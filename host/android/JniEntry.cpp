@@ -24,12 +24,17 @@
 //     static native void nativePause();             // the activity's onPause
 //     static native void nativeResume();            // the activity's onResume
 //
-// Touches and keys may come from the UI thread: they reach the engine through the task queue.
+// Touches and keys reach the engine in the frame that follows them, as on the desktop: from the
+// game thread directly, from any other thread (the UI thread) through a list the next step
+// hands over before it runs the frame.
 // Drawing on the device is not part of this bridge yet: frames are drawn by the engine's null
 // renderer, so the game logic, input and host calls run while the screen shows nothing.
 #include <jni.h>
 
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "android/AndroidInput.h"
 #include "android/JniHostActivity.h"
@@ -41,7 +46,6 @@
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "director/Director.h"
-#include "director/TaskQueue.h"
 #include "storage/UserDefault.h"
 
 namespace {
@@ -51,6 +55,44 @@ constexpr const char* kNativeClass = "com/core/JniCall";
 // Deliberately never destroyed at process exit: its destructor needs a live VM.
 JniHostActivity* g_activity = nullptr;
 bool g_launched = false;
+
+// The thread that runs the frames (the one calling nativeInit and nativeStep); until it is known,
+// the caller is taken to be it.
+std::thread::id g_gameThread;
+
+// Input from another thread, waiting for the next step. A touch keeps its screen pixels: the game
+// thread owns the screen size and converts it.
+struct PendingInput {
+    qv::InputEvent event;
+    bool touch = false;
+    float x = 0, y = 0;
+};
+std::mutex g_inputMutex;
+std::vector<PendingInput> g_pendingInput;
+
+void toEngine(PendingInput in) {
+    qv::Director* director = qv::Director::getInstance();
+    if (in.touch) in.event.location = director->convertToGL(qv::Vec2(in.x, in.y));
+    director->queueInput(in.event);
+}
+
+void deliverInput(const PendingInput& in) {
+    if (g_gameThread == std::thread::id() || g_gameThread == std::this_thread::get_id()) {
+        toEngine(in);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(g_inputMutex);
+    g_pendingInput.push_back(in);
+}
+
+void handOverPendingInput() {
+    std::vector<PendingInput> pending;
+    {
+        std::lock_guard<std::mutex> lock(g_inputMutex);
+        pending.swap(g_pendingInput);
+    }
+    for (const PendingInput& in : pending) toEngine(in);
+}
 
 void JNICALL jniLoginSuccess(JNIEnv* env, jclass, jint uid, jstring data) {
     loginSuccess(uid, javaStringToUtf8(env, data));
@@ -63,6 +105,7 @@ void JNICALL jniChangeVoice(JNIEnv*, jclass, jint flag) { ChangeVoice(flag); }
 void JNICALL jniSetVersionLow(JNIEnv*, jclass) { setVersionLow(); }
 
 void JNICALL jniInit(JNIEnv* env, jclass, jint width, jint height, jstring assetRoot, jstring dataDir) {
+    g_gameThread = std::this_thread::get_id();
     qv::Director* director = qv::Director::getInstance();
     if (width > 0 && height > 0) director->setFrameSize((float)width, (float)height);
     if (g_launched) return;
@@ -84,6 +127,8 @@ void JNICALL jniInit(JNIEnv* env, jclass, jint width, jint height, jstring asset
 }
 
 jboolean JNICALL jniStep(JNIEnv*, jclass) {
+    g_gameThread = std::this_thread::get_id();
+    handOverPendingInput();
     qv::Director* director = qv::Director::getInstance();
     const bool running = director->tick();
     director->render();
@@ -91,24 +136,22 @@ jboolean JNICALL jniStep(JNIEnv*, jclass) {
 }
 
 void JNICALL jniTouch(JNIEnv*, jclass, jint action, jint pointerId, jfloat x, jfloat y) {
-    qv::InputEvent e{};
-    if (!androidTouchKind(action, e.kind)) return;
-    e.touchId = pointerId;
-    // Converted on the main thread, which owns the screen size.
-    qv::TaskQueue::post([e, x, y]() mutable {
-        qv::Director* director = qv::Director::getInstance();
-        e.location = director->convertToGL(qv::Vec2(x, y));
-        director->queueInput(e);
-    });
+    PendingInput in;
+    if (!androidTouchKind(action, in.event.kind)) return;
+    in.event.touchId = pointerId;
+    in.touch = true;
+    in.x = x;
+    in.y = y;
+    deliverInput(in);
 }
 
 jboolean JNICALL jniKey(JNIEnv*, jclass, jboolean down, jint keyCode) {
     const int code = androidKeyToEngine(keyCode);
     if (code == 0) return JNI_FALSE;
-    qv::InputEvent e{};
-    e.kind = down ? qv::InputEvent::Kind::KeyDown : qv::InputEvent::Kind::KeyUp;
-    e.keyCode = code;
-    qv::TaskQueue::post([e] { qv::Director::getInstance()->queueInput(e); });
+    PendingInput in;
+    in.event.kind = down ? qv::InputEvent::Kind::KeyDown : qv::InputEvent::Kind::KeyUp;
+    in.event.keyCode = code;
+    deliverInput(in);
     return JNI_TRUE;
 }
 

@@ -25,7 +25,7 @@ const char* hostUsage() {
            "  --headless          no window, no sound device\n"
            "  --frames N          stop after N frames\n"
            "  --realtime          headless: pace frames at 60 Hz\n"
-           "  --seed N            seed the random generator with N\n"
+           "  --seed N            seed the random generator with N (default: the clock, in milliseconds)\n"
            "  --input FILE        scripted input (frame, then key-down/key-up CODE or touch-begin/move/end X "
            "Y)\n"
            "  --dump-state FILE   on exit, write the state as JSON\n"

@@ -393,12 +393,23 @@ TEST_F(JniBridgeTest, FrameEntryPointsLaunchStepPauseAndFeedInput) {
     EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, key, JNI_TRUE, (jint)23));   // DPAD_CENTER
     EXPECT_FALSE(env->CallStaticBooleanMethod(jniCall, key, JNI_TRUE, (jint)24));  // VOLUME_UP: the system's
     env->CallStaticVoidMethod(jniCall, native("nativeTouch", "(IIFF)V"), (jint)0, (jint)0, 400.0f, 240.0f);
-    // The first frame hands the input to the engine, the second dispatches it.
+    // The very next frame dispatches the input, as on the desktop.
     EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, step));
-    EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, step));
-    EXPECT_EQ(director->getTotalFrames(), 2);
+    EXPECT_EQ(director->getTotalFrames(), 1);
     EXPECT_EQ(keys, (std::vector<std::pair<int, bool>>{{163, true}}));
     ASSERT_EQ(touches.size(), 1u);
+    // A key from another thread (the activity's UI thread) reaches the next frame as well.
+    std::thread ui([&] {
+        JNIEnv* uiEnv = nullptr;
+        ASSERT_EQ(vm->AttachCurrentThread(reinterpret_cast<void**>(&uiEnv), nullptr), JNI_OK);
+        uiEnv->CallStaticBooleanMethod(jniCall, key, JNI_FALSE, (jint)23);
+        vm->DetachCurrentThread();
+    });
+    ui.join();
+    EXPECT_EQ(keys.size(), 1u) << "nothing reaches the engine between frames";
+    EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, step));
+    EXPECT_EQ(director->getTotalFrames(), 2);
+    EXPECT_EQ(keys, (std::vector<std::pair<int, bool>>{{163, true}, {163, false}}));
     // 1600 x 960 pixels from the top-left onto 800 x 480 design units from the bottom-left.
     EXPECT_FLOAT_EQ(touches[0].x, 200.0f);
     EXPECT_FLOAT_EQ(touches[0].y, 360.0f);
