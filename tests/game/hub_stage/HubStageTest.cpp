@@ -71,7 +71,7 @@ TEST_F(HubStage, OneOkStartsTheNextTaskAfterAWonFight) {
     fromFightScene = 1;
     qv::Director::getInstance()->replaceScene(SceneRouter::hubScene());
     frames(2);
-    EXPECT_EQ(dump()["popups"], nlohmann::json::array());
+    EXPECT_EQ(dump()["popups"], nlohmann::ordered_json::array());
     EXPECT_EQ(area(), 1);
     EXPECT_EQ(focus(), "Button_Kaishi");
     key(kc::DPAD_CENTER, 2);
@@ -111,7 +111,7 @@ TEST_F(HubStage, CardFlipAfterAFirstClearGrantsOnePrize) {
     DataManager::setHeroXueping(0);
     fromFightScene2 = 1;
     frames(2);
-    ASSERT_EQ(dump()["popups"], nlohmann::json::array({"FanPaiLayer"}));
+    ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({"FanPaiLayer"}));
     EXPECT_EQ(focus(), "Fanpai_Button_a");
     key(kc::RIGHT_ARROW);
     EXPECT_EQ(focus(), "Fanpai_Button_b");
@@ -120,7 +120,7 @@ TEST_F(HubStage, CardFlipAfterAFirstClearGrantsOnePrize) {
     const int prizes = DataManager::getHeroJinbi() + DataManager::getHeroXueping();
     EXPECT_GT(prizes, 0);
     key(kc::BACK, 2);  // during the animation
-    EXPECT_EQ(dump()["popups"], nlohmann::json::array());
+    EXPECT_EQ(dump()["popups"], nlohmann::ordered_json::array());
     EXPECT_EQ(DataManager::getHeroJinbi() + DataManager::getHeroXueping(), prizes);
 }
 
@@ -128,18 +128,18 @@ TEST_F(HubStage, LoginRewardOnALaterDayThenTheBoard) {
     prefs()->setStringForKey("LOGINDATE", "20250609");
     prefs()->setIntegerForKey("LOGINDAYS", 1);
     bootToHub(false);
-    EXPECT_EQ(dump()["popups"], nlohmann::json::array({"FreeBoxLayer"}));
+    EXPECT_EQ(dump()["popups"], nlohmann::ordered_json::array({"FreeBoxLayer"}));
     frames(60);
     EXPECT_EQ(DataManager::getHeroJinbi(), 10000);
     EXPECT_EQ(prefs()->getStringForKey("LOGINDATE", ""), "20250610");
     key(kc::BACK, 30);
-    EXPECT_EQ(dump()["popups"], nlohmann::json::array({"BulletinBoardLayer"}));
+    EXPECT_EQ(dump()["popups"], nlohmann::ordered_json::array({"BulletinBoardLayer"}));
     EXPECT_EQ(focus(), "btn_buy_1");
     // The sign button opens the box again: the same day grants nothing.
     key(kc::BACK, 30);
     touchWidget(signButton());
     frames(60);
-    EXPECT_EQ(dump()["popups"], nlohmann::json::array({"FreeBoxLayer"}));
+    EXPECT_EQ(dump()["popups"], nlohmann::ordered_json::array({"FreeBoxLayer"}));
     EXPECT_EQ(DataManager::getHeroJinbi(), 10000);
     EXPECT_EQ(prefs()->getIntegerForKey("LOGINDAYS", -1), 2);
 }
@@ -147,7 +147,7 @@ TEST_F(HubStage, LoginRewardOnALaterDayThenTheBoard) {
 TEST_F(HubStage, AnEarlierDayGrantsNothing) {
     prefs()->setStringForKey("LOGINDATE", "20250611");  // the clock went back
     bootToHub(false);
-    EXPECT_EQ(dump()["popups"], nlohmann::json::array({"BulletinBoardLayer"}));
+    EXPECT_EQ(dump()["popups"], nlohmann::ordered_json::array({"BulletinBoardLayer"}));
     touchWidget(signButton());
     frames(60);
     EXPECT_EQ(DataManager::getHeroXueping(), 3);

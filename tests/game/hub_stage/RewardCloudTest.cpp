@@ -71,7 +71,7 @@ TEST_F(RewardCloud, TheLoginRewardReachesTheServer) {
     prefs()->setIntegerForKey("LOGINDAYS", 3);  // the fourth step: 15000 gold
     prefs()->setIntegerForKey("HEROJINBI", 500);
     runToHub();
-    ASSERT_EQ(dump()["popups"], nlohmann::json::array({"FreeBoxLayer"}));
+    ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({"FreeBoxLayer"}));
     frames(60);  // the tick plays, then the grant
     ASSERT_EQ(heroJinbi, 15500);
     const nlohmann::json saved = record();
@@ -86,7 +86,7 @@ TEST_F(RewardCloud, TheCardPrizeReachesTheServer) {
     closePopups();
     fromFightScene2 = 1;
     frames(2);
-    ASSERT_EQ(dump()["popups"], nlohmann::json::array({"FanPaiLayer"}));
+    ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({"FanPaiLayer"}));
     key(qv::KeyCode::ENTER);
     const nlohmann::json saved = record();
     ASSERT_TRUE(saved.is_object()) << "nothing reached the server";
