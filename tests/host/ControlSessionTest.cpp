@@ -3,6 +3,7 @@
 // answers, and a session played through the channel with --record replays to the same state.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,6 +143,25 @@ TEST(ControlSession, ARecordedSessionReplaysToTheSameState) {
                 << r.name << "\nplayed:   " << playedState.dump() << "\nreplayed: " << replayed.dump();
         }
     }
+}
+
+// The window records what reached the game too: the events of a script come back in the file
+// under the frames they were dispatched in, after the seed and the date.
+TEST(ControlSession, TheDesktopRecordsTheEventsTheGameReceived) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: the desktop window cannot open";
+    testsupport::TempDir tmp;
+    const std::string events =
+        "40 key-down 164\n41 key-up 164\n60 touch-begin 100.5 90\n62 touch-move 120 90\n65 touch-end 120 "
+        "90\n";
+    const std::string input = tmp.write("in.txt", "# seed 5\n" + events);
+    const std::string record = tmp.path() + "/session.txt";
+    const testsupport::ProgramRun r =
+        runQuorvex("--frames 80 --today 20270102 --input '" + input + "' --record '" + record + "' --data '" +
+                   tmp.path() + "/data'");
+    if (r.status == 1) GTEST_SKIP() << "the desktop window did not open on this display";
+    ASSERT_EQ(r.status, 0);
+    const std::string script = readFile(record);
+    EXPECT_NE(script.find("# seed 5\n# today 20270102\n" + events), std::string::npos) << script;
 }
 
 }  // namespace
