@@ -12,19 +12,15 @@
 #include "config/ConfigData.h"
 #include "director/Director.h"
 #include "event/Event.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListener.h"
 #include "fight/FightGlobals.h"
 #include "hub/KeyCodeHelper.h"
 #include "hub/BitmapLabelNumberChange.h"
 #include "scene/SpriteFrameCache.h"
-#include "ui/Helper.h"
 #include "ui/ImageView.h"
-#include "ui/SceneReader.h"
 #include "ui/TextBMFont.h"
 
 namespace {
-const char* const kLayoutFile = "publish/BonusLayerScene.json";
+const char* const kLayoutFile = "BonusLayerScene.json";
 const char* const kSheet = "publish/ui/ui_panels.plist";
 const char* const kStarLit = "ui_jiangli_star.png";
 const char* const kExpBonusIcon = "ui_jiangli_jingyan1.png";
@@ -76,37 +72,31 @@ BonusLayer::~BonusLayer() = default;
 bool BonusLayer::init() {
     ensureContent();
     visibleSize = qv::Director::getInstance()->getVisibleSize();
-    root = qv::ui::SceneReader::getInstance()->createNodeWithSceneFile(kLayoutFile);
-    addChild(root);
-    qv::ui::Widget* top = qv::ui::SceneReader::getRootWidget(root, kRootTag);
-    auto seek = [top](const char* name) { return qv::ui::Helper::seekWidgetByName(top, name); };
-    auto bitmap = [&seek](const char* name) { return dynamic_cast<qv::ui::TextBMFont*>(seek(name)); };
+    loadLayout(kLayoutFile, kRootTag);
+    // Hiding the layer closes the panel.
+    setRootPanel(nullptr);
+    auto bitmap = [this](const char* name) { return dynamic_cast<qv::ui::TextBMFont*>(findWidget(name)); };
 
-    panel = seek("PanelRoot");
-    nextButton = seek("Button_Next");
-    confirmButton = seek("btn_shengli_queding");
+    panel = findWidget("PanelRoot");
+    nextButton = findWidget("Button_Next");
+    confirmButton = findWidget("btn_shengli_queding");
     killLabel = bitmap("BitmapLabel_Shadi");
     comboLabel = bitmap("BitmapLabel_Lianji");
     timeLabel = bitmap("BitmapLabel_Shichang");
     expLabel = bitmap("BitmapLabel_Jingyan");
     goldLabel = bitmap("BitmapLabel_Jinbi");
-    expIcon = dynamic_cast<qv::ui::ImageView*>(seek("Image_Jingyan"));
+    expIcon = dynamic_cast<qv::ui::ImageView*>(findWidget("Image_Jingyan"));
     for (int i = 0; i < kStarCount; ++i)
-        starImages[i] = dynamic_cast<qv::ui::ImageView*>(seek(("Image_Star" + intText(i + 1)).c_str()));
-    if (!panel || !confirmButton)
-        qv::log("BonusLayer: %s lacks PanelRoot or btn_shengli_queding", kLayoutFile);
+        starImages[i] = dynamic_cast<qv::ui::ImageView*>(findWidget("Image_Star" + intText(i + 1)));
 
     // 1. Touch handlers; the next button is not used.
     if (panel) {
         panel->addTouchEventListener([this](qv::Ref* s, qv::ui::TouchEventType t) { onPanelTouch(s, t); });
         panel->setTouchEnabled(true);
     }
-    auto buttons = [this](qv::Ref* s, qv::ui::TouchEventType t) { onButtonTouch(s, t); };
-    if (nextButton) {
-        nextButton->addTouchEventListener(buttons);
-        nextButton->setVisible(false);
-    }
-    if (confirmButton) confirmButton->addTouchEventListener(buttons);
+    bindWidget(nextButton);
+    if (nextButton) nextButton->setVisible(false);
+    bindWidget(confirmButton);
     starsDone = false;
 
     // 2. Slide in from above the screen. (The eased second move has nothing left to do.)
@@ -166,12 +156,7 @@ bool BonusLayer::init() {
     MusicPlay::play(MUSIC_STAR_FLY);
 
     // 10. Keys: the panel takes every key while shown.
-    auto* keys = qv::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](int key, qv::Event* e) { onKeyReleased(key, e); };
-    keys->onKeyPressed = [this](int, qv::Event* e) {
-        if (isVisible()) e->stopPropagation();
-    };
-    qv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    listenForKeys();
     return true;
 }
 
@@ -220,12 +205,11 @@ void BonusLayer::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) {
     if (w->getTag() == kConfirmTagA || w->getTag() == kConfirmTagB) close();
 }
 
-void BonusLayer::onKeyReleased(int key, qv::Event* event) {
-    if (!isVisible()) return;
-    event->stopPropagation();
-    if (!KeyCodeHelper::isOkKeyCode(key)) return;
+bool BonusLayer::onKeyReleased(int key) {
+    if (!KeyCodeHelper::isOkKeyCode(key)) return true;
     if (confirmButton)
         onButtonTouch(confirmButton, qv::ui::TouchEventType::BEGAN);
     else
         close();  // a layout without the button must not trap the player
+    return true;
 }

@@ -7,21 +7,16 @@
 #include <string>
 
 #include "armature/ArmatureAnimation.h"
-#include "base/Ref.h"
 #include "base/Types.h"
-#include "scene/Scene.h"
-#include "ui/UITypes.h"
+#include "hub/ScreenLayer.h"
 
-namespace qv {
-class Event;
-}
 namespace qv::ui {
 class ImageView;
 class TextBMFont;
 class Widget;
 }  // namespace qv::ui
 
-class BonusLayer : public qv::Layer {
+class BonusLayer : public ScreenLayer {
 public:
     static constexpr int kRootTag = 10005;  // the layout child holding the widget tree
     // Touch-began tags that close the panel (the confirm button carries one of them).
@@ -42,8 +37,8 @@ public:
     void close();
 
     void onPanelTouch(qv::Ref* sender, qv::ui::TouchEventType type);
-    void onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type);
-    void onKeyReleased(int keyCode, qv::Event* event);
+    // The confirm button closes on touch begin (so a held touch cannot linger on the stars).
+    void onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) override;
     void onStarAnimationEvent(qv::armature::Armature* armature, qv::armature::MovementEventType type,
                               const std::string& movementID);
 
@@ -67,12 +62,15 @@ public:
 
     std::string getDescription() const override { return "BonusLayer"; }
 
+protected:
+    bool onKeyReleased(int keyCode) override;
+    bool consumesKeyPresses() const override { return true; }
+
 private:
     BonusLayer() = default;
     bool init();
     void placeStarArmature();
 
-    qv::Node* root = nullptr;
     qv::ui::Widget* panel = nullptr;          // "PanelRoot"
     qv::ui::Widget* nextButton = nullptr;     // "Button_Next", hidden
     qv::ui::Widget* confirmButton = nullptr;  // "btn_shengli_queding"

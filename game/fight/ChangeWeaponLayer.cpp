@@ -5,17 +5,13 @@
 #include "base/Log.h"
 #include "director/Director.h"
 #include "event/Event.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListener.h"
 #include "fight/FightGlobals.h"
 #include "progress/ProgressData.h"
 #include "scene/SpriteFrameCache.h"
 #include "ui/Button.h"
-#include "ui/Helper.h"
-#include "ui/SceneReader.h"
 
 namespace {
-const char* const kLayoutFile = "publish/ChangeWeaponLayerScene.json";
+const char* const kLayoutFile = "ChangeWeaponLayerScene.json";
 const char* const kTvSheet = "publish/ui/ui_tv.plist";
 const char* const kWeaponSheet = "armature/ui_zhandou_hud.plist";  // the fight HUD's sheet
 const char* const kHighlighted = "ui_tv_bg_botton.png";
@@ -82,38 +78,26 @@ ChangeWeaponLayer::~ChangeWeaponLayer() = default;
 
 bool ChangeWeaponLayer::init() {
     ensureFrames();
-    root = qv::ui::SceneReader::getInstance()->createNodeWithSceneFile(kLayoutFile);
-    addChild(root);
-    qv::ui::Widget* top = qv::ui::SceneReader::getRootWidget(root, kRootTag);
-    auto seek = [top](const char* name) { return qv::ui::Helper::seekWidgetByName(top, name); };
-    auto button = [&seek](const char* name) { return dynamic_cast<qv::ui::Button*>(seek(name)); };
-
-    panelRoot = seek("Panel_ChangeWeaponRoot");
-    auto touch = [this](qv::Ref* s, qv::ui::TouchEventType t) { onButtonTouch(s, t); };
+    loadLayout(kLayoutFile, kRootTag);
+    // Hiding the layer closes the panel.
+    setRootPanel(nullptr);
+    panelRoot = findWidget("Panel_ChangeWeaponRoot");
     for (int i = 0; i < 3; ++i) {
-        weaponButtons[i] = button(kWeaponNames[i]);
+        weaponButtons[i] = findButton(kWeaponNames[i]);
         if (!weaponButtons[i]) continue;
         weaponButtons[i]->loadTextureNormal(kWeaponImages[i], qv::ui::TextureResType::PLIST);
-        weaponButtons[i]->addTouchEventListener(touch);
+        bindWidget(weaponButtons[i]);
     }
-    okButton = button("Button_OK");
-    quitButton = button("Button_Quit");
-    if (okButton) okButton->addTouchEventListener(touch);
-    if (quitButton) quitButton->addTouchEventListener(touch);
-    equippedLabel = seek("Lab_Yizhuangbei");
-    focusFrame = seek("Image_Focus");
-    if (!weaponButtons[0] || !okButton || !quitButton)
-        qv::log("ChangeWeaponLayer: %s lacks a weapon button, Button_OK or Button_Quit", kLayoutFile);
+    okButton = findButton("Button_OK");
+    quitButton = findButton("Button_Quit");
+    bindWidget(okButton);
+    bindWidget(quitButton);
+    equippedLabel = findWidget("Lab_Yizhuangbei");
+    focusFrame = findWidget("Image_Focus");
 
     keysLocked = false;
     requestFocusView(weaponButtons[0]);
-
-    auto* keys = qv::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](int key, qv::Event* e) { onKeyReleased(key, e); };
-    keys->onKeyPressed = [this](int, qv::Event* e) {
-        if (isVisible() && !keysLocked) e->stopPropagation();
-    };
-    qv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    listenForKeys();
 
     // The marker sits 30 below the weapon in use; another value leaves it where the layout has it.
     if (equippedLabel && weapon >= 0 && weapon < 3 && weaponButtons[weapon])
@@ -121,12 +105,10 @@ bool ChangeWeaponLayer::init() {
     return true;
 }
 
-void ChangeWeaponLayer::requestFocusView(qv::ui::Widget* button) {
-    qv::ui::Widget* previous = focused;
-    focused = button;
-    // The previous OK / Quit button loses its highlighted look.
-    if (previous && previous != button && (previous == okButton || previous == quitButton))
-        static_cast<qv::ui::Button*>(previous)->loadTextureNormal(kPlain, qv::ui::TextureResType::PLIST);
+void ChangeWeaponLayer::showFocusMark(qv::ui::Widget* button) {
+    // OK / Quit show the highlighted image only while focused.
+    for (qv::ui::Button* b : {okButton, quitButton})
+        if (b && b != button) b->loadTextureNormal(kPlain, qv::ui::TextureResType::PLIST);
     if (!button) {
         if (focusFrame) focusFrame->setVisible(false);
         return;
@@ -153,15 +135,7 @@ void ChangeWeaponLayer::choose(int result) {
     setVisible(false);
 }
 
-void ChangeWeaponLayer::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) {
-    auto* w = dynamic_cast<qv::ui::Widget*>(sender);
-    if (!w || !isVisible()) return;
-    if (type == qv::ui::TouchEventType::BEGAN) {
-        MusicPlay::play(MUSIC_UI_BTN);
-        return;
-    }
-    if (type != qv::ui::TouchEventType::ENDED) return;
-    const int tag = w->getTag();
+void ChangeWeaponLayer::onButtonClicked(qv::ui::Widget*, int tag) {
     if (tag == kTagOK) {
         choose(0);
     } else if (tag == kTagQuit) {
@@ -174,6 +148,7 @@ void ChangeWeaponLayer::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType ty
 
 qv::ui::Widget* ChangeWeaponLayer::neighbour(int keyCode) const {
     const Dir d = dirOf(keyCode);
+    qv::ui::Widget* focused = getFocused();
     if (d == NONE || !focused) return nullptr;
     qv::ui::Widget* buttons[5] = {weaponButtons[0], weaponButtons[1], weaponButtons[2], okButton, quitButton};
     for (int i = 0; i < 5; ++i) {
@@ -184,15 +159,15 @@ qv::ui::Widget* ChangeWeaponLayer::neighbour(int keyCode) const {
     return nullptr;
 }
 
-void ChangeWeaponLayer::onKeyReleased(int key, qv::Event* event) {
-    // Locked by the tutorial, the keys go on to it; a hidden panel has answered already.
-    if (keysLocked || !isVisible()) return;
-    event->stopPropagation();
+bool ChangeWeaponLayer::onKeyReleased(int key) {
+    // Locked by the tutorial, the keys go on to it.
+    if (keysLocked) return false;
     if (key == qv::KeyCode::BACK) {
         choose(0);
     } else if (key == qv::KeyCode::DPAD_CENTER || key == qv::KeyCode::ENTER) {
-        if (focused) onButtonTouch(focused, qv::ui::TouchEventType::ENDED);
+        pressFocused();
     } else if (qv::ui::Widget* next = neighbour(key)) {
         requestFocusView(next);
     }
+    return true;
 }

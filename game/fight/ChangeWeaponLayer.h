@@ -4,19 +4,14 @@
 // the panel; the fight scene acts on it then. The remote moves the focus along a fixed table;
 // the tutorial locks the keys (keysLocked) and steers the focus with guideWithType.
 #pragma once
-#include "base/Ref.h"
-#include "scene/Scene.h"
-#include "ui/UITypes.h"
+#include "hub/ScreenLayer.h"
 
-namespace qv {
-class Event;
-}
 namespace qv::ui {
 class Button;
 class Widget;
 }  // namespace qv::ui
 
-class ChangeWeaponLayer : public qv::Layer {
+class ChangeWeaponLayer : public ScreenLayer {
 public:
     static constexpr int kRootTag = 10004;  // the layout child holding the widget tree
     static constexpr int kTagOK = 6;
@@ -30,15 +25,9 @@ public:
 
     // Leaves the choice in changeResult and hides; a hidden panel keeps its first answer.
     void choose(int result);
-    // The focus moves to `button`: the frame over a weapon, the highlighted image on OK / Quit.
-    void requestFocusView(qv::ui::Widget* button);
     // The tutorial's stage (a GuideType): stage 7 focuses "Button_DAO2"; others do nothing.
     void guideWithType(int guideType);
 
-    void onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type);
-    void onKeyReleased(int keyCode, qv::Event* event);
-
-    qv::ui::Widget* getFocused() const { return focused; }
     qv::ui::Button* getWeaponButton(int i) const { return i >= 0 && i < 3 ? weaponButtons[i] : nullptr; }
     qv::ui::Button* getOkButton() const { return okButton; }
     qv::ui::Button* getQuitButton() const { return quitButton; }
@@ -49,18 +38,23 @@ public:
 
     std::string getDescription() const override { return "ChangeWeaponLayer"; }
 
+protected:
+    void onButtonClicked(qv::ui::Widget* widget, int tag) override;
+    bool onKeyReleased(int keyCode) override;
+    bool consumesKeyPresses() const override { return !keysLocked; }
+    // The focus mark: the frame over a weapon, the highlighted image on OK / Quit.
+    void showFocusMark(qv::ui::Widget* button) override;
+
 private:
     ChangeWeaponLayer() = default;
     bool init();
     // The button the key moves the focus to from the focused one, or null.
     qv::ui::Widget* neighbour(int keyCode) const;
 
-    qv::Node* root = nullptr;
     qv::ui::Widget* panelRoot = nullptr;  // "Panel_ChangeWeaponRoot"
     qv::ui::Button* weaponButtons[3] = {};
     qv::ui::Button* okButton = nullptr;
     qv::ui::Button* quitButton = nullptr;
     qv::ui::Widget* equippedLabel = nullptr;  // "Lab_Yizhuangbei"
     qv::ui::Widget* focusFrame = nullptr;     // "Image_Focus"
-    qv::ui::Widget* focused = nullptr;
 };
