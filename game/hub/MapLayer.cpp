@@ -13,6 +13,7 @@
 #include "progress/DataManager.h"
 #include "progress/ProgressData.h"
 #include "scene/SpriteFrameCache.h"
+#include "storage/UserDefault.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Text.h"
@@ -232,7 +233,9 @@ void MapLayer::chooseMoto(int m) {
         changeMoto();
         return;
     }
-    // Not yet activated: the touch activates both further motorbikes and rides the third.
+    // Not yet activated: the touch activates both further motorbikes and rides the third, in one
+    // write of the store.
+    qv::UserDefaultBatch batch;
     DataManager::setMotoJihuo(1);
     DataManager::setMotoJihuo(2);
     refreshMotoImages();
