@@ -78,16 +78,16 @@ FRAMES = [
     frame("ui_denglu_day.png", 84, 112, "panel", "", "#24304CF0"),
     frame("ui_denglu_xueping.png", 48, 48, "icon", "血瓶", "#D03040"),
     frame("ui_denglu_jinbi.png", 48, 48, "icon", "金币", "#E0B020"),
-    frame("ui_denglu_yilingqu.png", 76, 32, "text", "已领取", "#58E070"),
+    frame("ui_denglu_yilingqu.png", 76, 34, "button", "已领取", "#3C9C50"),
     # bulletin board
     frame("ui_gonggao_moto.png", 150, 96, "icon", "疾风", "#38B060"),
     frame("ui_gonggao_select.png", 64, 64, "frame", "", "#FFE45C"),
 ]
 
 IMAGES = [
-    image_file("publish/ui/ui_kapai_bg.png", 680, 420, "panel", "", "#1C2236"),
-    image_file("publish/ui/ui_denglu_bg.png", 680, 330, "panel", "", "#1C2236"),
-    image_file("publish/ui/ui_gonggao_bg.png", 560, 340, "panel", "", "#1C2236"),
+    image_file("publish/ui/ui_kapai_bg.png", 680, 420, "panel", "", "#1C2236FA"),
+    image_file("publish/ui/ui_denglu_bg.png", 680, 330, "panel", "", "#1C2236FA"),
+    image_file("publish/ui/ui_gonggao_bg.png", 560, 340, "panel", "", "#1C2236FA"),
     image_file("publish/ui/ui_has_order.png", 170, 52, "button", "已领取", "#6E7890"),
     image_file("publish/ui/ui_btn_lingqu.png", 170, 52, "button", "免费领取", "#3CA050"),
     image_file("publish/ui/ui_btn_shangcheng.png", 170, 52, "button", "前往商城", "#E68C1E"),
