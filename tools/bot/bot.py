@@ -119,11 +119,16 @@ def main():
                     json.dump(last, f, indent=1, ensure_ascii=False)
         except (Stuck, ChannelError, ValueError):
             pass
-        game.close()
+        rc = game.close()
         if out:
             out.close()
+    if rc != 0:
+        say("the game exited with status %s" % rc)
+        status = status or 3
     print("%d of %d tasks" % (min(cleared, a.tasks), a.tasks))
-    return status if cleared < a.tasks else 0
+    if status == 0 and cleared < a.tasks:
+        status = 1
+    return status
 
 
 if __name__ == "__main__":
