@@ -14,6 +14,7 @@
 #include "fight/FightScene.h"
 #include "fight/HeroShotBuilder.h"
 #include "fight/Hero.h"
+#include "fight/HitMath.h"
 #include "fight/HitTest.h"
 #include "fight/ShakeAction.h"
 #include "fight/SimpleBullet.h"
@@ -164,8 +165,8 @@ void FightScene::heroHitEnemy(Enemy* e, HitType kind) {
     int canMiss = 0;
     switch (kind) {
         case HIT_NORMAL:
-            damage = (hero->getHitg() - e->getMissg()) *
-                     (float)(hero->getAttack() * ((int)bao + 1) * 3 - e->getDefence() * 2);
+            damage =
+                hitmath::riderStrike(hero->getHitg(), e->getMissg(), hero->getAttack(), bao, e->getDefence());
             canMiss = 1;
             break;
         case HIT_SKILL1:
@@ -306,15 +307,13 @@ bool FightScene::enemyCanHitHero(Enemy* e, int mode) {
 bool FightScene::enemyHitHero(Enemy* e, HitType kind) {
     // A rider already down takes no further hits (the defeat panel opens once).
     if (!hero || !e || hero->dead) return false;
-    const int m =
-        (int)((e->getHitg() - hero->getMissg()) * (float)(e->getAttack() * 3 - hero->getDefence() * 2));
     int damage;
     bool canMiss;
     if (kind == HIT_NORMAL) {
-        damage = m;
-        canMiss = true;
         const bool wounded = e->hpMax > 0 && e->hp / e->hpMax == 0;
-        if (isBossKind(e->enemyType) && wounded) damage = (int)(2 * m);
+        damage = hitmath::enemyBlow(e->getHitg(), hero->getMissg(), e->getAttack(), hero->getDefence(),
+                                    isBossKind(e->enemyType) && wounded);
+        canMiss = true;
     } else {
         damage = e->getAttack();
         canMiss = false;
@@ -534,11 +533,11 @@ void FightScene::bulletHitHero(qv::Node* b, int kind) {
     bool canMiss = false;
     if (kind == 0) {
         auto* bullet = static_cast<Bullet*>(b);
-        damage = (int)((float)(bullet->getAttack() * 3 - hero->getDefence() * 2) * (1 - hero->getMissg()));
+        damage = hitmath::missileHit(bullet->getAttack(), hero->getDefence(), hero->getMissg());
         canMiss = bullet->dodgeable != 0;
     } else {
         auto* shot = static_cast<SimpleBullet*>(b);
-        damage = (int)((shot->getAttack() * 2.5 - hero->getDefence() * 2) * (1 - (double)hero->getMissg()));
+        damage = hitmath::gunShotHit(shot->getAttack(), hero->getDefence(), hero->getMissg());
         canMiss = shot->dodgeable != 0;
     }
     const int rc = hero->hitByBullet(damage, canMiss);
@@ -747,20 +746,7 @@ void FightScene::enemyDeathFinish(qv::Node*, Enemy* e) {
 
 // --- collisions ----------------------------------------------------------------------------------
 
-namespace {
-// Pushes P along u by L, stopped at the road edge it would cross.
-qv::Vec2 pushWithClamp(const qv::Vec2& P, const qv::Vec2& u, float L, float roadTop, float W) {
-    qv::Vec2 T = P + u * L;
-    if (u.y == 0) return T;
-    const float edge = u.y > 0 ? roadTop : 10.0f;
-    const float a = P.y - edge, b = T.y - edge;
-    if ((a < 0 && b < 0) || (a > 0 && b > 0) || T.y == P.y) return T;
-    const float t = (edge - P.y) / (T.y - P.y);
-    const float x = P.x + t * (T.x - P.x);
-    if (x < -W || x > 2 * W) return T;
-    return qv::Vec2(x, edge);
-}
-}  // namespace
+using hitmath::pushWithClamp;
 
 bool FightScene::isHeroEnemyPengZhuang(Hero* h, Enemy* e) {
     if (!h || !e) return false;
