@@ -220,11 +220,11 @@ void MapScene::saveGuideStage(int stage) {
 // --- scene changes -------------------------------------------------------------------------------
 
 void MapScene::toMainMenuScene() {
-    if (pMapScene) {
-        if (pMapScene->leaving_) return;
-        pMapScene->leaving_ = true;
-    }
-    if (qv::Scene* s = SceneRouter::mainMenuScene()) qv::Director::getInstance()->replaceScene(s);
+    if (pMapScene && pMapScene->leaving_) return;
+    qv::Scene* s = SceneRouter::mainMenuScene();
+    if (!s) return;  // no title screen: the hub stays usable
+    if (pMapScene) pMapScene->leaving_ = true;
+    qv::Director::getInstance()->replaceScene(s);
 }
 
 // --- entry and the per-frame checks --------------------------------------------------------------
@@ -534,7 +534,13 @@ void MapScene::initUIGuide() {
             qv::log("MapScene: the stage selection has no Button_Kaishi, the guide waits");
             return;
         }
-        const qv::Vec2 at = start->getWorldPosition();
+        // Where the button will be once the stage selection has slid in (it starts off to the right).
+        qv::Vec2 at = start->getWorldPosition();
+        SubLayer* stageLayer = getSubLayer(0);
+        qv::ui::Widget* panel = stageLayer ? stageLayer->getRootPanel() : nullptr;
+        if (panel && panel->getParent())
+            at = at - panel->getParent()->convertToWorldSpace(panel->getPosition()) +
+                 panel->getParent()->convertToWorldSpace(qv::Vec2(0, 0));
         auto* stencil = qv::Sprite::createWithSpriteFrameName("ui_zhucaidan_zhandou_kaishiyouxi.png");
         stencil->setPosition(at);
         auto* clip = qv::ClippingNode::create(stencil);
@@ -551,9 +557,15 @@ void MapScene::initUIGuide() {
         ensureArmature(kPointer, "armature/beginner0.png", "armature/beginner0.plist",
                        "armature/beginner.ExportJson");
         auto* pointer = qv::armature::Armature::create(kPointer);
-        pointer->setPosition(at);
         pointer->getAnimation()->play("clicks");
-        clip->addChild(pointer, 100);
+        // Beside the clipping node, not in it: the cut-out would hide the pointer on the button.
+        if (qv::ui::Widget* root = getRootWidget()) {
+            pointer->setPosition(root->convertToNodeSpace(at));
+            root->addChild(pointer, 100);
+        } else {
+            pointer->setPosition(at);
+            addChild(pointer, 100);
+        }
         guidePointer_ = pointer;
         if (SubLayer* stage = getSubLayer(0))
             if (stage->getRootPanel()) stage->getRootPanel()->setTouchEnabled(false);

@@ -454,3 +454,19 @@ TEST_F(Hub, TheTourLeadsFromTheHeroScreenBackToTheFightTab) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Hub, WithoutATitleScreenTheWayThereLeavesTheHubUsable) {
+    bootToHub();
+    auto saved = mainMenuSceneFactory;
+    mainMenuSceneFactory = nullptr;
+    MapScene::toMainMenuScene();
+    frames(2);
+    EXPECT_EQ(sceneName(), "MapScene");
+    touchWidget(hub()->getTab(1));
+    EXPECT_EQ(hub()->getTargetTab(), 1) << "the hub still answers touches";
+    mainMenuSceneFactory = saved;
+}
+
+}  // namespace
