@@ -13,7 +13,10 @@ fi
 existing=()
 for f in "${files[@]}"; do [ -f "$f" ] && existing+=("$f"); done
 if [ "${1:-}" = --check ]; then
-  clang-format --dry-run --Werror "${existing[@]}"
+  if ! clang-format --dry-run --Werror "${existing[@]}"; then
+    echo "format: the files above are not formatted; scripts/format.sh formats them" >&2
+    exit 1
+  fi
   echo "format: ${#existing[@]} files checked"
 else
   clang-format -i "${existing[@]}"
