@@ -56,13 +56,7 @@ protected:
         resetFightGlobals();
         resetHubGlobals();
         resetSceneRouter();
-        ConfigLoader::loadingHeroData();
-        ConfigLoader::loadingTaskData();
-        ConfigLoader::loadingEnemyData();
-        ConfigLoader::loadingWeaponData();
-        ConfigLoader::loadingSkillData();
-        ConfigLoader::loadingTalkData();
-        ConfigLoader::loadingMiscData();
+        ConfigLoader::loadingAll();
         todayOverride = "20261224";
         qv::Random::setFixedSeed(11);
         registerFightModule();
