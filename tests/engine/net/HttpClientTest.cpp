@@ -180,3 +180,22 @@ TEST_F(Http, ShutdownCancelsWorkInsteadOfWaitingForIt) {
     // The client starts again on the next request.
     EXPECT_TRUE(fetch(get(server.url("/ok"))).succeeded);
 }
+
+TEST_F(Http, BoundedDrainReturnsOnceTheQueueIsDoneOrWhenItsTimeIsUp) {
+    // Idle: nothing to wait for.
+    EXPECT_TRUE(client->drainFor(0));
+    Outcome fast;
+    client->send(get(server.url("/ok")), recordInto(fast));
+    EXPECT_TRUE(client->drainFor(5000)) << "an answered request empties the queue";
+    // A request the server holds: the wait gives up instead of hanging the caller.
+    client->setTimeouts(5, 120);
+    Outcome slow;
+    client->send(get(server.url("/slow")), recordInto(slow));
+    ASSERT_TRUE(server.waitForRequests(2));
+    EXPECT_FALSE(client->drainFor(50));
+    client->shutdown();
+    TaskQueue::runPending();
+    ASSERT_TRUE(fast.response && slow.response);
+    EXPECT_TRUE(fast.response->succeeded);
+    EXPECT_FALSE(slow.response->succeeded);
+}
