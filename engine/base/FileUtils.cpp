@@ -38,8 +38,8 @@ std::string FileUtils::fullPath(const std::string& name) {
 bool FileUtils::exists(const std::string& name) {
     std::string p = fullPath(name);
     if (p.empty()) return false;
-    std::ifstream f(p, std::ios::binary);
-    return (bool)f;
+    // Asked without opening: opening a FIFO would wait for a writer.
+    return ::access(p.c_str(), R_OK) == 0;
 }
 
 std::optional<std::string> FileUtils::readFile(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -111,7 +112,12 @@ public:
     // "" when the file decodes, else the reason.
     std::string decode(const std::string& path) {
         if (!open_) return "no decoder: " + error_;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        // Read by us first: the mixer would wait for ever on a FIFO and read a device without end.
+        std::string why;
+        const std::optional<std::string> bytes =
+            qv::FileUtils::readRegularFile(path, qv::FileUtils::kMaxContentBytes, why);
+        if (!bytes) return why;
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), (int)bytes->size()), 1);
         if (!chunk) return std::string("does not decode: ") + Mix_GetError();
         const bool empty = chunk->alen == 0;
         Mix_FreeChunk(chunk);

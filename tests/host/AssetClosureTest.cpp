@@ -1,6 +1,8 @@
 // --check-assets follows what is named: each file the game, a settings table, a layout, an
 // animation, a sheet or a map names is removed (or spoiled) from a copy of the real pack in turn,
 // and the check must fail naming it with a reason.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -102,6 +104,12 @@ TEST_F(AssetClosure, SpoiledContentIsReportedWithItsReason) {
              std::ofstream(r / "sound/hit.mp3", std::ios::trunc) << "not a sound at all";
          },
          "FAIL sound/hit.mp3: does not decode"},
+        {"a FIFO in place of a sound",
+         [](const fs::path& r) {
+             fs::remove(r / "sound/hit.mp3");
+             ASSERT_EQ(::mkfifo((r / "sound/hit.mp3").c_str(), 0600), 0);
+         },
+         "FAIL sound/hit.mp3"},
         {"a font without a digit the fight draws",
          [](const fs::path& r) { replaceIn(r / "fonts/jianxuezi.fnt", "char id=53 ", "char id=9999 "); },
          "lacks the characters \"5\""},
