@@ -328,7 +328,12 @@ void DataManager::loadingLocalData() {
     bf_year = storedIn("BFYEAR", 0, 0, 9999);
     bf_month = storedIn("BFMONTH", 0, 0, 12);
     bf_day = storedIn("BFDAY", 0, 0, 31);
-    guide_or_not = storedFlag("GUIDE_OR_NOT", 1);
+    // Only 1 means the tutorial is still due; any other stored value counts as done, as the
+    // loading gate and the title screen read it.
+    const int guide = stored("GUIDE_OR_NOT", 1);
+    guide_or_not = guide == 1 ? 1 : 0;
+    if (guide != 0 && guide != 1)
+        qv::log("progress: GUIDE_OR_NOT holds %d, outside 0..1; playing with 0 (tutorial done)", guide);
     for (int i = 0; i < 3; ++i) MotoData[i].LV = storedLevel(kMotoLvKeys[i]);
     moto2_jihuo = storedFlag("MOTO2_JIHUO", 0);
     moto3_jihuo = storedFlag("MOTO3_JIHUO", 0);

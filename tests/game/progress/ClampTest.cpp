@@ -58,7 +58,7 @@ TEST_F(ProgressClamp, EachStoredValueIsClampedToItsRangeLoggedAndKeptInTheStore)
         {"PASSED_LEVEL", -1, &passedLevel, 0},
         {"PASSED_LEVEL", 37, &passedLevel, 36},
         {"PASSED_LEVEL", 36, &passedLevel, 36},  // the whole campaign cleared
-        {"GUIDE_OR_NOT", 5, &guide_or_not, 1},
+        {"GUIDE_OR_NOT", 5, &guide_or_not, 0},   // anything but 1: the tutorial is done
         {"GUIDE_OR_NOT", -5, &guide_or_not, 0},
         {"MOTO1_LV", INT_MIN, &MotoData[0].LV, 1},
         {"MOTO3_JIHUO", INT_MAX, &moto3_jihuo, 1},
@@ -91,7 +91,7 @@ TEST_F(ProgressClamp, ACloudRecordOfExtremesIsStoredAsSentAndPlayedInRange) {
     EXPECT_EQ(heroXueping, 0);
     EXPECT_EQ(heroExp, 0);
     EXPECT_EQ(heroLv, progress::kMaxLevel);
-    EXPECT_EQ(guide_or_not, 1);
+    EXPECT_EQ(guide_or_not, 0) << "a guide flag other than 1 means the tutorial is done";
     EXPECT_EQ(passedLevel, 36);
     EXPECT_EQ(skill2_lv, 1);
     EXPECT_EQ(WeaponData[0].LV, 1);
