@@ -181,9 +181,10 @@ protected:
         // Every image a bone shows must be in the frame cache once the file is loaded.
         for (const auto& b : d->bones)
             for (const auto& disp : b.displays)
-                if (!disp.frame.empty())
+                if (!disp.frame.empty()) {
                     EXPECT_NE(qv::SpriteFrameCache::getInstance()->getSpriteFrameByName(disp.frame), nullptr)
                         << "bone " << b.name << " frame " << disp.frame;
+                }
     }
 
     std::vector<std::string> logLines;
@@ -277,7 +278,9 @@ TEST_F(FightContent, LayoutHoldsEveryWidgetOfTheHudWithItsTag) {
     for (const auto& [name, tag] : named) {
         qv::ui::Widget* w = qv::ui::Helper::seekWidgetByName(ui, name);
         ASSERT_NE(w, nullptr) << name;
-        if (tag >= 0) EXPECT_EQ(w->getTag(), tag) << name;
+        if (tag >= 0) {
+            EXPECT_EQ(w->getTag(), tag) << name;
+        }
     }
     EXPECT_NE(qv::ui::Helper::seekWidgetByTag(ui, 2037), nullptr) << "the talk panel's advance widget";
     // The joystick's centre is read from the base's position, which must be a screen position.
