@@ -70,7 +70,8 @@ public:
 
     bool drainFor(std::chrono::milliseconds limit) {
         std::unique_lock<std::mutex> lock(mutex_);
-        return idle_.wait_for(lock, limit, [this] { return (queue_.empty() && !busy_) || !thread_.joinable(); });
+        return idle_.wait_for(lock, limit,
+                              [this] { return (queue_.empty() && !busy_) || !thread_.joinable(); });
     }
 
     // `post` false at process exit: the main loop is gone, nobody would run the completions.

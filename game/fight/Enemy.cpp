@@ -600,7 +600,8 @@ float Enemy::hitByHero(float damage, int canMiss, HitType type) {
         hpBarTimer = kHpBarFrames;
         showDamage((int)std::min<double>(dealt, INT_MAX), 60, 0.25f);
     } else {
-        const int left = (int)std::min<double>((double)dealt + hp, INT_MAX);  // the health that was left before the hit
+        const int left =
+            (int)std::min<double>((double)dealt + hp, INT_MAX);  // the health that was left before the hit
         hp = 0;
         setState(ES_DEAD);
         hpBarBack->setVisible(true);
