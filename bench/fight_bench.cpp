@@ -302,6 +302,11 @@ void plainDrawList(benchmark::State& state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         for (const auto& b : lastDrawList) {
+            SDL_ScaleMode current = SDL_ScaleModeLinear;
+            if (SDL_GetTextureScaleMode(b.texture, &current) == 0 && current != b.scale) {
+                SDL_RenderFlush(r);
+                SDL_SetTextureScaleMode(b.texture, b.scale);
+            }
             SDL_SetTextureBlendMode(b.texture, b.blend);
             drawn = SDL_RenderGeometry(r, b.texture, b.vertices.data(), (int)b.vertices.size(), nullptr, 0) ==
                         0 &&

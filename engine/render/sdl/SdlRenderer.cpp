@@ -35,6 +35,27 @@ SDL_Texture* uploadRgba(SDL_Renderer* r, int w, int h, const uint8_t* rgba) {
     return t;
 }
 
+// True when the triangle shows its texels one to one on pixels: corners on whole pixels and whole
+// texels, each screen axis following one texture axis at one texel a pixel (mirroring allowed).
+// Every pixel centre then falls on a texel centre, where linear filtering reads that texel alone.
+bool texelExact(const SDL_Vertex* v, float tw, float th) {
+    constexpr float kEps = 1e-3f;
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < kEps; };
+    const float x0 = v[0].position.x, y0 = v[0].position.y;
+    const float u0 = v[0].tex_coord.x * tw, v0 = v[0].tex_coord.y * th;
+    if (!whole(x0) || !whole(y0) || !whole(u0) || !whole(v0)) return false;
+    bool uSame = true, uMirror = true, vSame = true, vMirror = true;
+    for (int i = 1; i < 3; ++i) {
+        const float dx = v[i].position.x - x0, dy = v[i].position.y - y0;
+        const float du = v[i].tex_coord.x * tw - u0, dv = v[i].tex_coord.y * th - v0;
+        uSame = uSame && std::fabs(du - dx) < kEps;
+        uMirror = uMirror && std::fabs(du + dx) < kEps;
+        vSame = vSame && std::fabs(dv - dy) < kEps;
+        vMirror = vMirror && std::fabs(dv + dy) < kEps;
+    }
+    return (uSame || uMirror) && (vSame || vMirror);
+}
+
 SDL_BlendMode toSdl(BlendMode b) {
     return b == BlendMode::Additive ? SDL_BLENDMODE_ADD
            : b == BlendMode::Opaque ? SDL_BLENDMODE_NONE
@@ -247,6 +268,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     SDL_Texture* tex = texture ? deviceTexture(texture) : white_;
     if (!tex) return;  // nothing to sample from
     if (!batch_.empty() && (tex != batchTexture_ || blend != batchBlend_)) flush();
+    if (batch_.empty()) batchTexelExact_ = true;
     batchTexture_ = tex;
     batchBlend_ = blend;
     float sx = outW_ / designW_, sy = outH_ / designH_;
@@ -262,6 +284,12 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         out[i].tex_coord.y = v.v;
     }
     triangles_ += count / 3;
+    if (batchTexelExact_) {
+        // The flat-colour texel reads the same however it is sampled.
+        const float tw = texture ? (float)texture->width : 1, th = texture ? (float)texture->height : 1;
+        for (int i = 0; texture && batchTexelExact_ && i + 2 < count; i += 3)
+            batchTexelExact_ = texelExact(out + i, tw, th);
+    }
     if (cut_.on) {
         cutScratch_.assign(batch_.begin() + base, batch_.end());
         batch_.resize(base);
@@ -317,9 +345,17 @@ void SdlRenderer::appendCut(const SDL_Vertex* tri) {
 
 void SdlRenderer::flush() {
     if (batch_.empty()) return;
+    const SDL_ScaleMode scale = batchTexelExact_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode current = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(batchTexture_, &current) == 0 && current != scale) {
+        // SDL applies a scale mode to the texture at once, not to the queued draws: let the draws
+        // queued so far go out with the mode they were queued under.
+        SDL_RenderFlush(device_);
+        SDL_SetTextureScaleMode(batchTexture_, scale);
+    }
     SDL_SetTextureBlendMode(batchTexture_, toSdl(batchBlend_));
     SDL_RenderGeometry(device_, batchTexture_, batch_.data(), (int)batch_.size(), nullptr, 0);
-    if (record_) record_->push_back({batchTexture_, toSdl(batchBlend_), batch_});
+    if (record_) record_->push_back({batchTexture_, toSdl(batchBlend_), scale, batch_});
     ++drawCalls_;
     batch_.clear();
     batchTexture_ = nullptr;

@@ -68,6 +68,7 @@ public:
     struct IssuedBatch {
         SDL_Texture* texture = nullptr;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_ScaleMode scale = SDL_ScaleModeLinear;
         std::vector<SDL_Vertex> vertices;
     };
     void recordBatches(std::vector<IssuedBatch>* into) { record_ = into; }
@@ -129,6 +130,9 @@ private:
     std::vector<SDL_Vertex> batch_;
     SDL_Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Alpha;
+    // Every triangle of the batch maps texels one to one onto pixels: sampled nearest, which
+    // gives the same pixels as linear filtering at a fraction of a software driver's cost.
+    bool batchTexelExact_ = true;
     // Textures of other renderers uploaded for this frame only.
     std::vector<std::pair<const Texture*, SDL_Texture*>> foreign_;
     std::vector<IssuedBatch>* record_ = nullptr;

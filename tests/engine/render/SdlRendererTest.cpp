@@ -133,6 +133,35 @@ TEST_F(SdlRendererTest, BlendModesAndBatching) {
     expectNear(atDesign(300, 240), {127, 128, 0}, "half green over red");
 }
 
+// A picture shown one texel a pixel is sampled nearest, a stretched one linearly; the same
+// texture drawn both ways in one frame keeps each draw's own sampling, in either order.
+TEST_F(SdlRendererTest, StretchedAndOneToOneDrawsOfOneTextureEachKeepTheirSampling) {
+    const uint8_t px[8] = {0, 255, 0, 255, 0, 0, 255, 255};  // green | blue
+    qv::TexturePtr tex = renderer->createTexture(2, 1, px, "pair");
+    ASSERT_TRUE(tex);
+    for (bool stretchedFirst : {true, false}) {
+        SCOPED_TRACE(stretchedFirst ? "stretched first" : "one to one first");
+        renderer->beginFrame(Color4B(0, 0, 0, 255));
+        // Different blend modes keep the two draws in separate batches.
+        auto stretched = [&] { draw(quad(400, 240, 200, 20, 0, kWhite), tex.get(), BlendMode::Alpha); };
+        auto exact = [&] { draw(quad(101, 100.5f, 2, 1, 0, kWhite), tex.get(), BlendMode::Opaque); };
+        if (stretchedFirst) {
+            stretched();
+            exact();
+        } else {
+            exact();
+            stretched();
+        }
+        finish();
+        EXPECT_EQ(renderer->drawCalls(), 2);
+        const Rgba mid = atDesign(400, 240);
+        EXPECT_GT(mid.g, 60) << "the stretched middle mixes both texels";
+        EXPECT_GT(mid.b, 60) << "the stretched middle mixes both texels";
+        expectNear(at(100, 379), {0, 255, 0}, "one to one, left texel");
+        expectNear(at(101, 379), {0, 0, 255}, "one to one, right texel");
+    }
+}
+
 TEST_F(SdlRendererTest, ClippingKeepsInsideOrOutsideTheStencil) {
     struct Case {
         bool inverted;
