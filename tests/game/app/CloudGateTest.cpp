@@ -79,8 +79,9 @@ TEST_F(CloudGate, StoredAccountWithARecordPlaysOnTheCloudProgress) {
     EXPECT_EQ(points[0].c, -1);
     EXPECT_EQ(points[1].a, 16);
     EXPECT_EQ(points[1].c, 1);
-    // The scene leaves one frame after the data arrived.
-    ASSERT_GT(ready, 9);
+    // The scene leaves one frame after the data arrived, which is never before the eight loading
+    // steps are through (a quick answer can be there in the ninth frame).
+    ASSERT_GE(ready, 9);
     EXPECT_EQ(frameNo, ready + 1);
 }
 
