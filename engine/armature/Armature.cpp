@@ -111,13 +111,24 @@ void Armature::draw(const DrawState& state) {
         for (; j > 0 && order[j - 1]->z_ > b->z_; --j) order[j] = order[j - 1];
         order[j] = b;
     }
+    // Each pose turned into a matrix once, not once per descendant (the chain below multiplies
+    // in the same order as Bone::getNodeToArmatureTransform, so the result is the same).
+    boneLocals_.resize(bones_.size());
+    for (size_t i = 0; i < bones_.size(); ++i) boneLocals_[i] = bones_[i]->localTransform();
+    Affine shift;
+    const Vec2 anchor = getAnchorPointInPoints();
+    shift.tx = anchor.x;
+    shift.ty = anchor.y;
     for (Bone* b : order) {
         Node* n = b->getDisplayRenderNode();
         if (!n) continue;
         float op = b->pose_.opacity;
         for (Bone* p = b->parent_; p; p = p->parent_) op = op * p->pose_.opacity / 255.0f;
+        Affine toArmature = boneLocals_[(size_t)b->index_];
+        for (const Bone* p = b->parent_; p; p = p->parent_)
+            toArmature = boneLocals_[(size_t)p->index_].concat(toArmature);
         DrawState s = state;
-        s.transform = state.transform.concat(b->getNodeToArmatureTransform())
+        s.transform = state.transform.concat(shift.concat(toArmature))
                           .concat(poseTransform(b->slots_[(size_t)b->display_].offset));
         s.opacity = (uint8_t)std::clamp(state.opacity * op / 255.0f + 0.5f, 0.0f, 255.0f);
         n->visit(s);

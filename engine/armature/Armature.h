@@ -47,6 +47,7 @@ private:
     std::shared_ptr<const ArmatureData> data_;
     std::vector<Bone*> bones_;                // owned (one reference each)
     std::vector<Bone*> drawOrder_;            // scratch of draw(): bones by z, kept to spare allocations
+    std::vector<Affine> boneLocals_;          // scratch of draw(): each bone's own pose, by index
     ArmatureAnimation* animation_ = nullptr;  // owned
     bool nodePaused_ = false;
 };

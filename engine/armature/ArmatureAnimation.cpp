@@ -148,6 +148,11 @@ void ArmatureAnimation::startMovement(int index, int durationTo, int loop) {
     blendFrom_.clear();
     for (Bone* b : bones) blendFrom_.push_back(b->pose_);
     segment_.assign(bones.size(), -1);
+    lines_.clear();
+    for (Bone* b : bones) {
+        auto it = mv.timelines.find(b->name_);
+        lines_.push_back(it == mv.timelines.end() ? nullptr : &it->second);
+    }
     head_ = -1.0 - blend_;
     nextFrame_ = 0;
     startPending_ = true;
@@ -268,8 +273,7 @@ void ArmatureAnimation::applyPose(bool entering) {
     const double pos = std::max(head_, 0.0);
     for (size_t i = 0; i < bones.size(); ++i) {
         Bone* b = bones[i];
-        auto it = movement_->timelines.find(b->name_);
-        const std::vector<KeyFrame>* line = it == movement_->timelines.end() ? nullptr : &it->second;
+        const std::vector<KeyFrame>* line = i < lines_.size() ? lines_[i] : nullptr;
         int seg = line ? segmentAt(*line, pos) : -1;
         BonePose target = line ? sample(*line, pos, seg) : b->setup_;
         if (blending && i < blendFrom_.size()) {

@@ -115,6 +115,8 @@ private:
     unsigned generation_ = 0;
     std::vector<BonePose> blendFrom_;
     std::vector<int> segment_;  // per bone: key frame entered last (-1 none)
+    // Per bone: its key frames in the current movement (null: none), found once per movement.
+    std::vector<const std::vector<KeyFrame>*> lines_;
     MovementEventCallback movementCb_;
     FrameEventCallback frameCb_;
     std::vector<std::string> unknownLogged_;

@@ -78,7 +78,8 @@ void ParticleSystemQuad::draw(const DrawState& s) {
     Affine toWorld = getNodeToWorldTransform();
     Affine worldToNode = toWorld.inverse();
     Affine parentToNode = getNodeToParentTransform().inverse();
-    std::vector<Vertex> v;
+    std::vector<Vertex>& v = vertices_;
+    v.clear();
     v.reserve(particles_.size() * 6);
     for (const Particle& p : particles_) {
         if (!(p.size > 0) || !std::isfinite(p.size)) continue;
@@ -88,7 +89,7 @@ void ParticleSystemQuad::draw(const DrawState& s) {
         float h = p.size / 2;
         float rad = degToRad(p.rotation);
         // Clockwise like node rotation.
-        float cs = std::cos(rad), sn = std::sin(rad);
+        float cs = p.rotation == 0 ? 1 : std::cos(rad), sn = p.rotation == 0 ? 0 : std::sin(rad);
         auto corner = [&](float x, float y) { return Vec2(c.x + x * cs + y * sn, c.y - x * sn + y * cs); };
         Vec2 bl = s.transform.apply(corner(-h, -h)), br = s.transform.apply(corner(h, -h));
         Vec2 tr = s.transform.apply(corner(h, h)), tl = s.transform.apply(corner(-h, h));

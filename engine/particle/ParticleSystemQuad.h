@@ -4,6 +4,7 @@
 // an emitter that emits nothing; create never returns null.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "particle/ParticleSystem.h"
 
@@ -27,6 +28,9 @@ public:
 
     void draw(const DrawState& state) override;
     std::string getDescription() const override { return "ParticleSystemQuad"; }
+
+private:
+    std::vector<Vertex> vertices_;  // scratch of draw(), kept: emitters draw every frame
 };
 
 }  // namespace qv

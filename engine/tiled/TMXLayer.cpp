@@ -193,7 +193,8 @@ void TMXLayer::draw(const DrawState& s) {
         size_t kept = 0;
         for (size_t q = 0; q + 6 <= b.vertices.size(); q += 6) {
             float minX = 0, maxX = 0, minY = 0, maxY = 0;
-            for (size_t i = 0; i < 6; ++i) {
+            // A tile is bl, br, tr, bl, tr, tl: its four corners are moved once each.
+            for (size_t i : {0, 1, 2, 5}) {
                 Vertex v = b.vertices[q + i];
                 Vec2 p = s.transform.apply({v.x, v.y});
                 v.x = p.x;
@@ -205,6 +206,8 @@ void TMXLayer::draw(const DrawState& s) {
                 minY = i ? std::min(minY, p.y) : p.y;
                 maxY = i ? std::max(maxY, p.y) : p.y;
             }
+            out[kept + 3] = out[kept];
+            out[kept + 4] = out[kept + 2];
             if (maxX > 0 && minX < screen.width && maxY > 0 && minY < screen.height) kept += 6;
         }
         // A faded layer blends everything.
