@@ -677,7 +677,11 @@ void FightScene::checkMessageLayer() {
 
 void FightScene::onKeyPressed(int keyCode, qv::Event*) {
     if (!isCurrent()) return;
-    if (isTalkPanelVisible() || isBottlePanelVisible()) return;
+    if (isBottlePanelVisible()) {
+        bottleKeysDown.push_back(keyCode);
+        return;
+    }
+    if (isTalkPanelVisible()) return;
     if (pMsgboxLayer && pMsgboxLayer->isVisible()) return;
     if (pFightFailureLayer && pFightFailureLayer->isVisible()) return;
     if (KeyCodeHelper::isDirectionKeyCode(keyCode) && controlLayer) controlLayer->pressedKeyCode(keyCode);
@@ -692,6 +696,14 @@ void FightScene::onKeyReleased(int keyCode, qv::Event*) {
     }
     // The bottle panel takes left, right and OK.
     if (isBottlePanelVisible()) {
+        const auto down = std::find(bottleKeysDown.begin(), bottleKeysDown.end(), keyCode);
+        if (down == bottleKeysDown.end()) {
+            // Pressed before the panel opened: it only lets go of the steering.
+            if (KeyCodeHelper::isDirectionKeyCode(keyCode) && controlLayer)
+                controlLayer->releaseKeyCode(keyCode);
+            return;
+        }
+        bottleKeysDown.erase(down);
         if (bottleFocused == bottleUseButton && KeyCodeHelper::isRightKeyCode(keyCode)) {
             requestXuepingPannelFocus(bottleCancelButton);
         } else if (bottleFocused == bottleCancelButton && KeyCodeHelper::isLeftKeyCode(keyCode)) {

@@ -278,6 +278,9 @@ public:
     qv::ui::Widget* bottleCancelButton = nullptr;
     qv::ui::TextBMFont* bottlePanelCount = nullptr;
     qv::ui::Widget* bottleFocused = nullptr;
+    // Keys pressed while the bottle panel shows: only their releases answer it. A direction held
+    // to steer when the panel opened must not move its focus to "cancel" as it is let go.
+    std::vector<int> bottleKeysDown;
 
     // Talk panel.
     qv::ui::Widget* talkPanel = nullptr;

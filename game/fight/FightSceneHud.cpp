@@ -402,6 +402,7 @@ void FightScene::openBottlePanel() {
     if (bottleUseButton) bottleUseButton->setTouchEnabled(true);
     requestXuepingPannelFocus(bottleUseButton);
     if (bottlePanelCount) bottlePanelCount->setString(IntToStr(heroXueping));
+    bottleKeysDown.clear();
     // Without the panel in the layout the player could never answer: take the bottle at once.
     if (!bottlePanel) {
         qv::log("FightScene: no blood-bottle panel, the bottle is drunk at once");

@@ -76,6 +76,12 @@ protected:
         key(code, false);
         frames(1);
     }
+    // A key pressed and let go, as a remote sends it.
+    void tap(int code) {
+        key(code, true);
+        key(code, false);
+        frames(1);
+    }
 
     static std::string normalImage(qv::ui::Widget* w) {
         auto* b = dynamic_cast<qv::ui::Button*>(w);
@@ -255,16 +261,16 @@ TEST_P(FightHudBottle, ChoiceAnswersThePanel) {
     if (c.use && c.byTouch) {
         touch(centreOf(fight->bottleUseButton));
     } else if (c.use) {
-        release(qv::KeyCode::DPAD_RIGHT);
+        tap(qv::KeyCode::DPAD_RIGHT);
         EXPECT_EQ(fight->bottleFocused, fight->bottleCancelButton);
         EXPECT_EQ(fight->bottleFocusFrame->getPosition(), fight->bottleCancelButton->getPosition());
-        release(qv::KeyCode::LEFT_ARROW);
+        tap(qv::KeyCode::LEFT_ARROW);
         EXPECT_EQ(fight->bottleFocused, fight->bottleUseButton);
-        release(qv::KeyCode::DPAD_CENTER);
+        tap(qv::KeyCode::DPAD_CENTER);
     } else {
-        release(qv::KeyCode::RIGHT_ARROW);
+        tap(qv::KeyCode::RIGHT_ARROW);
         EXPECT_EQ(fight->bottleFocused, fight->bottleCancelButton);
-        release(qv::KeyCode::ENTER);
+        tap(qv::KeyCode::ENTER);
     }
     EXPECT_FALSE(fight->bottlePanel->isVisible());
     EXPECT_FALSE(fight->bottleUseButton->isTouchEnabled());
@@ -305,6 +311,30 @@ INSTANTIATE_TEST_SUITE_P(Choices, FightHudBottle,
                                            BottleCase{"UseByKeys", true, false},
                                            BottleCase{"CancelByKeys", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A player steering with Right when the panel opens lets go of Right a moment later: that must
+// neither move the focus to "cancel" (OK would then end the fight) nor leave the rider steering.
+TEST_F(FightHud, ADirectionHeldWhenTheBottlePanelOpensDoesNotAnswerIt) {
+    ASSERT_NE(startQuiet(), nullptr);
+    Enemy* e = fight->enemies[0];
+    e->hitProb = 1;
+    e->attack = 500;
+    heroXueping = 2;
+    hero->hp = 1;
+    key(qv::KeyCode::RIGHT_ARROW, true);
+    frames(2);
+    EXPECT_TRUE(fight->joystickHeld);
+    EXPECT_FALSE(fight->enemyHitHero(e, HIT_NORMAL));
+    ASSERT_NE(fight->bottlePanel, nullptr);
+    ASSERT_TRUE(fight->bottlePanel->isVisible());
+    release(qv::KeyCode::RIGHT_ARROW);
+    EXPECT_EQ(fight->bottleFocused, fight->bottleUseButton) << "the early key's release is not an answer";
+    EXPECT_FALSE(fight->joystickHeld) << "the steering let go with the key";
+    tap(qv::KeyCode::ENTER);
+    EXPECT_FALSE(fight->bottlePanel->isVisible());
+    EXPECT_EQ(fight->bottlesUsed, 1);
+    EXPECT_FALSE(hero->dead);
+}
 
 // --- combo and critical marks -------------------------------------------------------------------
 

@@ -185,7 +185,8 @@ TEST_F(FightHits, LethalHitWithABottleLeftOffersIt) {
     EXPECT_EQ(pFightFailureLayer, nullptr);
     if (!fight->bottlePanel) return;  // without the panel the bottle is drunk at once
     EXPECT_EQ(fight->bottleFocused, fight->bottleUseButton);
-    // The use button by the OK key.
+    // The use button by the OK key (pressed and let go while the panel shows).
+    fight->onKeyPressed(qv::KeyCode::ENTER, nullptr);
     fight->onKeyReleased(qv::KeyCode::ENTER, nullptr);
     EXPECT_FALSE(inUI);
     EXPECT_EQ(heroXueping, 1);
