@@ -93,6 +93,16 @@ FightScene* startFight(int s, int t) {
     return pFightScene;
 }
 
+// The typical fight is won within half a minute; a won fight shows the victory panel instead of
+// the fight, so a fresh one starts (outside the timing) to keep measuring fighting frames.
+FightScene* keepFighting(FightScene* f) {
+    if (f->outcome == 0) return f;
+    qv::Director::getInstance()->replaceScene(FightScene::scene(0, 0));
+    qv::Director::getInstance()->tick();
+    hero->invincible = true;
+    return pFightScene;
+}
+
 // Tops the projectile lists up to their counts; new ones start on the right, flying left.
 void refill(FightScene* f) {
     const float W = f->visibleSize.width;
@@ -163,9 +173,13 @@ void BM_FightFrameTypical(benchmark::State& state) {
     QuietLog quiet;
     boot();
     FightScene* f = startFight(0, 0);
-    (void)f;
     hero->invincible = true;
     for (auto _ : state) {
+        if (f->outcome != 0) {
+            state.PauseTiming();
+            f = keepFighting(f);
+            state.ResumeTiming();
+        }
         qv::Director::getInstance()->tick();
         qv::Director::getInstance()->render();
     }
@@ -264,6 +278,10 @@ void drawnFight(benchmark::State& state, bool crowded) {
         if (crowded) {
             state.PauseTiming();
             refill(f);
+            state.ResumeTiming();
+        } else if (f->outcome != 0) {
+            state.PauseTiming();
+            f = keepFighting(f);
             state.ResumeTiming();
         }
         const double start = processCpuMs();
