@@ -169,7 +169,8 @@ def kapai_scene():
         text("Label_Jiang", "", (400, 130), size=24, color="#FFE060", z=89),
         button("Fanpai_tuichu", 19, "publish/ui/ui_btn_likai.png", (400, 70), res="local", z=2),
     ]
-    root = widget("Panel", "Panel_Root", (0, 0), size=[800, 480], children=kids)
+    # touch on: the card flip is modal, a touch beside the cards never reaches the hub behind it
+    root = widget("Panel", "Panel_Root", (0, 0), size=[800, 480], touch=True, children=kids)
     return scene_file("KapaiScene", 10003, root)
 
 

@@ -155,3 +155,37 @@ TEST_F(HubStage, AnEarlierDayGrantsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HubStage, PopupsKeepTouchesFromTheHubBehind) {
+    const struct {
+        const char* popup;
+        const char* loginDate;
+        int firstClear;
+    } cases[] = {
+        {"BulletinBoardLayer", "20250610", 0},
+        {"FreeBoxLayer", "20250601", 0},
+        {"FanPaiLayer", "20250610", 1},
+    };
+    for (const auto& c : cases) {
+        prefs()->setStringForKey("LOGINDATE", c.loginDate);
+        if (app) {
+            // A new hub; the flag is set once the old one is gone, as a fight would leave it.
+            qv::Director::getInstance()->replaceScene(MapScene::scene());
+            frame();
+            fromFightScene2 = c.firstClear;
+            frames(2);
+        } else {
+            fromFightScene2 = c.firstClear;
+            bootToHub(false);
+            frame();
+        }
+        ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({c.popup}));
+        touchWidget(hub()->getTab(1));  // the hero tab, visible at the top beside the pop-up
+        EXPECT_EQ(hub()->getTargetTab(), 0) << c.popup;
+        EXPECT_EQ(dump()["popups"], nlohmann::ordered_json::array({c.popup}));
+    }
+}
+
+}  // namespace
