@@ -4,11 +4,8 @@
 #include <climits>
 
 #include "action/Actions.h"
-#include "app/JavaCall.h"
 #include "fight/Hero.h"
 #include "hub/ButtonAni.h"
-#include "hub/KeyCodeHelper.h"
-#include "hub/UpgradeRules.h"
 #include "progress/DataManager.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteBatchNode.h"
@@ -26,9 +23,8 @@ const SkinState kSkins[3] = {SKIN_MOTO1, SKIN_MOTO2, SKIN_MOTO3};
 std::string num(int v) { return DataManager::IntToStr(v); }
 }  // namespace
 
-ChekuLayer::~ChekuLayer() {
-    if (preview_) preview_->release();  // its destructor also silences a gun still looping
-}
+ChekuLayer::ChekuLayer()
+    : ItemUpgradeScreen(UpgradeTrack::Moto, {kTagPrev, kTagNext, kTagUpgrade, kTagUpgrade10}, {4, 1, 5}) {}
 
 ChekuLayer* ChekuLayer::create() {
     auto* layer = new ChekuLayer();
@@ -46,17 +42,7 @@ bool ChekuLayer::init() {
     addChild(batch_, (int)visibleSize_.height);
     bullets_.reserve(100);
 
-    title_ = findWidget("Image_Biaoti");
-    prev_ = findButton("Button_Jiantou1");
-    next_ = findButton("Button_Jiantou2");
-    upgrade_ = findButton("Button_Jinbishnegji");
-    upgrade10_ = findButton("Button_UP10");
-    for (qv::ui::Widget* w :
-         {static_cast<qv::ui::Widget*>(prev_), static_cast<qv::ui::Widget*>(next_),
-          static_cast<qv::ui::Widget*>(upgrade_), static_cast<qv::ui::Widget*>(upgrade10_)})
-        bindWidget(w);
-    goldLabel_ = findWidget("Label_Jinbi1");
-    levelLabel_ = findWidget("Label_lv");
+    bindItemWidgets("Button_Jinbishnegji", "Button_UP10", "Label_lv");
     if (qv::ui::Widget* shells = findWidget("BitmapLabel_Paodan")) shells->setVisible(false);
 
     preview_ = new Hero();
@@ -78,11 +64,6 @@ bool ChekuLayer::init() {
     hideAni(true);
     slideIn();
     return true;
-}
-
-void ChekuLayer::RunAwayCB() {
-    if (preview_ && !preview_->getParent()) addChild(preview_, 2);
-    hideAni(false);
 }
 
 void ChekuLayer::hidePreview() {
@@ -172,125 +153,13 @@ void ChekuLayer::heroBulletFinished(qv::Node* bullet) {
     bullet->removeFromParent();
 }
 
-void ChekuLayer::updateWidget() {
-    const int m = shown_ - 1;
-    setText(levelLabel_, num(DataManager::getMotoLv(m)));
-    if (animationMode_ != 0) {
-        playSuccess(goldLabel_, levelLabel_, animationMode_ == 2);
-        animationMode_ = 0;
-    } else {
-        setGold(goldLabel_);
-    }
+bool ChekuLayer::isActive(int index) const { return DataManager::getMotoJihuo(index); }
+
+void ChekuLayer::showStats(int m) {
     setText(findWidget("Label_Jinbishengji"), num(DataManager::getMotoJinbiShengji(m)));
     setText(findWidget("BitmapLabel_Fangyu"), num(DataManager::getMotoDefence(m, 0)));
     // The gun's attack is shown per 120 rounds; the level cap keeps it in range.
     const long long gunAttack = DataManager::getMotoAttack(m, 0) * 120LL;
     setText(findWidget("BitmapLabel_Jipao"), num((int)std::min<long long>(gunAttack, INT_MAX)));
     setText(findWidget("BitmapLabel_Paodan"), num(DataManager::getMotoJinbi(m, 0)));
-    if (qv::ui::Widget* lock = findWidget("Image_Suo")) lock->setVisible(!DataManager::getMotoJihuo(m));
-    refreshButtons();
-}
-
-void ChekuLayer::refreshButtons() {
-    const int m = shown_ - 1;
-    const bool locked = !DataManager::getMotoJihuo(m);
-    const bool full1 = upgrade::check(UpgradeTrack::Moto, m, 1) == UpgradeResult::AtCap;
-    const bool full10 = !locked && upgrade::check(UpgradeTrack::Moto, m, 10) == UpgradeResult::AtCap;
-    if (upgrade_) {
-        upgrade_->setBright(!full1);
-        upgrade_->setTitleText(full1 ? "已满级" : "升一级");
-    }
-    if (upgrade10_) {
-        upgrade10_->setBright(!full10);
-        upgrade10_->setTitleText(locked ? "免费激活" : full10 ? "已满级" : "连升十级");
-    }
-    // What the ten-level button takes: nothing while it activates.
-    setText(findWidget("Label_ShijiCost"),
-            locked ? "免费" : "花费 " + num(upgrade::cost(UpgradeTrack::Moto, m, 10)));
-}
-
-void ChekuLayer::doUpgrade() {
-    const int m = shown_ - 1;
-    const int cost = DataManager::getMotoJinbiShengji(m);
-    if (upgrade::buy(UpgradeTrack::Moto, m, 1) == UpgradeResult::Done) {
-        JavaCall::uploadDataPointThree(14, 4, cost);
-        JavaCall::uploadDataPointTwo(12, 1);
-        animationMode_ = 2;
-        updateWidget();
-        postProgress();
-        return;
-    }
-    updateWidget();
-}
-
-void ChekuLayer::doUpgrade10() {
-    if (shown_ == 1 || DataManager::getMotoJihuo(shown_ - 1)) {
-        doJinbiUpgrade10();
-        return;
-    }
-    // A locked bike: this press activates the second and third bike together, for free.
-    upgrade::activatePair(UpgradeTrack::Moto);
-    animationMode_ = 1;
-    updateWidget();
-    postProgress();
-}
-
-void ChekuLayer::doJinbiUpgrade10() {
-    const int m = shown_ - 1;
-    const int cost = DataManager::getMotoJinbiShiji(m);
-    if (upgrade::buy(UpgradeTrack::Moto, m, 10) == UpgradeResult::Done) {
-        JavaCall::uploadDataPointThree(14, 4, cost);
-        JavaCall::uploadDataPointTwo(12, 5);
-        animationMode_ = 2;
-        updateWidget();
-        postProgress();
-        return;
-    }
-    updateWidget();
-}
-
-void ChekuLayer::onButtonClicked(qv::ui::Widget*, int tag) {
-    switch (tag) {
-        case kTagPrev:
-            shown_ = shown_ == 1 ? 3 : shown_ - 1;
-            changeSkill();
-            break;
-        case kTagNext:
-            shown_ = shown_ == 3 ? 1 : shown_ + 1;
-            changeSkill();
-            break;
-        case kTagUpgrade:
-            doUpgrade();
-            break;
-        case kTagUpgrade10:
-            doUpgrade10();
-            break;
-        default:
-            break;
-    }
-}
-
-void ChekuLayer::setFirstFocusView() { requestFocusView(title_); }
-void ChekuLayer::setLastFocusView() { requestFocusView(upgrade_); }
-
-bool ChekuLayer::onKeyReleased(int key) {
-    qv::ui::Widget* f = getFocused();
-    const bool left = KeyCodeHelper::isLeftKeyCode(key), right = KeyCodeHelper::isRightKeyCode(key);
-    const bool up = KeyCodeHelper::isUpKeyCode(key), down = KeyCodeHelper::isDownKeyCode(key);
-    if (f == title_) {
-        if (left) onButtonClicked(prev_, kTagPrev);
-        if (right) onButtonClicked(next_, kTagNext);
-        if (up) return handOver();
-        if (down) requestFocusView(upgrade_);
-    } else if (f == upgrade_) {
-        if (right) requestFocusView(upgrade10_);
-        if (up) requestFocusView(title_);
-        if (down) return handOver();
-        if (KeyCodeHelper::isOkKeyCode(key)) pressFocused();
-    } else if (f == upgrade10_) {
-        if (left) requestFocusView(upgrade_);
-        if (up) requestFocusView(title_);
-        if (KeyCodeHelper::isOkKeyCode(key)) pressFocused();
-    }
-    return true;
 }

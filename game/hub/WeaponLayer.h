@@ -6,11 +6,9 @@
 #include <string>
 
 #include "armature/ArmatureAnimation.h"
-#include "hub/UpgradeScreen.h"
+#include "hub/ItemUpgradeScreen.h"
 
-class Hero;
-
-class WeaponLayer : public UpgradeScreen {
+class WeaponLayer : public ItemUpgradeScreen {
 public:
     static constexpr int kRootTag = 10003;
     static constexpr int kTagPrev = 18;       // "Button_Jiantou1"
@@ -19,43 +17,20 @@ public:
     static constexpr int kTagUpgrade10 = 23;  // "Button_Up10ji"
 
     static WeaponLayer* create();
-    ~WeaponLayer() override;
 
-    void updateWidget();
-    void changeSkill();
+    void changeSkill() override;
     void updateSkill(float dt);
     void onHeroAnimationEvent(qv::armature::Armature* armature, qv::armature::MovementEventType type,
                               const std::string& id);
-    void doUpgrade();
-    void doUpgrade10();
-    void doJinbiUpgrade10();
-    void RunAwayCB();
-
-    void setFirstFocusView() override;
-    void setLastFocusView() override;
     void hidePreview() override;
 
-    int getShown() const { return shown_; }  // 1-3
-    Hero* getPreview() const { return preview_; }
     std::string getDescription() const override { return "WeaponLayer"; }
 
 protected:
-    void onButtonClicked(qv::ui::Widget* widget, int tag) override;
-    bool onKeyReleased(int keyCode) override;
-    void onSlideInDone() override { RunAwayCB(); }
+    bool isActive(int index) const override;
+    void showStats(int index) override;
 
 private:
+    WeaponLayer();
     bool init();
-    void refreshButtons();
-
-    int shown_ = 1;
-    int animationMode_ = 0;                // 0 none, 1 gold changed, 2 level changed
-    qv::ui::Widget* title_ = nullptr;      // "Image_Biaoti"
-    qv::ui::Button* prev_ = nullptr;       // "Button_Jiantou1"
-    qv::ui::Button* next_ = nullptr;       // "Button_Jiantou2"
-    qv::ui::Button* upgrade_ = nullptr;    // "Button_Upjinbi"
-    qv::ui::Button* upgrade10_ = nullptr;  // "Button_Up10ji"
-    qv::ui::Widget* goldLabel_ = nullptr;
-    qv::ui::Widget* levelLabel_ = nullptr;  // "Label_Lv"
-    Hero* preview_ = nullptr;               // retained until the layer goes
 };
