@@ -1,6 +1,7 @@
 #include "tiled/TMXLayer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "director/Director.h"
@@ -91,6 +92,9 @@ void TMXLayer::rebuild() {
     batches_.resize(sets.size() * 2);
 
     const float mtw = (float)map_->tileWidth, mth = (float)map_->tileHeight;
+    // Per batch: the cell of its last quad when a following tile may widen that quad.
+    constexpr size_t kNoRun = SIZE_MAX;
+    std::vector<size_t> runCell(batches_.size(), kNoRun);
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             uint32_t raw = gids_[(size_t)y * (size_t)width_ + (size_t)x];
@@ -142,7 +146,9 @@ void TMXLayer::rebuild() {
             const bool unblended = c == kOpaque && (float)set.tileWidth == mtw &&
                                    (float)set.tileHeight == mth && set.tileOffset.x == 0 &&
                                    set.tileOffset.y == 0;
-            Batch& batch = batches_[2 * ts + (unblended ? 1 : 0)];
+            const size_t bi = 2 * ts + (unblended ? 1 : 0);
+            Batch& batch = batches_[bi];
+            ++batch.tiles;
             float u0 = sx / g.tw, u1 = (sx + (float)set.tileWidth) / g.tw;
             float v0 = sy / g.th, v1 = (sy + (float)set.tileHeight) / g.th;
 
@@ -150,6 +156,24 @@ void TMXLayer::rebuild() {
             float x0 = (float)x * mtw + set.tileOffset.x;
             float y0 = (float)(height_ - 1 - y) * mth - set.tileOffset.y;
             float x1 = x0 + (float)set.tileWidth, y1 = y0 + (float)set.tileHeight;
+
+            // A plain tile right after a plain one of the same batch, showing the texels that
+            // follow it in the tileset, widens that quad: a picture cut into tiles goes back to a
+            // few strips (the same pixels, far fewer triangles for a software rasteriser).
+            const size_t cell = (size_t)y * (size_t)width_ + (size_t)x;
+            const bool plain = raw == gid && set.tileOffset.x == 0 && set.tileOffset.y == 0 &&
+                               (float)set.tileWidth == mtw && (float)set.tileHeight == mth;
+            if (plain && x > 0 && runCell[bi] == cell - 1 && batch.vertices.size() >= 6) {
+                Vertex* q = &batch.vertices[batch.vertices.size() - 6];  // bl, br, tr, bl, tr, tl
+                if (q[1].x == x0 && q[1].u == u0 && q[0].y == y0 && q[2].y == y1 && q[0].v == v1 &&
+                    q[2].v == v0) {
+                    q[1].x = q[2].x = q[4].x = x1;
+                    q[1].u = q[2].u = q[4].u = u1;
+                    runCell[bi] = cell;
+                    continue;
+                }
+            }
+            runCell[bi] = plain ? cell : kNoRun;
 
             // Texture coordinates for a displayed corner (s right, t down, 0..1), undoing the
             // flips in the reverse of the order they were applied: vertical, horizontal, diagonal.
@@ -176,7 +200,7 @@ size_t TMXLayer::countDrawnTiles() {
     if (dirty_ || generation_ != TextureCache::generation()) rebuild();
     size_t n = 0;
     for (const Batch& b : batches_)
-        if (b.texture) n += b.vertices.size() / 6;
+        if (b.texture) n += b.tiles;
     return n;
 }
 

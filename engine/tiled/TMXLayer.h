@@ -34,7 +34,7 @@ public:
     // A property of the layer, or a null value.
     Value getProperty(const std::string& name) const;
 
-    // Triangles this layer would send (6 per drawn tile); for tests and diagnostics.
+    // Tiles this layer would send; for tests and diagnostics.
     size_t countDrawnTiles();
 
     void draw(const DrawState& state) override;
@@ -43,8 +43,9 @@ public:
 private:
     struct Batch {
         TexturePtr texture;
-        std::vector<Vertex> vertices;  // node space, white
-        bool opaque = false;           // every tile wholly opaque and filling its cell
+        std::vector<Vertex> vertices;  // node space, white; quads of 6 (a run of tiles may share one)
+        size_t tiles = 0;
+        bool opaque = false;  // every tile wholly opaque and filling its cell
     };
     void rebuild();
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }

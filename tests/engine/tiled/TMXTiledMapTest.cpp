@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -338,4 +339,52 @@ TEST_F(TiledTest, EmptyAndOffScreenTilesAreLeftOutAndOpaqueOnesAreNotBlended) {
     m->setOpacity(200);
     Director::getInstance()->render();
     for (const RecordedDraw& d : rec.draws) EXPECT_EQ(d.blend, BlendMode::Alpha) << "a faded layer blends";
+}
+
+// Neighbouring plain tiles that show neighbouring texels of the tileset are sent as one strip;
+// any other neighbour (out of order, flipped) keeps its own quad. The tiles counted stay the same.
+TEST_F(TiledTest, TilesContinuingTheirTilesetRowAreSentAsOneStrip) {
+    const std::string flipped2 = std::to_string(2u | 0x80000000u);
+    struct Case {
+        const char* what;
+        std::string csv;  // 2 x 2 cells of the 2 x 2 tile set
+        size_t quads;
+    } cases[] = {
+        {"the picture in order", "1,2,\n3,4", 2},
+        {"each row reversed", "2,1,\n4,3", 4},
+        {"the second tile flipped", "1," + flipped2 + ",\n3,4", 3},
+        {"rows swapped", "3,4,\n1,2", 2},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = "map/strip" + std::to_string(n++) + ".tmx";
+        assets.write(file, mapXml(2, 2, c.csv));
+        RecordingRenderer rec;
+        Director::getInstance()->setRenderer(&rec);
+        Scene* scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        TMXTiledMap* m = TMXTiledMap::create(file);
+        ASSERT_NE(m, nullptr);
+        scene->addChild(m);
+        Director::getInstance()->render();
+        EXPECT_EQ(m->getLayer("ground")->countDrawnTiles(), 4u);
+        size_t quads = 0;
+        float minX = 1e9f, maxX = -1e9f, minU = 1e9f, maxU = -1e9f;
+        for (const RecordedDraw& d : rec.draws) {
+            quads += d.vertices.size() / 6;
+            for (const Vertex& v : d.vertices) {
+                minX = std::min(minX, v.x);
+                maxX = std::max(maxX, v.x);
+                minU = std::min(minU, v.u);
+                maxU = std::max(maxU, v.u);
+            }
+        }
+        EXPECT_EQ(quads, c.quads);
+        EXPECT_FLOAT_EQ(maxX - minX, 64.0f) << "the strips cover the two cells of a row";
+        EXPECT_FLOAT_EQ(minU, 0.0f);
+        EXPECT_FLOAT_EQ(maxU, 1.0f);
+        Director::getInstance()->setRenderer(nullptr);
+        Director::reset();
+    }
 }
