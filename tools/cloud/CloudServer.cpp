@@ -28,7 +28,7 @@ class BoundedPool : public httplib::TaskQueue {
 public:
     static constexpr int kMaxShedding = 256;
 
-    BoundedPool(int workers, std::size_t maxQueued) : maxQueued_(maxQueued) {
+    BoundedPool(int workers, std::size_t maxQueued) : capacity_((std::size_t)workers + maxQueued) {
         for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
     }
     ~BoundedPool() override = default;
@@ -36,7 +36,8 @@ public:
     void enqueue(std::function<void()> fn) override {
         {
             std::unique_lock lock(mutex_);
-            if (jobs_.size() >= maxQueued_ && shedding_ < kMaxShedding) {
+            // Connections being served plus those waiting: past the pool and its list, shed.
+            if (busy_ + jobs_.size() >= capacity_ && shedding_ < kMaxShedding) {
                 ++shedding_;
                 lock.unlock();
                 std::thread([this, fn = std::move(fn)] {
@@ -75,16 +76,20 @@ private:
                 if (jobs_.empty()) return;  // stopping, nothing left
                 fn = std::move(jobs_.front());
                 jobs_.pop_front();
+                ++busy_;
             }
             fn();
+            std::lock_guard lock(mutex_);
+            --busy_;
         }
     }
 
-    const std::size_t maxQueued_;
+    const std::size_t capacity_;  // workers plus the wait list
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::function<void()>> jobs_;
     std::vector<std::thread> threads_;
+    std::size_t busy_ = 0;  // workers serving a connection
     int shedding_ = 0;
     bool stopping_ = false;
 };

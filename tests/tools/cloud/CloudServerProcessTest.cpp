@@ -331,8 +331,8 @@ TEST_F(CloudServerProcessTest, IdleSocketsDoNotLockOutTheRest) {
     for (int s : idle) ::close(s);
 }
 
-// A server whose workers and queue are all taken by idle clients answers the next one 503 at
-// once instead of keeping it waiting behind them.
+// A server whose workers and wait list are all taken by idle clients answers the next one 503
+// at once instead of keeping it waiting behind them.
 TEST(CloudServerBusyTest, FullPoolAnswersBusyAtOnce) {
     qv::cloud::CloudStore store;
     std::string error;
@@ -341,19 +341,15 @@ TEST(CloudServerBusyTest, FullPoolAnswersBusyAtOnce) {
     qv::cloud::CloudServerOptions options;
     options.workers = 2;
     options.maxQueued = 1;
-    options.readTimeoutMs = 4000;
+    options.readTimeoutMs = 8000;
     qv::cloud::CloudServer server(handler, options);
     ASSERT_TRUE(server.listen(error)) << error;
     std::atomic<bool> stop{false};
     std::thread serving([&] { server.run(stop); });
 
     std::vector<int> idle;
-    for (int i = 0; i < 3; ++i) {  // two take the workers, the third waits in the list
-        idle.push_back(connectTo(server.port()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    for (int i = 0; i < 3; ++i) idle.push_back(connectTo(server.port()));  // two served, one waiting
     const int fd = connectTo(server.port());
-    ASSERT_GE(fd, 0);
     sendText(fd, gameQuery(1));
     const HttpAnswer busy = parseAnswer(readAll(fd, 2000));
     ::close(fd);
