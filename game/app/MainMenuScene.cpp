@@ -49,7 +49,7 @@ bool MainMenuScene::init() {
     setName("MainMenuScene");
     // The screen's own title and switch pictures, over those the loading scene put in the cache.
     qv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("publish/ui/ui_start_title.plist");
-    // 1.
+    // Layout and buttons; the help button is never offered.
     loadLayout("StartScene.json", kRootTag);
     panelRoot = findWidget("PanelRoot");
     if (panelRoot) {
@@ -65,15 +65,15 @@ bool MainMenuScene::init() {
         helpButton->setVisible(false);
         helpButton->setTouchEnabled(false);
     }
-    // 2.
+    // The start button blinks.
     if (startButton) {
         startButton->setVisible(true);
         startButton->runAction(qv::RepeatForever::create(
             qv::Sequence::create({qv::FadeIn::create(2.0f), qv::FadeOut::create(0.6f)})));
     }
-    // 3.
+    // The sound switch shows the stored state.
     showSoundState();
-    // 4.
+    // The title drops in; the screen takes touches once it has landed.
     title = qv::armature::Armature::create("ui_Biaotichuzi");
     title->setPosition(400, 240);
     title->getAnimation()->setMovementEventCallFunc(
@@ -87,7 +87,7 @@ bool MainMenuScene::init() {
         // Without the drop-in the screen would never take a touch: it is ready at once.
         onTitleAnimationEvent(title, qv::armature::COMPLETE, "ui_biaotichuzi");
     }
-    // 5.
+    // Music, the per-frame check and the keys.
     MusicPlay::play(MUSIC_UI_BG);
     exitBox = nullptr;
     frameCounter = 0;
@@ -183,10 +183,9 @@ void MainMenuScene::checkExitBox() {
 }
 
 void MainMenuScene::update(float) {
-    // 1. (no help layer is ever shown)
-    // 2.
+    // No help layer is ever shown on this screen, so the exit box is the only thing to watch.
     checkExitBox();
-    // 3.
+    // The date record, once, on the first frame.
     if (frameCounter == 0) giveMeiRiLiBao();
     frameCounter += 1;
 }

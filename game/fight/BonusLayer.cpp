@@ -89,7 +89,7 @@ bool BonusLayer::init() {
     for (int i = 0; i < kStarCount; ++i)
         starImages[i] = dynamic_cast<qv::ui::ImageView*>(findWidget("Image_Star" + intText(i + 1)));
 
-    // 1. Touch handlers; the next button is not used.
+    // Touch handlers; the next button is not used.
     if (panel) {
         panel->addTouchEventListener([this](qv::Ref* s, qv::ui::TouchEventType t) { onPanelTouch(s, t); });
         panel->setTouchEnabled(true);
@@ -99,7 +99,7 @@ bool BonusLayer::init() {
     bindWidget(confirmButton);
     starsDone = false;
 
-    // 2. Slide in from above the screen. (The eased second move has nothing left to do.)
+    // Slide in from above the screen. (The eased second move has nothing left to do.)
     if (panel) {
         panel->setPosition(qv::Vec2(0, 2.5f * visibleSize.height));
         panel->runAction(
@@ -107,7 +107,7 @@ bool BonusLayer::init() {
                                   qv::EaseSineIn::create(qv::MoveTo::create(0.3f, qv::Vec2(0, 0)))}));
     }
 
-    // 3.-5. Statistics. A bonus scene outside the table grants and shows nothing.
+    // Statistics. A bonus scene outside the table grants and shows nothing.
     const bool daGuan = guankaDaGuan != 0;
     const BonusRecord bonus = bonusType >= 0 && bonusType < 6 ? bonusData[bonusType] : BonusRecord{};
     if (daGuan && expIcon) expIcon->loadTexture(kExpBonusIcon, qv::ui::TextureResType::PLIST);
@@ -120,10 +120,10 @@ bool BonusLayer::init() {
         JavaCall::uploadDataPointTwo(10, bonus.JINBI);
     }
 
-    // 6. Fight time.
+    // Fight time.
     if (timeLabel) timeLabel->setString(timeText(guankaPassTime, androidVersionLow));
 
-    // 7., 8. The first star flies in; one more for every pass up to the target.
+    // Stars: the first flies in; one more for every pass up to the target.
     starsTarget = starsForCombo(guankaMaxHitCount);
     starsShown = 1;
     starArmature = qv::armature::Armature::create(kStarArmature);
@@ -149,13 +149,13 @@ bool BonusLayer::init() {
         starsDone = true;
     }
 
-    // 9. Sounds.
+    // Sounds.
     MusicPlay::stopBackgroundMusic();
     MusicPlay::stopAllEffects();
     MusicPlay::play(MUSIC_WIN);
     MusicPlay::play(MUSIC_STAR_FLY);
 
-    // 10. Keys: the panel takes every key while shown.
+    // Keys: the panel takes every key while shown.
     listenForKeys();
     return true;
 }

@@ -27,7 +27,7 @@ FightFailureLayer::~FightFailureLayer() = default;
 
 bool FightFailureLayer::init() {
     visibleSize = qv::Director::getInstance()->getVisibleSize();
-    // 1. Layout, keys, widgets; focus on replay.
+    // Layout, keys, widgets; focus on replay.
     loadLayout(kLayoutFile, kRootTag, nullptr, 1);
     listenForKeys();
     panel = findWidget("PanelRoot");
@@ -40,7 +40,7 @@ bool FightFailureLayer::init() {
     setFocusMark(buttonFocus, qv::Size(), false);
     requestFocusView(replayButton);
 
-    // 2. The fight behind is dimmed (under the panel).
+    // The fight behind is dimmed (under the panel).
     qv::SpriteFrameCache* cache = qv::SpriteFrameCache::getInstance();
     if (!cache->isFrameLoaded(kDimSheet)) cache->addSpriteFramesWithFile(kDimSheet);
     qv::Sprite* dim = qv::Sprite::createWithSpriteFrameName(kDimFrame);
@@ -50,7 +50,7 @@ bool FightFailureLayer::init() {
     dim->setPosition(qv::Vec2(visibleSize.width / 2, visibleSize.height / 2));
     addChild(dim, 0);
 
-    // 3. Slide in from above. (The eased second move has nothing left to do.)
+    // Slide in from above. (The eased second move has nothing left to do.)
     if (panel) {
         panel->setPosition(qv::Vec2(0, 2.5f * visibleSize.height));
         panel->runAction(

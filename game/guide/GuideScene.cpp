@@ -93,22 +93,22 @@ GuideScene* GuideScene::current() { return g_current; }
 bool GuideScene::init() {
     g_current = this;
     setName("GuideScene");
-    // 1.
+    // Music and the hint pictures.
     MusicPlay::play(MUSIC_ZHANDOU_BG);
     visibleSize = qv::Director::getInstance()->getVisibleSize();
     setContentSize(visibleSize);
     const float W = visibleSize.width, H = visibleSize.height;
     qv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kHintSheet);
-    // 2.
+    // The road.
     initRoad();
-    // 3.
+    // The fight's head-up display.
     uiRoot = qv::ui::SceneReader::getInstance()->createNodeWithSceneFile("publish/ZhandoujiemianScene.json");
     addChild(uiRoot, 9999);
     uiWidgetRoot = qv::ui::SceneReader::getRootWidget(uiRoot, 10005);
     initHeadState(uiWidgetRoot);
-    // 4.
+    // The controls.
     initControls();
-    // 5. The rider; it never steers here (the knob only moves the picture).
+    // The rider; it never steers here (the knob only moves the picture).
     auto* h = new Hero();
     h->autorelease();
     rider = h;
