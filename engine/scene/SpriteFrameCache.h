@@ -33,6 +33,10 @@ public:
     // The same with the sheet image given explicitly (asset-relative).
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureAsset);
     bool isFrameLoaded(const std::string& plist) const { return loadedFiles_.count(plist) != 0; }
+    // Reads the sheet unless it is already loaded (screens that need a sheet call this on entry).
+    void ensureSpriteFrames(const std::string& plist) {
+        if (!isFrameLoaded(plist)) addSpriteFramesWithFile(plist);
+    }
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null when there is no such frame (logged once per name).
     SpriteFrame* getSpriteFrameByName(const std::string& name);

@@ -33,16 +33,7 @@ BulletinBoardLayer* BulletinBoardLayer::create() {
 }
 
 bool BulletinBoardLayer::init() {
-    qv::SpriteFrameCache* cache = qv::SpriteFrameCache::getInstance();
-    if (!cache->isFrameLoaded(kSheet)) cache->addSpriteFramesWithFile(kSheet);
-    loadLayout(kLayout, kRootTag);
-    panel_ = findWidget("Panel_Root");
-    if (panel_) {
-        setRootPanel(panel_);
-        panel_->setVisible(true);
-        panel_->setPosition(qv::Vec2(0, 48));
-        panel_->runAction(qv::EaseBackInOut::create(qv::MoveTo::create(0.06f, qv::Vec2(0, 0))));
-    }
+    panel_ = openPopup(kSheet, kLayout, kRootTag);
     buy1_ = findButton("btn_buy_1");
     buy2_ = findButton("btn_buy_2");
     bindWidget(buy1_);

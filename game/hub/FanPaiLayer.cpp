@@ -74,9 +74,8 @@ bool FanPaiLayer::init() {
     chou = 0;
     jiang = 0;
     currentPai = 0;
-    qv::SpriteFrameCache* cache = qv::SpriteFrameCache::getInstance();
     for (const char* sheet : {kSheet, kTvSheet, kMainSheet})
-        if (!cache->isFrameLoaded(sheet)) cache->addSpriteFramesWithFile(sheet);
+        qv::SpriteFrameCache::getInstance()->ensureSpriteFrames(sheet);
 
     // The dim sprite behind the cards keeps the hub readable but quiet.
     if (auto* dim = qv::Sprite::createWithSpriteFrameName("ui_bantouming.png")) {

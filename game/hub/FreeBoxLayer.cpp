@@ -57,16 +57,7 @@ FreeBoxLayer* FreeBoxLayer::create() {
 }
 
 bool FreeBoxLayer::init() {
-    qv::SpriteFrameCache* cache = qv::SpriteFrameCache::getInstance();
-    if (!cache->isFrameLoaded(kSheet)) cache->addSpriteFramesWithFile(kSheet);
-    loadLayout(kLayout, kRootTag);
-    panel_ = findWidget("Panel_Root");
-    if (panel_) {
-        setRootPanel(panel_);
-        panel_->setVisible(true);
-        panel_->setPosition(qv::Vec2(0, 48));
-        panel_->runAction(qv::EaseBackInOut::create(qv::MoveTo::create(0.06f, qv::Vec2(0, 0))));
-    }
+    panel_ = openPopup(kSheet, kLayout, kRootTag);
     bindButton("btn_back");
     listenForKeys();
     for (int k = 0; k < kSteps; ++k) {

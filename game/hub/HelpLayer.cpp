@@ -14,8 +14,7 @@ const char* const kVersion = "v1.0.3";
 
 // A dim sprite stretched over the 800 x 480 design screen, whatever the size of its image.
 qv::Sprite* dimSprite(const qv::Vec2& centre) {
-    qv::SpriteFrameCache* cache = qv::SpriteFrameCache::getInstance();
-    if (!cache->isFrameLoaded(kDimSheet)) cache->addSpriteFramesWithFile(kDimSheet);
+    qv::SpriteFrameCache::getInstance()->ensureSpriteFrames(kDimSheet);
     qv::Sprite* dim = qv::Sprite::createWithSpriteFrameName(kDimFrame);
     const qv::Size s = dim->getContentSize();
     dim->setScaleX(s.width > 0 ? 800 / s.width : 800);

@@ -105,9 +105,8 @@ MapLayer* MapLayer::create() {
 }
 
 bool MapLayer::init() {
-    qv::SpriteFrameCache* cache = qv::SpriteFrameCache::getInstance();
     for (const char* sheet : {kSheet, kMainSheet})
-        if (!cache->isFrameLoaded(sheet)) cache->addSpriteFramesWithFile(sheet);
+        qv::SpriteFrameCache::getInstance()->ensureSpriteFrames(sheet);
     loadLayout(kLayout, kRootTag);
     panel_ = findWidget("PanelRoot");
     if (panel_) setRootPanel(panel_);

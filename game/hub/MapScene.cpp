@@ -110,9 +110,8 @@ bool MapScene::init() {
     qv::Node* holder = parent ? parent : this;
     visible_ = qv::Director::getInstance()->getVisibleSize();
     qv::SpriteFrameCache* cache = qv::SpriteFrameCache::getInstance();
-    if (!cache->isFrameLoaded(kSheet)) cache->addSpriteFramesWithFile(kSheet);
-    if (!cache->isFrameLoaded("publish/ui/ui_zhujiemian.plist"))
-        cache->addSpriteFramesWithFile("publish/ui/ui_zhujiemian.plist");
+    cache->ensureSpriteFrames(kSheet);
+    cache->ensureSpriteFrames("publish/ui/ui_zhujiemian.plist");
 
     const qv::Vec2 centre(visible_.width / 2, visible_.height / 2);
     qv::Sprite* bg = qv::Sprite::createWithSpriteFrameName("ui_start_bg.png");

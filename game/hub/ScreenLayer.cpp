@@ -1,11 +1,13 @@
 #include "hub/ScreenLayer.h"
 
+#include "action/Actions.h"
 #include "app/MusicPlay.h"
 #include "base/Log.h"
 #include "director/Director.h"
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventListener.h"
+#include "scene/SpriteFrameCache.h"
 #include "ui/Button.h"
 #include "ui/Helper.h"
 #include "ui/SceneReader.h"
@@ -22,6 +24,18 @@ qv::ui::Widget* ScreenLayer::loadLayout(const std::string& file, int rootTag, qv
         qv::log("ScreenLayer: %s has no widget tree under tag %d", layoutFile_.c_str(), rootTag);
     if (!rootPanel_) rootPanel_ = rootWidget_;
     return rootWidget_;
+}
+
+qv::ui::Widget* ScreenLayer::openPopup(const std::string& sheet, const std::string& file, int rootTag) {
+    qv::SpriteFrameCache::getInstance()->ensureSpriteFrames(sheet);
+    loadLayout(file, rootTag);
+    qv::ui::Widget* panel = findWidget("Panel_Root");
+    if (!panel) return nullptr;
+    setRootPanel(panel);
+    panel->setVisible(true);
+    panel->setPosition(qv::Vec2(0, 48));
+    panel->runAction(qv::EaseBackInOut::create(qv::MoveTo::create(0.06f, qv::Vec2(0, 0))));
+    return panel;
 }
 
 qv::ui::Widget* ScreenLayer::findWidget(const std::string& name) {

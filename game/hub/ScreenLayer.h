@@ -74,6 +74,9 @@ protected:
     qv::ui::Widget* bindButton(const std::string& name);
     void bindWidget(qv::ui::Widget* widget);
     void setRootPanel(qv::ui::Widget* panel) { rootPanel_ = panel; }
+    // A pop-up's opening: its sheet (once), its layout, and its "Panel_Root" as the root panel,
+    // shown and dropping into place from 48 px above. Returns the panel (null when missing).
+    qv::ui::Widget* openPopup(const std::string& sheet, const std::string& file, int rootTag);
 
     // What a touch end on a bound widget does (also OK on the focused one).
     virtual void onButtonClicked(qv::ui::Widget* widget, int tag) {
