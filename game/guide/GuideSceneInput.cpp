@@ -70,6 +70,22 @@ void showEffect(qv::armature::Armature* a, const char* movement) {
     a->setVisible(true);
     a->getAnimation()->play(movement);
 }
+
+// A scripted finishing blow: every living enemy falls dead, bursts and is thrown back along the
+// road. With `shaker` (the skill's blow), that node shakes once for each of them.
+void throwAllBack(const std::vector<Enemy*>& enemies, float width, qv::Node* shaker) {
+    for (Enemy* e : enemies) {
+        if (e->dead) continue;
+        e->dead = true;
+        if (e->bodyAnimation) {
+            e->bodyAnimation->setSpeedScale(0.5f);
+            e->bodyAnimation->play("dead");
+        }
+        showEffect(e->blastArmature, "blast_small");
+        e->runAction(qv::MoveBy::create(2.5f, qv::Vec2(-width * 2 / 3, 0)));
+        if (shaker) shaker->runAction(ShakeAction::create(0.5f, 20));
+    }
+}
 }  // namespace
 
 // --- keys ----------------------------------------------------------------------------------------
@@ -396,33 +412,14 @@ void GuideScene::onHeroFrameEvent(qv::armature::Bone*, const std::string& evt, i
     } else if (strikeStage && evt == "attack-1") {
         MusicPlay::play(MUSIC_MAN_DEAD);
         MusicPlay::play(MUSIC_BOOM);
-        for (Enemy* e : enemies) {
-            if (e->dead) continue;
-            e->dead = true;
-            if (e->bodyAnimation) {
-                e->bodyAnimation->setSpeedScale(0.5f);
-                e->bodyAnimation->play("dead");
-            }
-            showEffect(e->blastArmature, "blast_small");
-            e->runAction(qv::MoveBy::create(2.5f, qv::Vec2(-W * 2 / 3, 0)));
-        }
+        throwAllBack(enemies, W, nullptr);
     } else if (evt == "skill-2-1") {
         MusicPlay::play(MUSIC_MAN_DEAD);
         auto* again = qv::Sequence::create(
             {qv::DelayTime::create(0.18f), qv::CallFunc::create([] { MusicPlay::play(MUSIC_MAN_DEAD); })});
         runAction(qv::Repeat::create(again, 3));
         MusicPlay::play(MUSIC_BOOM);
-        for (Enemy* e : enemies) {
-            if (e->dead) continue;
-            e->dead = true;
-            if (e->bodyAnimation) {
-                e->bodyAnimation->setSpeedScale(0.5f);
-                e->bodyAnimation->play("dead");
-            }
-            showEffect(e->blastArmature, "blast_small");
-            e->runAction(qv::MoveBy::create(2.5f, qv::Vec2(-W * 2 / 3, 0)));
-            runAction(ShakeAction::create(0.5f, 20));
-        }
+        throwAllBack(enemies, W, this);
     }
 }
 
