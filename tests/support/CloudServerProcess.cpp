@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "director/TaskQueue.h"
+#include "net/HttpClient.h"
+#include "progress/NetworkHelper.h"
+
 extern char** environ;
 
 namespace testsupport {
@@ -64,5 +68,21 @@ bool CloudServerProcess::start(const std::string& dbPath, std::string& error) {
 }
 
 std::string CloudServerProcess::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+nlohmann::json fetchCloudRecord(int uid) {
+    qv::HttpRequest r;
+    r.url = NetworkHelper::queryUrl(uid);
+    std::string body;
+    bool done = false;
+    qv::HttpClient::getInstance()->send(r, [&](const qv::HttpResponse& resp) {
+        done = true;
+        body = resp.body;
+    });
+    qv::HttpClient::getInstance()->drain();
+    qv::TaskQueue::runPending();
+    std::string data;
+    if (!done || !NetworkHelper::parseQueryAnswer(body, data) || data.empty()) return nullptr;
+    return nlohmann::json::parse(data, nullptr, false);
+}
 
 }  // namespace testsupport

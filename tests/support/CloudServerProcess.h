@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace testsupport {
 
 class CloudServerProcess {
@@ -20,5 +22,9 @@ private:
     int pid_ = -1;
     int port_ = 0;
 };
+
+// The account's record on the server the game's cloud address names, as JSON (null when there
+// is none or the query fails), asked through the game's own HTTP client and answer reader.
+nlohmann::json fetchCloudRecord(int uid);
 
 }  // namespace testsupport

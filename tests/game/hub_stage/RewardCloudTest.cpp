@@ -36,19 +36,7 @@ protected:
     nlohmann::json record() {
         qv::HttpClient::getInstance()->drain();
         qv::TaskQueue::runPending();
-        qv::HttpRequest r;
-        r.url = NetworkHelper::queryUrl(kUid);
-        std::string body;
-        bool done = false;
-        qv::HttpClient::getInstance()->send(r, [&](const qv::HttpResponse& resp) {
-            done = true;
-            body = resp.body;
-        });
-        qv::HttpClient::getInstance()->drain();
-        qv::TaskQueue::runPending();
-        std::string data;
-        if (!done || !NetworkHelper::parseQueryAnswer(body, data) || data.empty()) return nullptr;
-        return nlohmann::json::parse(data, nullptr, false);
+        return testsupport::fetchCloudRecord(kUid);
     }
 
     // Frames (with the network's time to answer) until the hub runs and has opened its pop-ups.
