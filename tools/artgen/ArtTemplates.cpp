@@ -168,6 +168,11 @@ std::string pArrow(Doc& d, const RGBA& c) {
     return path("M8 38 H56 V14 L94 50 L56 86 V62 H8 Z", d.vgrad(lighter(c, 0.4f), c),
                 stroke(hx(darker(c, 0.55f)), 4));
 }
+// The same arrow pointing left, for buttons whose label says so ("◀", "←").
+std::string pArrowLeft(Doc& d, const RGBA& c) {
+    return path("M92 38 H44 V14 L6 50 L44 86 V62 H92 Z", d.vgrad(lighter(c, 0.4f), c),
+                stroke(hx(darker(c, 0.55f)), 4));
+}
 std::string pSwords(Doc& d, const RGBA& c) {
     std::string blade = d.vgrad(rgb(255, 255, 255), rgb(170, 185, 205));
     std::string one = path("M46 2 L54 2 L55 62 L45 62 Z", blade, stroke(hx(kInk), 3)) +
@@ -201,6 +206,7 @@ struct PictogramRule {
 
 const std::vector<PictogramRule>& pictogramRules() {
     static const std::vector<PictogramRule> rules = {
+        {{"◀", "←"}, pArrowLeft},  // the label's direction wins over an arrow's name
         {{"xueping", "bottle", "potion", "血瓶", "药"}, pBottle},
         {{"jinbi", "gold", "coin", "金币", "金"}, pCoin},
         {{"star", "xingxing", "星"}, pStar},

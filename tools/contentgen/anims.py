@@ -461,8 +461,11 @@ def ani_guangxiao():
                                        key(30, x=50, opacity=0), key(40, x=50, opacity=0)]}
         fr.update(hide("arrow", "bar"))
         moves.append(movement(n, 40, loop=True, frames=fr))
-    for n, sx in (("ani_jiantou", 1), ("ani_jiantou_r", -1)):
-        fr = {"arrow": [key(0, display=1, x=0, scaleX=sx), key(20, x=-12 * sx, tween="sineInOut"), key(40, x=0)],
+    # The arrow picture points right: the left arrow's highlight is mirrored on every key frame
+    # (a key without the flip would tween it back), and each nudges outwards.
+    for n, sx in (("ani_jiantou", -1), ("ani_jiantou_r", 1)):
+        fr = {"arrow": [key(0, display=1, x=0, scaleX=sx), key(20, x=12 * sx, scaleX=sx, tween="sineInOut"),
+                        key(40, x=0, scaleX=sx)],
               "glow": [key(0, opacity=0)]}
         fr.update(hide("shine", "bar"))
         moves.append(movement(n, 40, loop=True, frames=fr))
