@@ -2,6 +2,7 @@
 road), one whole picture each, in CSV."""
 
 TILE = 32
+ROAD_FIRST_ROW = 7  # the road picture's top row in every map (rows counted from the top)
 # map number -> (name shown on the sky, sky, hills, tiles tint)
 SCENES = {
     1: ("城郊公路", "#5A8CD2", "#4C9A50", "#A07050"),
@@ -56,7 +57,10 @@ def maps_for(n):
     art = ART_OF.get(n, n)
     files, images = {}, []
     sky_img = "scene%d_1.png" % art
-    files["map/scene%d_1.tmx" % n] = tmx(25, 15, "sky", sky_img, 800, 480, "sky", list(range(1, 25 * 15 + 1)))
+    # The sky's rows below row 7 lie under the road picture, which is opaque to the last pixel:
+    # they are left empty, so that no frame paints half a screen only to paint over it.
+    sky_gids = [g if g <= 25 * ROAD_FIRST_ROW else 0 for g in range(1, 25 * 15 + 1)]
+    files["map/scene%d_1.tmx" % n] = tmx(25, 15, "sky", sky_img, 800, 480, "sky", sky_gids)
     remote_img = "scene%d_2.png" % art
     files["map/scene%d_2.tmx" % n] = tmx(40, 15, "hills", remote_img, 1280, 224, "hills", picture_gids(40, 15, 0, 7))
     far_img = "scene%d_3.png" % art
@@ -66,7 +70,8 @@ def maps_for(n):
     # row 7, road below; the drivable band (up to 0.46 x 480 = 221) lies on the road rows. Its
     # height places the task title near the top of the screen (0.9375 x the road map's height).
     road_img = "scene%d_4.png" % art
-    files["map/scene%d_4.tmx" % n] = tmx(40, 15, "road", road_img, 1280, 256, "road", picture_gids(40, 15, 7, 8))
+    files["map/scene%d_4.tmx" % n] = tmx(40, 15, "road", road_img, 1280, 256, "road",
+                                         picture_gids(40, 15, ROAD_FIRST_ROW, 8))
     if art == n:
         images.append({"path": "map/" + sky_img, "w": 800, "h": 480, "kind": "background", "color": sky})
         images.append({"path": "map/" + remote_img, "w": 1280, "h": 224, "kind": "skyline", "color": hills})

@@ -56,6 +56,29 @@ bool texelExact(const SDL_Vertex* v, float tw, float th) {
     return (uSame || uMirror) && (vSame || vMirror);
 }
 
+// A picture drawn one texel a pixel but between pixels (a layer scrolling at a fraction of a
+// pixel a frame) is moved onto the pixel grid: shown sharp instead of blurred, and sampled
+// nearest, which a software rasteriser does at a fraction of the cost. Only a draw whose
+// triangles all share one sub-pixel offset moves, so its pieces stay joined.
+bool snapToPixels(SDL_Vertex* v, int count, float tw, float th) {
+    if (count < 3) return false;
+    const float dx = std::round(v[0].position.x) - v[0].position.x;
+    const float dy = std::round(v[0].position.y) - v[0].position.y;
+    for (int i = 0; i + 2 < count; i += 3) {
+        SDL_Vertex moved[3] = {v[i], v[i + 1], v[i + 2]};
+        for (SDL_Vertex& m : moved) {
+            m.position.x += dx;
+            m.position.y += dy;
+        }
+        if (!texelExact(moved, tw, th)) return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        v[i].position.x = std::round(v[i].position.x + dx);
+        v[i].position.y = std::round(v[i].position.y + dy);
+    }
+    return true;
+}
+
 SDL_BlendMode toSdl(BlendMode b) {
     return b == BlendMode::Additive ? SDL_BLENDMODE_ADD
            : b == BlendMode::Opaque ? SDL_BLENDMODE_NONE
@@ -284,11 +307,13 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         out[i].tex_coord.y = v.v;
     }
     triangles_ += count / 3;
-    if (batchTexelExact_) {
+    if (batchTexelExact_ && texture) {
         // The flat-colour texel reads the same however it is sampled.
-        const float tw = texture ? (float)texture->width : 1, th = texture ? (float)texture->height : 1;
-        for (int i = 0; texture && batchTexelExact_ && i + 2 < count; i += 3)
-            batchTexelExact_ = texelExact(out + i, tw, th);
+        const float tw = (float)texture->width, th = (float)texture->height;
+        bool exact = true;
+        for (int i = 0; exact && i + 2 < count; i += 3) exact = texelExact(out + i, tw, th);
+        if (!exact) exact = snapToPixels(out, count, tw, th);
+        batchTexelExact_ = exact;
     }
     if (cut_.on) {
         cutScratch_.assign(batch_.begin() + base, batch_.end());

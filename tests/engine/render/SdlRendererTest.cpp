@@ -162,6 +162,24 @@ TEST_F(SdlRendererTest, StretchedAndOneToOneDrawsOfOneTextureEachKeepTheirSampli
     }
 }
 
+// A picture one texel a pixel but placed between pixels (a layer scrolling slower than a pixel
+// a frame) lands on the pixel grid, each texel whole, instead of smeared across two pixels.
+TEST_F(SdlRendererTest, OneToOnePictureBetweenPixelsLandsOnTheGrid) {
+    const uint8_t px[8] = {0, 255, 0, 255, 0, 0, 255, 255};  // green | blue
+    qv::TexturePtr tex = renderer->createTexture(2, 1, px, "pair");
+    ASSERT_TRUE(tex);
+    for (float shift : {0.3f, -0.3f, 0.45f}) {
+        SCOPED_TRACE("shifted by " + std::to_string(shift));
+        renderer->beginFrame(Color4B(0, 0, 0, 255));
+        draw(quad(101 + shift, 100.5f, 2, 1, 0, kWhite), tex.get(), BlendMode::Opaque);
+        finish();
+        const int left = (int)std::lround(100 + shift);
+        EXPECT_EQ(at(left, 379).g, 255) << "left texel whole";
+        EXPECT_EQ(at(left + 1, 379).b, 255) << "right texel whole";
+        EXPECT_EQ(at(left + 1, 379).g, 0) << "right texel unmixed";
+    }
+}
+
 TEST_F(SdlRendererTest, ClippingKeepsInsideOrOutsideTheStencil) {
     struct Case {
         bool inverted;
