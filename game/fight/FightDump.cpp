@@ -18,7 +18,7 @@ const char* openPanel(const FightScene& f) {
     if (pFightFailureLayer) return "FightFailureLayer";
     if (pBonusLayer) return "BonusLayer";
     if (pMsgboxLayer) return "ChangeWeaponLayer";
-    if (f.storeLayer) return "StoreLayer";
+    if (f.hud.storeLayer) return "StoreLayer";
     if (f.isBottlePanelVisible()) return "xueping";
     if (f.isTalkPanelVisible()) return "talk";
     return "";

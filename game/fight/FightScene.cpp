@@ -104,34 +104,35 @@ bool FightScene::init() {
     initMap();
     // Layout and controls.
     qv::log("load armature ok");
-    uiRoot = qv::ui::SceneReader::getInstance()->createNodeWithSceneFile("publish/ZhandoujiemianScene.json");
+    hud.uiRoot =
+        qv::ui::SceneReader::getInstance()->createNodeWithSceneFile("publish/ZhandoujiemianScene.json");
     // Kept for the destructor: the controls layer holding it may go first with the scene.
-    uiRoot->retain();
-    uiWidgetRoot = qv::ui::SceneReader::getRootWidget(uiRoot, 10005);
-    controlLayer = ControlLayer::create(joystick);
+    hud.uiRoot->retain();
+    hud.uiWidgetRoot = qv::ui::SceneReader::getRootWidget(hud.uiRoot, 10005);
+    hud.controlLayer = ControlLayer::create(joystick);
     // Kept for the destructor, which cuts the layer's tie to this fight's stick.
-    controlLayer->retain();
-    controlLayer->onSteerStart = &FightScene::playMusicMotoRun;
-    if (parentScene) parentScene->addChild(controlLayer, 2);
-    attackButton = BaseButton::create(
+    hud.controlLayer->retain();
+    hud.controlLayer->onSteerStart = &FightScene::playMusicMotoRun;
+    if (parentScene) parentScene->addChild(hud.controlLayer, 2);
+    hud.attackButton = BaseButton::create(
         "ui_zhandou_gongjijian.png", "ui_zhandou_gongjijian.png", [this] { onAttackDown(); },
         [this] { onAttackUp(); });
-    if (attackButton) {
-        attackButton->setPosition(735, 65);
-        attackButton->setScale(1.0f);
-        attackButton->setVisible(false);
-        controlLayer->addChild(attackButton);
+    if (hud.attackButton) {
+        hud.attackButton->setPosition(735, 65);
+        hud.attackButton->setScale(1.0f);
+        hud.attackButton->setVisible(false);
+        hud.controlLayer->addChild(hud.attackButton);
     }
-    controlLayer->addChild(uiRoot);
+    hud.controlLayer->addChild(hud.uiRoot);
     // Rider state in the corner.
-    initHeadState(uiWidgetRoot);
+    initHeadState(hud.uiWidgetRoot);
     // Task title.
     const TaskRecord& task = currentTask();
-    taskTitle = qv::Label::createWithSystemFont(task.INTRO, "Arial", 22);
+    hud.taskTitle = qv::Label::createWithSystemFont(task.INTRO, "Arial", 22);
     const float roadH = roadMapA ? roadMapA->getContentSize().height : H;
-    taskTitle->setPosition(0.6f * W, 0.9375f * roadH);
-    taskTitle->setColor(qv::Color3B(255, 255, 255));
-    uiRoot->addChild(taskTitle, 10000);
+    hud.taskTitle->setPosition(0.6f * W, 0.9375f * roadH);
+    hud.taskTitle->setColor(qv::Color3B(255, 255, 255));
+    hud.uiRoot->addChild(hud.taskTitle, 10000);
     // First wave.
     const std::string firstWave = task.waveTexts.empty() ? std::string() : task.waveTexts[0];
     qv::log("enemy wave: %s, %d", firstWave.c_str(), (int)firstWave.size());
@@ -142,7 +143,7 @@ bool FightScene::init() {
     initBossWarning();
     initEnemy();
     // Joystick and the opening talk.
-    initJoyStick(uiRoot);
+    initJoyStick(hud.uiRoot);
     intoTalk();
     // Hurt overlay.
     hurtOverlay = qv::armature::Armature::create("ui_shoushang");
@@ -152,7 +153,7 @@ bool FightScene::init() {
     hurtOverlay->setVisible(false);
     addChild(hurtOverlay, 10000);
     inUI = false;
-    storeLayer = nullptr;
+    hud.storeLayer = nullptr;
     frameCount = 0;
     comboDuration = 180;
     pBonusLayer = nullptr;
@@ -168,7 +169,7 @@ bool FightScene::init() {
     guankaDaGuan = 0;
     bonusResult = 1;
     initSkillUI();
-    for (auto*& d : debugDraw) {
+    for (auto*& d : hud.debugDraw) {
         d = qv::DrawNode::create();
         addChild(d, 1999);
     }
@@ -247,7 +248,7 @@ void FightScene::initHero() {
     h->autorelease();
     hero = h;
     h->followJoystick(joystick);
-    if (controlLayer) controlLayer->setRider(h);
+    if (hud.controlLayer) hud.controlLayer->setRider(h);
     auto movement = [this](qv::armature::Armature* a, qv::armature::MovementEventType t,
                            const std::string& id) { onHeroAnimationEvent(a, t, id); };
     if (h->riderAnimation) {
@@ -296,16 +297,16 @@ void FightScene::releaseLists() {
 
 FightScene::~FightScene() {
     qv::log("~FightScene()");
-    if (controlLayer) {
-        controlLayer->detach();
-        controlLayer->release();
-        controlLayer = nullptr;
+    if (hud.controlLayer) {
+        hud.controlLayer->detach();
+        hud.controlLayer->release();
+        hud.controlLayer = nullptr;
     }
     if (hero && hero->getParent() == this) removeChild(hero);
-    if (uiRoot) {
-        if (uiRoot->getParent()) uiRoot->removeFromParent();
-        uiRoot->release();
-        uiRoot = nullptr;
+    if (hud.uiRoot) {
+        if (hud.uiRoot->getParent()) hud.uiRoot->removeFromParent();
+        hud.uiRoot->release();
+        hud.uiRoot = nullptr;
     }
     releaseLists();
     removeSkillScreen();
@@ -379,16 +380,16 @@ void FightScene::countDownCombo() {
     if (comboTimer < 0) return;
     comboTimer -= 1;
     if (comboTimer != 0) return;
-    if (comboImage) comboImage->setVisible(false);
-    if (comboLabel) comboLabel->setVisible(false);
+    if (hud.comboImage) hud.comboImage->setVisible(false);
+    if (hud.comboLabel) hud.comboLabel->setVisible(false);
     if (hero) hero->comboCount = 0;
 }
 
 bool FightScene::checkPanels() {
     // A closed store panel goes.
-    if (storeLayer && !storeLayer->isVisible()) {
-        storeLayer->removeFromParent();
-        storeLayer = nullptr;
+    if (hud.storeLayer && !hud.storeLayer->isVisible()) {
+        hud.storeLayer->removeFromParent();
+        hud.storeLayer = nullptr;
         inUI = false;
         refreshHeadLabels();
     }
@@ -586,7 +587,7 @@ void FightScene::autoBaseAttach(float dt) {
     }
     if (autoGunTimer >= 8.0f - 1e-4f) {
         autoGunTimer = 0;
-        onButtonTouch(gunButton, qv::ui::TouchEventType::BEGAN);
+        onButtonTouch(hud.gunButton, qv::ui::TouchEventType::BEGAN);
     }
 }
 
@@ -631,26 +632,28 @@ void FightScene::gameResume(qv::Node*) {
 }
 
 void FightScene::touchLock() {
-    if (controlLayer) controlLayer->setTouchEnabled(false);
-    if (attackButton) attackButton->setTouchEnabled(false);
-    for (qv::ui::Widget* w : {skill1Button, skill2Button, skill3Button, gunButton, weaponButton, storeButton})
+    if (hud.controlLayer) hud.controlLayer->setTouchEnabled(false);
+    if (hud.attackButton) hud.attackButton->setTouchEnabled(false);
+    for (qv::ui::Widget* w : {hud.skill1Button, hud.skill2Button, hud.skill3Button, hud.gunButton,
+                              hud.weaponButton, hud.storeButton})
         if (w) w->setTouchEnabled(false);
     // The knob goes back to the base, and with it the steering direction.
     joystickKnobPos = joystickCentre;
-    if (joystickKnob && joystickBase) joystickKnob->setPosition(joystickBase->getPosition());
+    if (hud.joystickKnob && hud.joystickBase) hud.joystickKnob->setPosition(hud.joystickBase->getPosition());
     if (hero) hero->setDirection(qv::Vec2());
 }
 
 void FightScene::touchUnLock() {
-    if (controlLayer) controlLayer->setTouchEnabled(true);
-    if (attackButton) attackButton->setTouchEnabled(true);
-    qv::ui::Widget* cooling[4] = {skill1Button, skill2Button, skill3Button, gunButton};
+    if (hud.controlLayer) hud.controlLayer->setTouchEnabled(true);
+    if (hud.attackButton) hud.attackButton->setTouchEnabled(true);
+    qv::ui::Widget* cooling[4] = {hud.skill1Button, hud.skill2Button, hud.skill3Button, hud.gunButton};
     for (int i = 0; i < 4; ++i) {
         if (!cooling[i]) continue;
-        if (!coolDownOverlays[i] || !coolDownOverlays[i]->isVisible()) cooling[i]->setTouchEnabled(true);
+        if (!hud.coolDownOverlays[i] || !hud.coolDownOverlays[i]->isVisible())
+            cooling[i]->setTouchEnabled(true);
     }
-    if (weaponButton) weaponButton->setTouchEnabled(true);
-    if (storeButton) storeButton->setTouchEnabled(true);
+    if (hud.weaponButton) hud.weaponButton->setTouchEnabled(true);
+    if (hud.storeButton) hud.storeButton->setTouchEnabled(true);
 }
 
 void FightScene::checkMessageLayer() {
@@ -678,50 +681,52 @@ void FightScene::checkMessageLayer() {
 void FightScene::onKeyPressed(int keyCode, qv::Event*) {
     if (!isCurrent()) return;
     if (isBottlePanelVisible()) {
-        bottleKeysDown.push_back(keyCode);
+        hud.bottleKeysDown.push_back(keyCode);
         return;
     }
     if (isTalkPanelVisible()) return;
     if (pMsgboxLayer && pMsgboxLayer->isVisible()) return;
     if (pFightFailureLayer && pFightFailureLayer->isVisible()) return;
-    if (KeyCodeHelper::isDirectionKeyCode(keyCode) && controlLayer) controlLayer->pressedKeyCode(keyCode);
+    if (KeyCodeHelper::isDirectionKeyCode(keyCode) && hud.controlLayer)
+        hud.controlLayer->pressedKeyCode(keyCode);
 }
 
 void FightScene::onKeyReleased(int keyCode, qv::Event*) {
     if (!isCurrent()) return;
     // The talk panel takes OK.
     if (isTalkPanelVisible()) {
-        if (KeyCodeHelper::isOkKeyCode(keyCode)) onTalkPanelTouch(talkPanel, qv::ui::TouchEventType::BEGAN);
+        if (KeyCodeHelper::isOkKeyCode(keyCode))
+            onTalkPanelTouch(hud.talkPanel, qv::ui::TouchEventType::BEGAN);
         return;
     }
     // The bottle panel takes left, right and OK.
     if (isBottlePanelVisible()) {
-        const auto down = std::find(bottleKeysDown.begin(), bottleKeysDown.end(), keyCode);
-        if (down == bottleKeysDown.end()) {
+        const auto down = std::find(hud.bottleKeysDown.begin(), hud.bottleKeysDown.end(), keyCode);
+        if (down == hud.bottleKeysDown.end()) {
             // Pressed before the panel opened: it only lets go of the steering.
-            if (KeyCodeHelper::isDirectionKeyCode(keyCode) && controlLayer)
-                controlLayer->releaseKeyCode(keyCode);
+            if (KeyCodeHelper::isDirectionKeyCode(keyCode) && hud.controlLayer)
+                hud.controlLayer->releaseKeyCode(keyCode);
             return;
         }
-        bottleKeysDown.erase(down);
-        if (bottleFocused == bottleUseButton && KeyCodeHelper::isRightKeyCode(keyCode)) {
-            requestXuepingPannelFocus(bottleCancelButton);
-        } else if (bottleFocused == bottleCancelButton && KeyCodeHelper::isLeftKeyCode(keyCode)) {
-            requestXuepingPannelFocus(bottleUseButton);
-        } else if (KeyCodeHelper::isOkKeyCode(keyCode) && bottleFocused) {
-            onButtonTouch(bottleFocused, qv::ui::TouchEventType::BEGAN);
+        hud.bottleKeysDown.erase(down);
+        if (hud.bottleFocused == hud.bottleUseButton && KeyCodeHelper::isRightKeyCode(keyCode)) {
+            requestXuepingPannelFocus(hud.bottleCancelButton);
+        } else if (hud.bottleFocused == hud.bottleCancelButton && KeyCodeHelper::isLeftKeyCode(keyCode)) {
+            requestXuepingPannelFocus(hud.bottleUseButton);
+        } else if (KeyCodeHelper::isOkKeyCode(keyCode) && hud.bottleFocused) {
+            onButtonTouch(hud.bottleFocused, qv::ui::TouchEventType::BEGAN);
         }
         return;
     }
     // Steering.
     if (KeyCodeHelper::isDirectionKeyCode(keyCode)) {
-        if (controlLayer) controlLayer->releaseKeyCode(keyCode);
+        if (hud.controlLayer) hud.controlLayer->releaseKeyCode(keyCode);
         return;
     }
     // OK casts the second skill.
     if (KeyCodeHelper::isOkKeyCode(keyCode)) {
-        if (skill2Button && skill2Button->isTouchEnabled())
-            onButtonTouch(skill2Button, qv::ui::TouchEventType::BEGAN);
+        if (hud.skill2Button && hud.skill2Button->isTouchEnabled())
+            onButtonTouch(hud.skill2Button, qv::ui::TouchEventType::BEGAN);
         return;
     }
     // Back opens the pause panel.

@@ -3,7 +3,8 @@
 // fixed per-frame loop, resolves hits and collisions, pauses for panels and hands over to the hub
 // or to another fight. Its methods are split by concern over FightScene.cpp (core),
 // FightSceneHits.cpp (hits, gunfire, collisions), FightSceneWaves.cpp (waves, outcome) and
-// FightSceneHud.cpp (head-up display, skills, bottle and talk panels).
+// FightSceneHud.cpp (head-up display, skills, bottle and talk panels). The display's widgets and
+// panel states are one plain struct (FightHud), reachable under their usual names.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "base/Types.h"
 #include "config/ConfigData.h"
 #include "fight/FightGlobals.h"
+#include "fight/FightHud.h"
 #include "fight/FightTypes.h"
 #include "fight/HeadState.h"
 #include "fight/Joystick.h"
@@ -21,7 +23,6 @@
 #include "ui/UITypes.h"
 
 namespace qv {
-class DrawNode;
 class Event;
 class Label;
 class ProgressTimer;
@@ -241,14 +242,7 @@ public:
     // its last frame while the globals already belong to the next one).
     bool isCurrent() const { return !leaving && pFightScene == this; }
 
-    // --- UI ---------------------------------------------------------------------------------
-    qv::Node* uiRoot = nullptr;
-    qv::ui::Widget* uiWidgetRoot = nullptr;  // root widget of the layout's GUIComponent
-    ControlLayer* controlLayer = nullptr;
-    BaseButton* attackButton = nullptr;
-    qv::ui::Widget* joystickPanel = nullptr;
-    qv::ui::Widget* joystickKnob = nullptr;
-    qv::ui::Widget* joystickBase = nullptr;
+    // --- head-up display -----------------------------------------------------------------------
     // The steering stick: the controls layer moves it, the rider follows it. Its state under the
     // names the fight's callers use.
     Joystick joystick;
@@ -256,43 +250,39 @@ public:
     qv::Vec2& joystickCentre = joystick.centre;
     qv::Vec2& joystickKnobPos = joystick.knob;
     bool& joystickHeld = joystick.held;
-    qv::ui::Widget* skill1Button = nullptr;
-    qv::ui::Widget* skill2Button = nullptr;
-    qv::ui::Widget* skill3Button = nullptr;
-    qv::ui::Widget* gunButton = nullptr;
-    qv::ui::Widget* weaponButton = nullptr;
-    qv::ui::Widget* weapon2Button = nullptr;
-    qv::ui::Widget* weapon3Button = nullptr;
-    qv::ui::Widget* storeButton = nullptr;
-    qv::ui::Widget* meleeButton = nullptr;
-    qv::ProgressTimer* coolDownOverlays[4] = {nullptr, nullptr, nullptr, nullptr};
-    qv::Node* storeLayer = nullptr;  // the open store panel, or null
-
-    // Combo, critical mark, bottle panel.
-    qv::ui::Widget* comboImage = nullptr;
-    qv::ui::Widget* critImage = nullptr;
-    qv::ui::TextBMFont* comboLabel = nullptr;
-    qv::ui::Widget* bottlePanel = nullptr;
-    qv::ui::Widget* bottleFocusFrame = nullptr;
-    qv::ui::Widget* bottleUseButton = nullptr;
-    qv::ui::Widget* bottleCancelButton = nullptr;
-    qv::ui::TextBMFont* bottlePanelCount = nullptr;
-    qv::ui::Widget* bottleFocused = nullptr;
-    // Keys pressed while the bottle panel shows: only their releases answer it. A direction held
-    // to steer when the panel opened must not move its focus to "cancel" as it is let go.
-    std::vector<int> bottleKeysDown;
-
-    // Talk panel.
-    qv::ui::Widget* talkPanel = nullptr;
-    qv::ui::Widget* talkBg = nullptr;
-    qv::Label* talkLabel = nullptr;
-    qv::Node* talkLabelParent = nullptr;
-    int talkLine = 0;
-    int typedChars = 0;
-    bool typing = false;
-
-    qv::Label* taskTitle = nullptr;
-    qv::DrawNode* debugDraw[2] = {nullptr, nullptr};
+    // Widgets and panel states of the display (FightSceneHud.cpp builds and updates them).
+    FightHud hud;
+    // The display's parts the fight's callers and tests name, reachable on the scene.
+    qv::Node*& uiRoot = hud.uiRoot;
+    ControlLayer*& controlLayer = hud.controlLayer;
+    BaseButton*& attackButton = hud.attackButton;
+    qv::ui::Widget*& joystickPanel = hud.joystickPanel;
+    qv::ui::Widget*& joystickKnob = hud.joystickKnob;
+    qv::ui::Widget*& joystickBase = hud.joystickBase;
+    qv::ui::Widget*& skill1Button = hud.skill1Button;
+    qv::ui::Widget*& skill2Button = hud.skill2Button;
+    qv::ui::Widget*& skill3Button = hud.skill3Button;
+    qv::ui::Widget*& gunButton = hud.gunButton;
+    qv::ui::Widget*& weaponButton = hud.weaponButton;
+    qv::ui::Widget*& weapon2Button = hud.weapon2Button;
+    qv::ui::Widget*& weapon3Button = hud.weapon3Button;
+    qv::ui::Widget*& storeButton = hud.storeButton;
+    qv::ui::Widget*& meleeButton = hud.meleeButton;
+    qv::ProgressTimer* (&coolDownOverlays)[4] = hud.coolDownOverlays;
+    qv::Node*& storeLayer = hud.storeLayer;
+    qv::ui::Widget*& comboImage = hud.comboImage;
+    qv::ui::Widget*& critImage = hud.critImage;
+    qv::ui::TextBMFont*& comboLabel = hud.comboLabel;
+    qv::ui::Widget*& bottlePanel = hud.bottlePanel;
+    qv::ui::Widget*& bottleFocusFrame = hud.bottleFocusFrame;
+    qv::ui::Widget*& bottleUseButton = hud.bottleUseButton;
+    qv::ui::Widget*& bottleCancelButton = hud.bottleCancelButton;
+    qv::ui::TextBMFont*& bottlePanelCount = hud.bottlePanelCount;
+    qv::ui::Widget*& talkPanel = hud.talkPanel;
+    qv::Label*& talkLabel = hud.talkLabel;
+    int& talkLine = hud.talkLine;
+    int& typedChars = hud.typedChars;
+    bool& typing = hud.typing;
 
 private:
     // The steps of one frame, in the order update() takes them.
@@ -306,5 +296,4 @@ private:
     void triggerWave();    // the next wave once the last one is gone
     void updateOutcome();  // the fight's time, or the victory panel when won
     void releaseLists();
-    bool hudBroken_ = false;
 };

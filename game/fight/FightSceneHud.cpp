@@ -53,20 +53,20 @@ void setImage(qv::ui::Widget* w, const std::string& frame) {
 // --- controls and marks --------------------------------------------------------------------------
 
 void FightScene::initJoyStick(qv::Node*) {
-    qv::ui::Widget* root = uiWidgetRoot;
+    qv::ui::Widget* root = hud.uiWidgetRoot;
     auto handler = [this](qv::Ref* sender, qv::ui::TouchEventType type) { onButtonTouch(sender, type); };
-    joystickPanel = find(root, "Panel_JoyStick");
-    meleeButton = find(root, "Button_Attack");
-    if (meleeButton) {
-        meleeButton->addTouchEventListener(handler);
-        meleeButton->setVisible(false);
-        meleeButton->setTouchEnabled(false);
+    hud.joystickPanel = find(root, "Panel_JoyStick");
+    hud.meleeButton = find(root, "Button_Attack");
+    if (hud.meleeButton) {
+        hud.meleeButton->addTouchEventListener(handler);
+        hud.meleeButton->setVisible(false);
+        hud.meleeButton->setTouchEnabled(false);
     }
-    weaponButton = find(root, "Button_Weapon");
-    if (weaponButton) {
-        weaponButton->addTouchEventListener(handler);
-        setButtonImage(weaponButton, "ui_zhandou_dao1.png");
-        weaponButton->setVisible(false);
+    hud.weaponButton = find(root, "Button_Weapon");
+    if (hud.weaponButton) {
+        hud.weaponButton->addTouchEventListener(handler);
+        setButtonImage(hud.weaponButton, "ui_zhandou_dao1.png");
+        hud.weaponButton->setVisible(false);
     }
     struct Skill {
         qv::ui::Widget** field;
@@ -74,10 +74,11 @@ void FightScene::initJoyStick(qv::Node*) {
         const char* image;
         bool shown;
     };
-    const Skill skills[] = {{&skill1Button, "Button_BigAttack1", "ui_zhandou_bianfubiao.png", false},
-                            {&skill2Button, "Button_BigAttack2", "ui_zhandou_diancibo.png", true},
-                            {&skill3Button, "Button_BigAttack3", "ui_zhandou_bianfuzhinu.png", false},
-                            {&gunButton, "Button_Jiqianggongji", "ui_zhandou_jiqianggongjijian.png", true}};
+    const Skill skills[] = {
+        {&hud.skill1Button, "Button_BigAttack1", "ui_zhandou_bianfubiao.png", false},
+        {&hud.skill2Button, "Button_BigAttack2", "ui_zhandou_diancibo.png", true},
+        {&hud.skill3Button, "Button_BigAttack3", "ui_zhandou_bianfuzhinu.png", false},
+        {&hud.gunButton, "Button_Jiqianggongji", "ui_zhandou_jiqianggongjijian.png", true}};
     for (const Skill& s : skills) {
         *s.field = find(root, s.name);
         if (!*s.field) continue;
@@ -85,73 +86,74 @@ void FightScene::initJoyStick(qv::Node*) {
         setButtonImage(*s.field, s.image);
         (*s.field)->setVisible(s.shown);
     }
-    joystickKnob = find(root, "Image_JoyStick");
-    joystickBase = find(root, "Image_JoyStickBG");
-    setImage(joystickKnob, "ui_zhandou_yaogan2.png");
-    setImage(joystickBase, "ui_zhandou_yaogan1.png");
-    weapon2Button = find(root, "Button_W2");
-    weapon3Button = find(root, "Button_W3");
-    for (qv::ui::Widget* w : {weapon2Button, weapon3Button}) {
+    hud.joystickKnob = find(root, "Image_JoyStick");
+    hud.joystickBase = find(root, "Image_JoyStickBG");
+    setImage(hud.joystickKnob, "ui_zhandou_yaogan2.png");
+    setImage(hud.joystickBase, "ui_zhandou_yaogan1.png");
+    hud.weapon2Button = find(root, "Button_W2");
+    hud.weapon3Button = find(root, "Button_W3");
+    for (qv::ui::Widget* w : {hud.weapon2Button, hud.weapon3Button}) {
         if (!w) continue;
         w->addTouchEventListener(handler);
         w->setVisible(false);
         w->setTouchEnabled(false);
     }
-    storeButton = find(root, "Button_ShangCheng");
-    if (storeButton) {
-        storeButton->addTouchEventListener(handler);
-        setButtonImage(storeButton, "ui_zhandou_shop.png");
-        storeButton->setVisible(false);
+    hud.storeButton = find(root, "Button_ShangCheng");
+    if (hud.storeButton) {
+        hud.storeButton->addTouchEventListener(handler);
+        setButtonImage(hud.storeButton, "ui_zhandou_shop.png");
+        hud.storeButton->setVisible(false);
     }
-    comboImage = find(root, "Image_Lian");
-    critImage = find(root, "Image_Bao");
-    comboLabel = dynamic_cast<qv::ui::TextBMFont*>(find(root, "BitmapLabel_Lian"));
-    setImage(comboImage, "ui_hit.png");
-    setImage(critImage, "ui_baoji.png");
-    for (qv::Node* n : {(qv::Node*)comboImage, (qv::Node*)critImage, (qv::Node*)comboLabel})
+    hud.comboImage = find(root, "Image_Lian");
+    hud.critImage = find(root, "Image_Bao");
+    hud.comboLabel = dynamic_cast<qv::ui::TextBMFont*>(find(root, "BitmapLabel_Lian"));
+    setImage(hud.comboImage, "ui_hit.png");
+    setImage(hud.critImage, "ui_baoji.png");
+    for (qv::Node* n : {(qv::Node*)hud.comboImage, (qv::Node*)hud.critImage, (qv::Node*)hud.comboLabel})
         if (n) n->setVisible(false);
-    bottlePanel = find(root, "Panel_xueping");
-    if (bottlePanel) {
-        bottlePanel->setTouchEnabled(false);
-        bottlePanel->setVisible(false);
+    hud.bottlePanel = find(root, "Panel_xueping");
+    if (hud.bottlePanel) {
+        hud.bottlePanel->setTouchEnabled(false);
+        hud.bottlePanel->setVisible(false);
     }
-    bottleFocusFrame = find(root, "img_xueping_focus");
-    bottleUseButton = find(root, "btn_zhandou_shiyong");
-    bottleCancelButton = find(root, "btn_xueping_cancel");
-    for (qv::ui::Widget* w : {bottleUseButton, bottleCancelButton}) {
+    hud.bottleFocusFrame = find(root, "img_xueping_focus");
+    hud.bottleUseButton = find(root, "btn_zhandou_shiyong");
+    hud.bottleCancelButton = find(root, "btn_xueping_cancel");
+    for (qv::ui::Widget* w : {hud.bottleUseButton, hud.bottleCancelButton}) {
         if (!w) continue;
         w->addTouchEventListener(handler);
         w->setTouchEnabled(false);
     }
-    bottlePanelCount = dynamic_cast<qv::ui::TextBMFont*>(find(root, "BpLabel_xuepingshu"));
-    if (bottlePanelCount) bottlePanelCount->setString(IntToStr(heroXueping));
+    hud.bottlePanelCount = dynamic_cast<qv::ui::TextBMFont*>(find(root, "BpLabel_xuepingshu"));
+    if (hud.bottlePanelCount) hud.bottlePanelCount->setString(IntToStr(heroXueping));
     // Joystick geometry from the base image; the knob image follows the stick.
-    joystick.knobImage = joystickKnob;
-    joystick.space = joystickBase ? joystickBase->getParent() : nullptr;
-    if (joystickBase) {
-        joystick.setGeometry(joystickBase->getPosition(), joystickBase->getContentSize().width * 0.5f);
+    joystick.knobImage = hud.joystickKnob;
+    joystick.space = hud.joystickBase ? hud.joystickBase->getParent() : nullptr;
+    if (hud.joystickBase) {
+        joystick.setGeometry(hud.joystickBase->getPosition(),
+                             hud.joystickBase->getContentSize().width * 0.5f);
     } else {
         joystick.recentre();
     }
     // Cool-down sweeps over skill 1, 2, 3 and the gun.
-    for (auto*& overlay : coolDownOverlays) {
+    for (auto*& overlay : hud.coolDownOverlays) {
         overlay = qv::ProgressTimer::create(qv::Sprite::createWithSpriteFrameName("ui_zhandou_cd.png"));
         overlay->setType(qv::ProgressTimer::Type::RADIAL);
         overlay->setVisible(false);
         if (root) {
             root->addChild(overlay);
         } else {
-            uiRoot->addChild(overlay);
+            hud.uiRoot->addChild(overlay);
         }
     }
     updateWeaponIcon();
 }
 
 void FightScene::showCombo(int count) {
-    if (comboImage) comboImage->setVisible(true);
-    if (comboLabel) {
-        comboLabel->setVisible(true);
-        comboLabel->setString(IntToStr(count));
+    if (hud.comboImage) hud.comboImage->setVisible(true);
+    if (hud.comboLabel) {
+        hud.comboLabel->setVisible(true);
+        hud.comboLabel->setString(IntToStr(count));
     }
     comboTimer = comboDuration;
 }
@@ -168,8 +170,8 @@ void FightScene::initSkillUI() {
         [this](qv::armature::Armature* a, qv::armature::MovementEventType t, const std::string& id) {
             onSkillUIAnimationEvent(a, t, id);
         });
-    if (controlLayer) {
-        controlLayer->addChild(skillCaster, 9999);
+    if (hud.controlLayer) {
+        hud.controlLayer->addChild(skillCaster, 9999);
     } else {
         addChild(skillCaster, 9999);
     }
@@ -221,16 +223,16 @@ void FightScene::onSkillUIAnimationEvent(qv::armature::Armature*, qv::armature::
     if (id == "fdz_bianfubiao") {
         gameResume();
         hero->playSkill1();
-        skillCoolHandler(skill1Button);
+        skillCoolHandler(hud.skill1Button);
     } else if (id == "fdz_kuangbao") {
         gameResume();
         hero->playSkill2();
-        skillCoolHandler(skill2Button);
+        skillCoolHandler(hud.skill2Button);
     } else if (id == "fdz_leitingzhinu") {
         gameResume();
         hero->playSkill3();
         playSkillScreen();
-        skillCoolHandler(skill3Button);
+        skillCoolHandler(hud.skill3Button);
     }
 }
 
@@ -273,7 +275,7 @@ void FightScene::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) {
         case 17:
             if (motoType != 1 && motoType != 2) return;
             hero->setGunState(GUN_FIRE);
-            skillCoolHandler(gunButton);
+            skillCoolHandler(hud.gunButton);
             break;
         case 60:
             bottleUse();
@@ -297,19 +299,19 @@ void FightScene::skillCoolHandler(qv::ui::Widget* b) {
     switch (b->getTag()) {
         case 14:
             seconds = (float)SkillData[0].CD;
-            overlay = coolDownOverlays[0];
+            overlay = hud.coolDownOverlays[0];
             break;
         case 15:
             seconds = (float)SkillData[1].CD;
-            overlay = coolDownOverlays[1];
+            overlay = hud.coolDownOverlays[1];
             break;
         case 13:
             seconds = (float)SkillData[2].CD;
-            overlay = coolDownOverlays[2];
+            overlay = hud.coolDownOverlays[2];
             break;
         case 17:
             seconds = 8;
-            overlay = coolDownOverlays[3];
+            overlay = hud.coolDownOverlays[3];
             break;
         default:
             return;
@@ -346,7 +348,7 @@ void FightScene::btnBigAttackAllowClick(qv::Node* overlay, qv::ui::Widget* b) {
             b->setTouchEnabled(true);
             break;
         case 14:
-            if (!skill1Button || !skill1Button->isVisible()) return;
+            if (!hud.skill1Button || !hud.skill1Button->isVisible()) return;
             if (overlay) overlay->setVisible(false);
             b->setTouchEnabled(true);
             break;
@@ -368,9 +370,9 @@ void FightScene::updateWeaponIcon() {
         {"ui_zhandou_dao2.png", "ui_zhandou_dao1.png", "ui_zhandou_dao3.png"},
         {"ui_zhandou_dao3.png", "ui_zhandou_dao2.png", "ui_zhandou_dao1.png"}};
     const int w = weapon >= 0 && weapon <= 2 ? weapon : 0;
-    setButtonImage(weaponButton, images[w][0]);
-    setButtonImage(weapon2Button, images[w][1]);
-    setButtonImage(weapon3Button, images[w][2]);
+    setButtonImage(hud.weaponButton, images[w][0]);
+    setButtonImage(hud.weapon2Button, images[w][1]);
+    setButtonImage(hud.weapon3Button, images[w][2]);
 }
 
 void FightScene::changeWeapon(int w) {
@@ -380,7 +382,7 @@ void FightScene::changeWeapon(int w) {
     }
     weapon = (w == 1 || w == 2) ? w : 0;
     updateWeaponIcon();
-    for (qv::ui::Widget* b : {weapon2Button, weapon3Button}) {
+    for (qv::ui::Widget* b : {hud.weapon2Button, hud.weapon3Button}) {
         if (!b) continue;
         b->setVisible(false);
         b->setTouchEnabled(false);
@@ -391,28 +393,28 @@ void FightScene::changeWeapon(int w) {
 
 // --- blood-bottle panel --------------------------------------------------------------------------
 
-bool FightScene::isBottlePanelVisible() const { return bottlePanel && bottlePanel->isVisible(); }
+bool FightScene::isBottlePanelVisible() const { return hud.bottlePanel && hud.bottlePanel->isVisible(); }
 
 void FightScene::openBottlePanel() {
     inUI = true;
-    if (bottlePanel) {
-        bottlePanel->setTouchEnabled(true);
-        bottlePanel->setVisible(true);
+    if (hud.bottlePanel) {
+        hud.bottlePanel->setTouchEnabled(true);
+        hud.bottlePanel->setVisible(true);
     }
-    if (bottleUseButton) bottleUseButton->setTouchEnabled(true);
-    requestXuepingPannelFocus(bottleUseButton);
-    if (bottlePanelCount) bottlePanelCount->setString(IntToStr(heroXueping));
-    bottleKeysDown.clear();
+    if (hud.bottleUseButton) hud.bottleUseButton->setTouchEnabled(true);
+    requestXuepingPannelFocus(hud.bottleUseButton);
+    if (hud.bottlePanelCount) hud.bottlePanelCount->setString(IntToStr(heroXueping));
+    hud.bottleKeysDown.clear();
     // Without the panel in the layout the player could never answer: take the bottle at once.
-    if (!bottlePanel) {
+    if (!hud.bottlePanel) {
         qv::log("FightScene: no blood-bottle panel, the bottle is drunk at once");
         bottleUse();
     }
 }
 
 void FightScene::requestXuepingPannelFocus(qv::ui::Widget* b) {
-    bottleFocused = b;
-    if (b && bottleFocusFrame) bottleFocusFrame->setPosition(b->getPosition());
+    hud.bottleFocused = b;
+    if (b && hud.bottleFocusFrame) hud.bottleFocusFrame->setPosition(b->getPosition());
 }
 
 void FightScene::bottleUse() {
@@ -430,11 +432,11 @@ void FightScene::bottleUse() {
         hurtOverlay->getAnimation()->playWithIndex(0);
     }
     inUI = false;
-    if (bottlePanel) {
-        bottlePanel->setVisible(false);
-        bottlePanel->setTouchEnabled(false);
+    if (hud.bottlePanel) {
+        hud.bottlePanel->setVisible(false);
+        hud.bottlePanel->setTouchEnabled(false);
     }
-    if (bottleUseButton) bottleUseButton->setTouchEnabled(false);
+    if (hud.bottleUseButton) hud.bottleUseButton->setTouchEnabled(false);
     requestXuepingPannelFocus(nullptr);
     hero->chiXuePing();
     JavaCall::uploadDataPointTwo(20, currentLevel + flashScene * 6);
@@ -447,18 +449,18 @@ void FightScene::bottleCancel() {
     setHealthPercent(0);
     hero->dead = true;
     inUI = false;
-    if (bottlePanel) {
-        bottlePanel->setVisible(false);
-        bottlePanel->setTouchEnabled(false);
+    if (hud.bottlePanel) {
+        hud.bottlePanel->setVisible(false);
+        hud.bottlePanel->setTouchEnabled(false);
     }
-    if (bottleUseButton) bottleUseButton->setTouchEnabled(false);
+    if (hud.bottleUseButton) hud.bottleUseButton->setTouchEnabled(false);
     requestXuepingPannelFocus(nullptr);
     openFailureLayer();
 }
 
 // --- talk ----------------------------------------------------------------------------------------
 
-bool FightScene::isTalkPanelVisible() const { return talking && talkPanel && talkPanel->isVisible(); }
+bool FightScene::isTalkPanelVisible() const { return talking && hud.talkPanel && hud.talkPanel->isVisible(); }
 
 void FightScene::intoTalk() {
     const TalkRecord& t = currentTalk();
@@ -466,7 +468,7 @@ void FightScene::intoTalk() {
         talking = false;
         return;
     }
-    qv::ui::Widget* panel = find(uiWidgetRoot, "Panel_Talk");
+    qv::ui::Widget* panel = find(hud.uiWidgetRoot, "Panel_Talk");
     if (!panel) {
         // Without the panel the talk could never be closed: the fight starts at once.
         talking = false;
@@ -474,61 +476,61 @@ void FightScene::intoTalk() {
     }
     talking = true;
     for (Enemy* e : enemies) e->talkFrozen = true;
-    initTalkPanel(uiRoot);
+    initTalkPanel(hud.uiRoot);
 }
 
 void FightScene::initTalkPanel(qv::Node*) {
     const TalkRecord& t = currentTalk();
-    talkLine = 0;
-    talkPanel = find(uiWidgetRoot, "Panel_Talk");
-    talkBg = find(uiWidgetRoot, "Image_TalkBG");
-    if (talkPanel) {
-        talkPanel->setTouchEnabled(true);
-        talkPanel->setVisible(true);
-        talkPanel->addTouchEventListener(
+    hud.talkLine = 0;
+    hud.talkPanel = find(hud.uiWidgetRoot, "Panel_Talk");
+    hud.talkBg = find(hud.uiWidgetRoot, "Image_TalkBG");
+    if (hud.talkPanel) {
+        hud.talkPanel->setTouchEnabled(true);
+        hud.talkPanel->setVisible(true);
+        hud.talkPanel->addTouchEventListener(
             [this](qv::Ref* sender, qv::ui::TouchEventType type) { onTalkPanelTouch(sender, type); });
         // The panel's own "next" button (tag 2037) sits over it and takes the touch first.
-        if (qv::ui::Widget* next = qv::ui::Helper::seekWidgetByTag(talkPanel, 2037))
+        if (qv::ui::Widget* next = qv::ui::Helper::seekWidgetByTag(hud.talkPanel, 2037))
             next->addTouchEventListener(
                 [this](qv::Ref* sender, qv::ui::TouchEventType type) { onButtonTouch(sender, type); });
     }
-    talkLabel =
+    hud.talkLabel =
         qv::Label::createWithSystemFont(t.TEXT[0], "Arial", 22, qv::Size(360, 100), qv::TextHAlignment::LEFT);
-    talkLabel->setAnchorPoint(qv::Vec2(0, 0));
-    talkLabel->setColor(qv::Color3B(255, 255, 255));
-    talkLabel->setPosition(400, 20);
-    talkLabelParent = uiRoot ? uiRoot->getChildByTag(10005) : nullptr;
-    if (!talkLabelParent) talkLabelParent = uiRoot;
-    talkLabelParent->addChild(talkLabel, 2);
-    updateTalkUI(talkLine);
+    hud.talkLabel->setAnchorPoint(qv::Vec2(0, 0));
+    hud.talkLabel->setColor(qv::Color3B(255, 255, 255));
+    hud.talkLabel->setPosition(400, 20);
+    hud.talkLabelParent = hud.uiRoot ? hud.uiRoot->getChildByTag(10005) : nullptr;
+    if (!hud.talkLabelParent) hud.talkLabelParent = hud.uiRoot;
+    hud.talkLabelParent->addChild(hud.talkLabel, 2);
+    updateTalkUI(hud.talkLine);
     startTalkStringTyping();
 }
 
 void FightScene::updateTalkUI(int line) {
     const TalkRecord& t = currentTalk();
-    if (!talkLabel || line < 0 || line >= kTalkLines) return;
-    talkLabel->setString(TalkTyping::firstChars(t.TEXT[line], 1));
+    if (!hud.talkLabel || line < 0 || line >= kTalkLines) return;
+    hud.talkLabel->setString(TalkTyping::firstChars(t.TEXT[line], 1));
 }
 
 void FightScene::startTalkStringTyping() {
-    typing = true;
-    typedChars = 1;
+    hud.typing = true;
+    hud.typedChars = 1;
     schedule([this](float dt) { updateTalkStringTyping(dt); }, TalkTyping::kInterval, kTalkTypingKey);
 }
 
 void FightScene::updateTalkStringTyping(float) {
     const TalkRecord& t = currentTalk();
-    if (talkLine < 0 || talkLine >= kTalkLines || !talkLabel) {
-        typing = false;
+    if (hud.talkLine < 0 || hud.talkLine >= kTalkLines || !hud.talkLabel) {
+        hud.typing = false;
         unschedule(kTalkTypingKey);
         return;
     }
-    const std::string& line = t.TEXT[talkLine];
-    const int n = typedChars;
-    typedChars = n + 1;
-    talkLabel->setString(TalkTyping::firstChars(line, n + 1));
-    if (TalkTyping::typedOut(line, typedChars)) {
-        typing = false;
+    const std::string& line = t.TEXT[hud.talkLine];
+    const int n = hud.typedChars;
+    hud.typedChars = n + 1;
+    hud.talkLabel->setString(TalkTyping::firstChars(line, n + 1));
+    if (TalkTyping::typedOut(line, hud.typedChars)) {
+        hud.typing = false;
         unschedule(kTalkTypingKey);
     }
 }
@@ -536,33 +538,34 @@ void FightScene::updateTalkStringTyping(float) {
 void FightScene::onTalkPanelTouch(qv::Ref*, qv::ui::TouchEventType type) {
     if (type != qv::ui::TouchEventType::BEGAN || !talking) return;
     const TalkRecord& t = currentTalk();
-    if (typing) {
-        if (talkLabel && talkLine >= 0 && talkLine < kTalkLines) talkLabel->setString(t.TEXT[talkLine]);
-        typing = false;
+    if (hud.typing) {
+        if (hud.talkLabel && hud.talkLine >= 0 && hud.talkLine < kTalkLines)
+            hud.talkLabel->setString(t.TEXT[hud.talkLine]);
+        hud.typing = false;
         unschedule(kTalkTypingKey);
         return;
     }
-    talkLine += 1;
-    if (talkLine >= t.MAX || talkLine >= kTalkLines) {
+    hud.talkLine += 1;
+    if (hud.talkLine >= t.MAX || hud.talkLine >= kTalkLines) {
         outTalk();
     } else {
-        updateTalkUI(talkLine);
+        updateTalkUI(hud.talkLine);
         startTalkStringTyping();
     }
 }
 
 void FightScene::outTalk() {
-    if (talkPanel) {
-        talkPanel->setTouchEnabled(false);
-        talkPanel->setVisible(false);
+    if (hud.talkPanel) {
+        hud.talkPanel->setTouchEnabled(false);
+        hud.talkPanel->setVisible(false);
     }
-    if (talkLabel) {
-        talkLabel->setVisible(false);
-        talkLabel->removeFromParent();
-        talkLabel = nullptr;
+    if (hud.talkLabel) {
+        hud.talkLabel->setVisible(false);
+        hud.talkLabel->removeFromParent();
+        hud.talkLabel = nullptr;
     }
     unschedule(kTalkTypingKey);
-    typing = false;
+    hud.typing = false;
     talking = false;
     for (Enemy* e : enemies) e->talkFrozen = false;
     if (hero) hero->setState(HS_MOVE);

@@ -47,7 +47,7 @@ int utf8Chars(const std::string& s) {
 
 }  // namespace
 
-class FightHud : public FightFixture {
+class FightHudTest : public FightFixture {
 protected:
     // A fight with one far-away, frozen enemy so that nothing ends it by itself.
     FightScene* startQuiet(int enemies = 1) {
@@ -98,7 +98,7 @@ protected:
 
 // --- skill 2 ---------------------------------------------------------------------------------
 
-TEST_F(FightHud, SkillTwoRunsThenSweepsItsCoolDownAndComesBack) {
+TEST_F(FightHudTest, SkillTwoRunsThenSweepsItsCoolDownAndComesBack) {
     ASSERT_NE(startQuiet(), nullptr);
     ASSERT_NE(fight->skill2Button, nullptr);
     ASSERT_TRUE(fight->skill2Button->isVisible());
@@ -148,7 +148,7 @@ TEST_F(FightHud, SkillTwoRunsThenSweepsItsCoolDownAndComesBack) {
     EXPECT_TRUE(fight->skillCaster->isVisible());
 }
 
-TEST_F(FightHud, SkillTwoStartsOnlyWhenActivatedAndTheRiderIsFree) {
+TEST_F(FightHudTest, SkillTwoStartsOnlyWhenActivatedAndTheRiderIsFree) {
     ASSERT_NE(startQuiet(), nullptr);
     frames(2);
     // Not yet activated: the press activates skills 2 and 3 and does nothing else.
@@ -176,7 +176,7 @@ TEST_F(FightHud, SkillTwoStartsOnlyWhenActivatedAndTheRiderIsFree) {
 
 // --- the gun ---------------------------------------------------------------------------------
 
-TEST_F(FightHud, GunFiresFiveSecondsAndReturnsAfterEight) {
+TEST_F(FightHudTest, GunFiresFiveSecondsAndReturnsAfterEight) {
     motoType = 1;
     ASSERT_NE(startQuiet(), nullptr);
     ASSERT_NE(fight->gunButton, nullptr);
@@ -209,7 +209,7 @@ TEST_F(FightHud, GunFiresFiveSecondsAndReturnsAfterEight) {
     EXPECT_EQ(hero->gunSoundId, 0);
 }
 
-TEST_F(FightHud, GunButtonDoesNothingOnTheFirstMotorbike) {
+TEST_F(FightHudTest, GunButtonDoesNothingOnTheFirstMotorbike) {
     motoType = 0;
     ASSERT_NE(startQuiet(), nullptr);
     frames(2);
@@ -229,7 +229,7 @@ struct BottleCase {
     bool byTouch;  // by touch (only the use button takes touches) or by keys
 };
 
-class FightHudBottle : public FightHud, public ::testing::WithParamInterface<BottleCase> {};
+class FightHudBottle : public FightHudTest, public ::testing::WithParamInterface<BottleCase> {};
 
 TEST_P(FightHudBottle, ChoiceAnswersThePanel) {
     const BottleCase c = GetParam();
@@ -244,7 +244,7 @@ TEST_P(FightHudBottle, ChoiceAnswersThePanel) {
     ASSERT_NE(fight->bottlePanel, nullptr);
     EXPECT_TRUE(fight->bottlePanel->isVisible());
     EXPECT_TRUE(inUI);
-    EXPECT_EQ(fight->bottleFocused, fight->bottleUseButton);
+    EXPECT_EQ(fight->hud.bottleFocused, fight->bottleUseButton);
     EXPECT_EQ(fight->bottlePanelCount->getString(), "2");
     EXPECT_EQ(fight->bottleFocusFrame->getPosition(), fight->bottleUseButton->getPosition());
     EXPECT_FALSE(fight->bottleCancelButton->isTouchEnabled());
@@ -262,19 +262,19 @@ TEST_P(FightHudBottle, ChoiceAnswersThePanel) {
         touch(centreOf(fight->bottleUseButton));
     } else if (c.use) {
         tap(qv::KeyCode::DPAD_RIGHT);
-        EXPECT_EQ(fight->bottleFocused, fight->bottleCancelButton);
+        EXPECT_EQ(fight->hud.bottleFocused, fight->bottleCancelButton);
         EXPECT_EQ(fight->bottleFocusFrame->getPosition(), fight->bottleCancelButton->getPosition());
         tap(qv::KeyCode::LEFT_ARROW);
-        EXPECT_EQ(fight->bottleFocused, fight->bottleUseButton);
+        EXPECT_EQ(fight->hud.bottleFocused, fight->bottleUseButton);
         tap(qv::KeyCode::DPAD_CENTER);
     } else {
         tap(qv::KeyCode::RIGHT_ARROW);
-        EXPECT_EQ(fight->bottleFocused, fight->bottleCancelButton);
+        EXPECT_EQ(fight->hud.bottleFocused, fight->bottleCancelButton);
         tap(qv::KeyCode::ENTER);
     }
     EXPECT_FALSE(fight->bottlePanel->isVisible());
     EXPECT_FALSE(fight->bottleUseButton->isTouchEnabled());
-    EXPECT_EQ(fight->bottleFocused, nullptr);
+    EXPECT_EQ(fight->hud.bottleFocused, nullptr);
     EXPECT_FALSE(inUI);
     if (c.use) {
         EXPECT_EQ(heroXueping, 1);
@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, FightHudBottle,
 
 // A player steering with Right when the panel opens lets go of Right a moment later: that must
 // neither move the focus to "cancel" (OK would then end the fight) nor leave the rider steering.
-TEST_F(FightHud, ADirectionHeldWhenTheBottlePanelOpensDoesNotAnswerIt) {
+TEST_F(FightHudTest, ADirectionHeldWhenTheBottlePanelOpensDoesNotAnswerIt) {
     ASSERT_NE(startQuiet(), nullptr);
     Enemy* e = fight->enemies[0];
     e->hitProb = 1;
@@ -328,7 +328,7 @@ TEST_F(FightHud, ADirectionHeldWhenTheBottlePanelOpensDoesNotAnswerIt) {
     ASSERT_NE(fight->bottlePanel, nullptr);
     ASSERT_TRUE(fight->bottlePanel->isVisible());
     release(qv::KeyCode::RIGHT_ARROW);
-    EXPECT_EQ(fight->bottleFocused, fight->bottleUseButton) << "the early key's release is not an answer";
+    EXPECT_EQ(fight->hud.bottleFocused, fight->bottleUseButton) << "the early key's release is not an answer";
     EXPECT_FALSE(fight->joystickHeld) << "the steering let go with the key";
     tap(qv::KeyCode::ENTER);
     EXPECT_FALSE(fight->bottlePanel->isVisible());
@@ -338,7 +338,7 @@ TEST_F(FightHud, ADirectionHeldWhenTheBottlePanelOpensDoesNotAnswerIt) {
 
 // --- combo and critical marks -------------------------------------------------------------------
 
-TEST_F(FightHud, ComboShowsFromTheSecondStrikeFor180Frames) {
+TEST_F(FightHudTest, ComboShowsFromTheSecondStrikeFor180Frames) {
     ASSERT_NE(startQuiet(), nullptr);
     fight->unschedule("autoAttack");
     frames(2);
@@ -369,7 +369,7 @@ TEST_F(FightHud, ComboShowsFromTheSecondStrikeFor180Frames) {
     EXPECT_EQ(guankaMaxHitCount, 3);
 }
 
-TEST_F(FightHud, CriticalStrikeShowsTheMarkGrowingAndFading) {
+TEST_F(FightHudTest, CriticalStrikeShowsTheMarkGrowingAndFading) {
     ASSERT_NE(startQuiet(), nullptr);
     fight->unschedule("autoAttack");
     frames(2);
@@ -391,7 +391,7 @@ TEST_F(FightHud, CriticalStrikeShowsTheMarkGrowingAndFading) {
 
 // --- talk ---------------------------------------------------------------------------------------
 
-class FightHudTalk : public FightHud {
+class FightHudTalk : public FightHudTest {
 protected:
     void talk(std::initializer_list<const char*> lines) {
         TalkData[0].MAX = (int)lines.size();
@@ -466,7 +466,7 @@ TEST_F(FightHudTalk, TouchAndOkAdvanceAndTheFightWaitsUntilTheEnd) {
     release(qv::KeyCode::DPAD_CENTER);
     EXPECT_FALSE(fight->typing);
     EXPECT_EQ(fight->talkLabel->getString(), "六七");
-    qv::ui::Widget* next = qv::ui::Helper::seekWidgetByTag(fight->uiWidgetRoot, 2037);
+    qv::ui::Widget* next = qv::ui::Helper::seekWidgetByTag(fight->hud.uiWidgetRoot, 2037);
     ASSERT_NE(next, nullptr);
     touch(centreOf(next));
     EXPECT_EQ(fight->talkLine, 2);
@@ -491,7 +491,7 @@ TEST_F(FightHudTalk, TaskWithoutTalkOpensNothing) {
     ASSERT_NE(startQuiet(), nullptr);
     EXPECT_FALSE(fight->talking);
     EXPECT_EQ(fight->talkLabel, nullptr);
-    qv::ui::Widget* panel = qv::ui::Helper::seekWidgetByName(fight->uiWidgetRoot, "Panel_Talk");
+    qv::ui::Widget* panel = qv::ui::Helper::seekWidgetByName(fight->hud.uiWidgetRoot, "Panel_Talk");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isVisible());
     frames(60);
@@ -516,7 +516,7 @@ TEST_F(FightHudTalk, TheFirstTaskTalksFromTheSettings) {
 
 // --- weapons ------------------------------------------------------------------------------------
 
-TEST_F(FightHud, WeaponChangeSwapsTheIconsAndTheSkin) {
+TEST_F(FightHudTest, WeaponChangeSwapsTheIconsAndTheSkin) {
     weapon2_jihuo = weapon3_jihuo = 0;
     ASSERT_NE(startQuiet(), nullptr);
     frames(2);
@@ -568,7 +568,7 @@ TEST_F(FightHud, WeaponChangeSwapsTheIconsAndTheSkin) {
 
 // --- head state ---------------------------------------------------------------------------------
 
-TEST_F(FightHud, HeadStateShowsTheProgress) {
+TEST_F(FightHudTest, HeadStateShowsTheProgress) {
     heroXueping = 4;
     heroJinbi = 1234;
     heroLv = 3;

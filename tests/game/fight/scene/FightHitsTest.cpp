@@ -184,7 +184,7 @@ TEST_F(FightHits, LethalHitWithABottleLeftOffersIt) {
     EXPECT_TRUE(inUI);
     EXPECT_EQ(pFightFailureLayer, nullptr);
     if (!fight->bottlePanel) return;  // without the panel the bottle is drunk at once
-    EXPECT_EQ(fight->bottleFocused, fight->bottleUseButton);
+    EXPECT_EQ(fight->hud.bottleFocused, fight->bottleUseButton);
     // The use button by the OK key (pressed and let go while the panel shows).
     fight->onKeyPressed(qv::KeyCode::ENTER, nullptr);
     fight->onKeyReleased(qv::KeyCode::ENTER, nullptr);
