@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 
 #include "armature/Armature.h"
@@ -16,12 +15,18 @@ constexpr double kEps = 1e-6;
 // More wraps than this in one step (absurd speeds) are folded into one position.
 constexpr int kMaxWrapsPerStep = 8;
 
-// Live animations by creation serial: the map's order is the stepping order.
-std::map<uint64_t, ArmatureAnimation*>& registry() {
-    static std::map<uint64_t, ArmatureAnimation*> r;
+// Live animations in creation order, which is the stepping order. A destroyed one leaves a
+// hole (null) that the next phase closes: hundreds live in a crowded fight, and a tree map's
+// walk and look-ups were a visible part of the frame.
+struct Registry {
+    std::vector<ArmatureAnimation*> live;
+    size_t holes = 0;
+    bool walking = false;
+};
+Registry& registry() {
+    static Registry r;
     return r;
 }
-uint64_t g_serial = 0;
 // Alive while the director holds our phase (the director drops phases on reset).
 std::weak_ptr<int>& phaseToken() {
     static std::weak_ptr<int> t;
@@ -69,15 +74,22 @@ double framesOf(float dt) {
 }  // namespace
 
 ArmatureAnimation::ArmatureAnimation(Armature* armature) : armature_(armature) {
-    serial_ = ++g_serial;
-    registry()[serial_] = this;
+    Registry& r = registry();
+    // Armatures made and dropped with no phase running (tests, loading) must not pile up holes.
+    if (!r.walking && r.holes > 64 && r.holes * 2 > r.live.size()) closeHoles();
+    slot_ = r.live.size();
+    r.live.push_back(this);
     ensurePhase();
 }
 
 ArmatureAnimation::~ArmatureAnimation() { detach(); }
 
 void ArmatureAnimation::detach() {
-    registry().erase(serial_);
+    Registry& r = registry();
+    if (slot_ < r.live.size() && r.live[slot_] == this) {
+        r.live[slot_] = nullptr;
+        ++r.holes;
+    }
     armature_ = nullptr;
     movement_ = nullptr;
 }
@@ -90,21 +102,36 @@ void ArmatureAnimation::ensurePhase() {
 }
 
 void ArmatureAnimation::runPhase(float dt) {
-    // A snapshot of the ids (handlers create and destroy armatures), in a buffer kept between
-    // frames. Not re-entrant: the phase runs once a frame from the director.
-    static std::vector<uint64_t> ids;
-    ids.clear();
-    for (auto& kv : registry()) ids.push_back(kv.first);
-    for (uint64_t id : ids) {
-        auto it = registry().find(id);
-        if (it == registry().end()) continue;  // destroyed by an earlier armature's handler
-        ArmatureAnimation* a = it->second;
+    // Not re-entrant: the phase runs once a frame from the director. Holes are closed first,
+    // keeping the order; animations made by handlers during the walk are appended past `count`
+    // and step from the next phase on; ones destroyed during it leave holes that are skipped.
+    Registry& r = registry();
+    closeHoles();
+    r.walking = true;
+    const size_t count = r.live.size();
+    for (size_t i = 0; i < count; ++i) {
+        ArmatureAnimation* a = r.live[i];
+        if (!a) continue;  // destroyed by an earlier armature's handler
         Armature* arm = a->armature_;
         if (!arm) continue;
         arm->retain();  // handlers may remove or release it
         a->step(dt);
         arm->release();
     }
+    r.walking = false;
+}
+
+void ArmatureAnimation::closeHoles() {
+    Registry& r = registry();
+    if (!r.holes) return;
+    size_t out = 0;
+    for (ArmatureAnimation* a : r.live)
+        if (a) {
+            a->slot_ = out;
+            r.live[out++] = a;
+        }
+    r.live.resize(out);
+    r.holes = 0;
 }
 
 // --- control ---------------------------------------------------------------------------------

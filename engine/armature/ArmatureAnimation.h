@@ -89,6 +89,7 @@ private:
     // One animation step of dt seconds: advance, apply the pose, then deliver the events.
     void step(float dt);
     static void runPhase(float dt);
+    static void closeHoles();
     static void ensurePhase();
 
     void startMovement(int index, int durationTo, int loop);
@@ -99,7 +100,7 @@ private:
     bool canDeliver() const;
 
     Armature* armature_;  // owner, not retained
-    uint64_t serial_ = 0;
+    size_t slot_ = 0;     // place in the live list (kept up to date when holes are closed)
     const MovementData* movement_ = nullptr;
     int movementIndex_ = -1;
     std::string movementId_;

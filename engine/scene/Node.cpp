@@ -309,9 +309,14 @@ void Node::visit(const DrawState& parent) {
     DrawState s;
     s.renderer = parent.renderer;
     s.transform = parent.transform.concat(getNodeToParentTransform());
-    s.opacity = (uint8_t)(parent.opacity * opacity_ / 255);
-    s.color = Color3B((uint8_t)(parent.color.r * color_.r / 255), (uint8_t)(parent.color.g * color_.g / 255),
-                      (uint8_t)(parent.color.b * color_.b / 255));
+    // Full opacity and white (most nodes) pass the parent's look on unchanged: x * 255 / 255 == x.
+    s.opacity = opacity_ == 255 ? parent.opacity : (uint8_t)(parent.opacity * opacity_ / 255);
+    if (color_.r == 255 && color_.g == 255 && color_.b == 255)
+        s.color = parent.color;
+    else
+        s.color =
+            Color3B((uint8_t)(parent.color.r * color_.r / 255), (uint8_t)(parent.color.g * color_.g / 255),
+                    (uint8_t)(parent.color.b * color_.b / 255));
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) children_[i]->visit(s);
     draw(s);

@@ -62,6 +62,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (frame) frame->retain();
     if (frame_) frame_->release();
     frame_ = frame;
+    quadKey_.frame = nullptr;  // a new frame may sit where a released one was
     setContentSize(frame ? frame->getOriginalSize() : Size());
 }
 
@@ -152,18 +153,30 @@ bool Sprite::getQuad(Vertex out[4]) const {
 }
 
 void Sprite::draw(const DrawState& s) {
-    if (!s.renderer || s.opacity == 0) return;
-    Vertex q[4];
-    if (!getQuad(q)) return;
-    Color4B c(s.color, s.opacity);
-    for (Vertex& v : q) {
-        Vec2 p = s.transform.apply({v.x, v.y});
-        v.x = p.x;
-        v.y = p.y;
-        v.color = c;
+    if (!s.renderer || s.opacity == 0 || !frame_) return;
+    // The texture first: loading it may fill in the frame's rectangle.
+    const TexturePtr& tex = frame_->getTexture();
+    QuadKey key;
+    key.frame = frame_;
+    key.texture = tex.get();
+    key.textureWidth = tex ? tex->width : 0;
+    key.textureHeight = tex ? tex->height : 0;
+    key.rect = frame_->getRect();
+    key.flippedX = flippedX_;
+    key.flippedY = flippedY_;
+    if (!(key == quadKey_)) {
+        quadOk_ = getQuad(quad_);
+        quadKey_ = key;
     }
-    Vertex tri[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
-    s.renderer->drawTriangles(frame_->getTexture().get(), tri, 6, blend_);
+    if (!quadOk_) return;
+    const Color4B c(s.color, s.opacity);
+    Vertex q[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = s.transform.apply({quad_[i].x, quad_[i].y});
+        q[i] = {p.x, p.y, quad_[i].u, quad_[i].v, c};
+    }
+    const Vertex tri[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
+    s.renderer->drawTriangles(tex.get(), tri, 6, blend_);
 }
 
 }  // namespace qv

@@ -58,6 +58,25 @@ protected:
     bool flippedX_ = false;
     bool flippedY_ = false;
     BlendMode blend_ = BlendMode::Alpha;
+
+private:
+    // draw() keeps the node-space quad while what it is made of stays the same: most sprites
+    // show one frame for many frames, and a crowded fight draws thousands a frame.
+    struct QuadKey {
+        const SpriteFrame* frame = nullptr;  // null: nothing kept
+        const Texture* texture = nullptr;
+        int textureWidth = 0, textureHeight = 0;
+        Rect rect;
+        bool flippedX = false, flippedY = false;
+        bool operator==(const QuadKey& o) const {
+            return frame == o.frame && texture == o.texture && textureWidth == o.textureWidth &&
+                   textureHeight == o.textureHeight && rect == o.rect && flippedX == o.flippedX &&
+                   flippedY == o.flippedY;
+        }
+    };
+    QuadKey quadKey_;
+    Vertex quad_[4] = {};
+    bool quadOk_ = false;
 };
 
 }  // namespace qv
