@@ -69,18 +69,30 @@ void ParticleSystemQuad::purgeCache() {
     cache().failed.clear();
 }
 
+const TexturePtr& ParticleSystemQuad::texture() {
+    // Looked up by name only when the cache may have changed: emitters draw every frame.
+    const unsigned g = TextureCache::generation();
+    if (!texture_ || textureGeneration_ != g || textureFor_ != config_.texture) {
+        texture_ = config_.texture.empty() ? nullptr : TextureCache::addImage(config_.texture);
+        textureGeneration_ = g;
+        textureFor_ = config_.texture;
+    }
+    return texture_;
+}
+
 void ParticleSystemQuad::draw(const DrawState& s) {
     if (!s.renderer || s.opacity == 0 || particles_.empty()) return;
-    TexturePtr tex = config_.texture.empty() ? nullptr : TextureCache::addImage(config_.texture);
+    const TexturePtr& tex = texture();
     // A texture that was asked for but cannot load draws nothing rather than flat squares.
     if (!config_.texture.empty() && !tex) return;
 
-    Affine toWorld = getNodeToWorldTransform();
-    Affine worldToNode = toWorld.inverse();
-    Affine parentToNode = getNodeToParentTransform().inverse();
+    // Only the transform the particles' space needs (grouped particles need none).
+    Affine worldToNode, parentToNode;
+    if (config_.positionType == PositionType::FREE) worldToNode = getNodeToWorldTransform().inverse();
+    if (config_.positionType == PositionType::RELATIVE) parentToNode = getNodeToParentTransform().inverse();
     std::vector<Vertex>& v = vertices_;
-    v.clear();
-    v.reserve(particles_.size() * 6);
+    v.resize(particles_.size() * 6);
+    Vertex* out = v.data();
     for (const Particle& p : particles_) {
         if (!(p.size > 0) || !std::isfinite(p.size)) continue;
         Vec2 c = particleInNodeSpace(p, worldToNode, parentToNode);
@@ -96,12 +108,19 @@ void ParticleSystemQuad::draw(const DrawState& s) {
         Color4F f(unit(p.color.r) * s.color.r / 255.0f, unit(p.color.g) * s.color.g / 255.0f,
                   unit(p.color.b) * s.color.b / 255.0f, unit(p.color.a) * s.opacity / 255.0f);
         Color4B col = f.toBytes();
-        Vertex a{bl.x, bl.y, 0, 1, col}, b{br.x, br.y, 1, 1, col}, d{tr.x, tr.y, 1, 0, col},
+        const Vertex a{bl.x, bl.y, 0, 1, col}, b{br.x, br.y, 1, 1, col}, d{tr.x, tr.y, 1, 0, col},
             e{tl.x, tl.y, 0, 0, col};
-        v.insert(v.end(), {a, b, d, a, d, e});
+        out[0] = a;
+        out[1] = b;
+        out[2] = d;
+        out[3] = a;
+        out[4] = d;
+        out[5] = e;
+        out += 6;
     }
-    if (!v.empty())
-        s.renderer->drawTriangles(tex.get(), v.data(), (int)v.size(),
+    const int count = (int)(out - v.data());
+    if (count > 0)
+        s.renderer->drawTriangles(tex.get(), v.data(), count,
                                   config_.additive ? BlendMode::Additive : BlendMode::Alpha);
 }
 

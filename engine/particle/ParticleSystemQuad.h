@@ -30,7 +30,12 @@ public:
     std::string getDescription() const override { return "ParticleSystemQuad"; }
 
 private:
+    const TexturePtr& texture();
+
     std::vector<Vertex> vertices_;  // scratch of draw(), kept: emitters draw every frame
+    TexturePtr texture_;            // of config_.texture, as the texture cache had it
+    unsigned textureGeneration_ = 0;
+    std::string textureFor_;
 };
 
 }  // namespace qv

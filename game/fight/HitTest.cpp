@@ -1,5 +1,8 @@
 #include "fight/HitTest.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "fight/Enemy.h"
 #include "scene/Sprite.h"
 
@@ -10,34 +13,134 @@ bool HitTest::bulletCanHitEnemy(const qv::Node* shot, const Enemy* e, int mode) 
     return shot->getBoundingBox().intersectsRect(e->getRealRect());
 }
 
+namespace {
+// A box as edges. Comparisons with a NaN edge are all false, so such a box meets everything, as
+// Rect::intersectsRect has it; boxes with an edge that is not finite are kept out of the grid.
+struct Box {
+    float minX, minY, maxX, maxY;
+    bool meets(const Box& o) const {
+        return !(maxX < o.minX || o.maxX < minX || maxY < o.minY || o.maxY < minY);
+    }
+    bool finite() const {
+        return std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY);
+    }
+};
+
+Box edges(const qv::Rect& r) { return {r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY()}; }
+
+// The targets' boxes filed in a coarse grid over the area they cover, so that a shot is tested
+// against the few targets near it instead of all of them (a crowded frame has 200 shots and 99
+// enemies). Each cell lists its targets in list order.
+class TargetGrid {
+public:
+    void build(const std::vector<Box>& boxes) {
+        always_.clear();
+        bool any = false;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const Box& b = boxes[i];
+            if (!b.finite()) {
+                always_.push_back((int)i);
+                continue;
+            }
+            if (!any) {
+                area_ = b;
+                any = true;
+            }
+            area_.minX = std::min(area_.minX, b.minX);
+            area_.minY = std::min(area_.minY, b.minY);
+            area_.maxX = std::max(area_.maxX, b.maxX);
+            area_.maxY = std::max(area_.maxY, b.maxY);
+        }
+        if (!any) area_ = {0, 0, 0, 0};
+        const float w = area_.maxX - area_.minX, h = area_.maxY - area_.minY;
+        usable_ = std::isfinite(w) && std::isfinite(h);
+        if (!usable_) return;
+        cols_ = std::clamp((int)std::ceil(w / kCell), 1, kMaxCells);
+        rows_ = std::clamp((int)std::ceil(h / kCell), 1, kMaxCells);
+        cellW_ = w > 0 ? w / (float)cols_ : 1;
+        cellH_ = h > 0 ? h / (float)rows_ : 1;
+        // Counted, then filled: one flat list of every cell's entries.
+        start_.assign((size_t)(cols_ * rows_) + 1, 0);
+        for (const Box& b : boxes)
+            if (b.finite()) forCells(b, [&](int c) { ++start_[(size_t)c + 1]; });
+        for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+        entries_.resize((size_t)start_.back());
+        fill_.assign(start_.begin(), start_.end() - 1);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (boxes[i].finite())
+                forCells(boxes[i], [&](int c) { entries_[(size_t)fill_[(size_t)c]++] = (int)i; });
+    }
+
+    // Calls `visit(index)` for every target whose cells the box touches (some more than once),
+    // and for the targets kept out of the grid. False when the grid cannot answer for this box.
+    template <class F>
+    bool candidates(const Box& b, F&& visit) const {
+        if (!usable_ || !b.finite()) return false;
+        for (int i : always_) visit(i);
+        forCells(b, [&](int c) {
+            for (int k = start_[(size_t)c]; k < start_[(size_t)c + 1]; ++k) visit(entries_[(size_t)k]);
+        });
+        return true;
+    }
+
+private:
+    static constexpr float kCell = 64;
+    static constexpr int kMaxCells = 32;
+
+    // Cells are a monotone function of the coordinate, so two boxes that meet share a cell.
+    int cellOf(float v, float origin, float size, int count) const {
+        const float f = (v - origin) / size;
+        if (!(f > 0)) return 0;
+        if (f >= (float)count) return count - 1;
+        return (int)f;
+    }
+    template <class F>
+    void forCells(const Box& b, F&& f) const {
+        const int x0 = cellOf(b.minX, area_.minX, cellW_, cols_),
+                  x1 = cellOf(b.maxX, area_.minX, cellW_, cols_);
+        const int y0 = cellOf(b.minY, area_.minY, cellH_, rows_),
+                  y1 = cellOf(b.maxY, area_.minY, cellH_, rows_);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) f(y * cols_ + x);
+    }
+
+    Box area_{};
+    bool usable_ = false;
+    int cols_ = 1, rows_ = 1;
+    float cellW_ = 1, cellH_ = 1;
+    std::vector<int> always_, start_, fill_, entries_;
+};
+}  // namespace
+
 std::vector<qv::Sprite*> HitTest::strikeShots(const std::vector<qv::Sprite*>& shots,
                                               const std::vector<Enemy*>& enemies,
                                               const std::function<void(qv::Sprite*, Enemy*)>& strike) {
-    // Boxes as edges, taken once: a crowded frame tests every shot against every enemy, so the
-    // cheap overlap test goes first and the enemy's state is looked at only on an overlap.
-    struct Target {
-        Enemy* e;
-        float minX, minY, maxX, maxY;
-    };
-    std::vector<Target> targets;
+    // Boxes taken once, before the walk.
+    std::vector<Enemy*> targets;
+    std::vector<Box> boxes;
     targets.reserve(enemies.size());
+    boxes.reserve(enemies.size());
     for (Enemy* e : enemies)
         if (isActive(e)) {
-            const qv::Rect r = e->getRealRect();
-            targets.push_back({e, r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY()});
+            targets.push_back(e);
+            boxes.push_back(edges(e->getRealRect()));
         }
+    TargetGrid grid;
+    grid.build(boxes);
     std::vector<qv::Sprite*> spent;
     for (qv::Sprite* s : shots) {
-        const qv::Rect box = s->getBoundingBox();
-        const float minX = box.getMinX(), minY = box.getMinY(), maxX = box.getMaxX(), maxY = box.getMaxY();
-        for (const Target& t : targets) {
-            // The same test as Rect::intersectsRect, on the edges taken above.
-            if (maxX < t.minX || t.maxX < minX || maxY < t.minY || t.maxY < minY) continue;
-            if (!isActive(t.e)) continue;
-            strike(s, t.e);
-            spent.push_back(s);
-            break;
-        }
+        const Box box = edges(s->getBoundingBox());
+        // The first target of the list that the shot meets and that is still active.
+        size_t first = targets.size();
+        auto consider = [&](int i) {
+            if ((size_t)i < first && box.meets(boxes[(size_t)i]) && isActive(targets[(size_t)i]))
+                first = (size_t)i;
+        };
+        if (!grid.candidates(box, consider))
+            for (size_t i = 0; i < targets.size() && first == targets.size(); ++i) consider((int)i);
+        if (first == targets.size()) continue;
+        strike(s, targets[first]);
+        spent.push_back(s);
     }
     return spent;
 }
