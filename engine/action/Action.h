@@ -41,6 +41,11 @@ public:
     void setDuration(float d) { duration_ = d; }
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override { return nullptr; }
+    // Moves the action to `seconds` since its start; an instant action simply happens.
+    virtual void advanceTo(double seconds) {
+        (void)seconds;
+        update(1.0f);
+    }
 
 protected:
     float duration_ = 0;

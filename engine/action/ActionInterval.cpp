@@ -33,12 +33,7 @@ float ActionInterval::progressAt(double seconds) const {
 
 void ActionInterval::updateTime(double seconds) { update(progressAt(seconds)); }
 
-void ActionInterval::driveTo(FiniteTimeAction* action, double seconds) {
-    if (auto* interval = dynamic_cast<ActionInterval*>(action))
-        interval->updateTime(seconds);
-    else
-        action->update(1.0f);
-}
+void ActionInterval::driveTo(FiniteTimeAction* action, double seconds) { action->advanceTo(seconds); }
 
 DelayTime* DelayTime::create(float seconds) {
     auto* a = new DelayTime();

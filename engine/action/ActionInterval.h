@@ -21,6 +21,7 @@ public:
     // Moves the action to `seconds` since its start. Leaves map it to update(progress); composites
     // override it to hand exact time on to their members.
     virtual void updateTime(double seconds);
+    void advanceTo(double seconds) override { updateTime(seconds); }
 
     // Drives any finite action (interval or instant) to `seconds` since its start.
     static void driveTo(FiniteTimeAction* action, double seconds);

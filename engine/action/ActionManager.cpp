@@ -133,18 +133,18 @@ void ActionManager::compact() {
     // Only removals leave holes; most frames remove nothing.
     if (!holes_) return;
     holes_ = false;
-    std::vector<Entry*> keep;
-    keep.reserve(entries_.size());
+    // In place, keeping the order.
+    size_t out = 0;
     for (Entry* e : entries_) {
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
         if (e->dead || e->actions.empty()) {
             if (!e->dead) index_.erase(e->target);
             delete e;
         } else {
-            keep.push_back(e);
+            entries_[out++] = e;
         }
     }
-    entries_.swap(keep);
+    entries_.resize(out);
 }
 
 void ActionManager::clear() {

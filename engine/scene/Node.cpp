@@ -126,11 +126,21 @@ Scene* Node::getScene() const {
 
 // --- transform ------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
-void Node::setAnchorPoint(const Vec2& a) { anchor_ = a; }
-void Node::setContentSize(const Size& s) { size_ = s; }
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+    transformDirty_ = true;
+}
+void Node::setAnchorPoint(const Vec2& a) {
+    anchor_ = a;
+    transformDirty_ = true;
+}
+void Node::setContentSize(const Size& s) {
+    size_ = s;
+    transformDirty_ = true;
+}
 
-Affine Node::getNodeToParentTransform() const {
+const Affine& Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return toParent_;
     // Most nodes never rotate: no trigonometry for them (this runs for every node every frame).
     float cs = 1, sn = 0;
     if (rotation_ != 0) {
@@ -147,7 +157,9 @@ Affine Node::getNodeToParentTransform() const {
     float ay = ignoreAnchor_ ? 0 : anchor_.y * size_.height;
     t.tx = position_.x - (t.a * ax + t.c * ay);
     t.ty = position_.y - (t.b * ax + t.d * ay);
-    return t;
+    toParent_ = t;
+    transformDirty_ = false;
+    return toParent_;
 }
 
 Affine Node::getNodeToWorldTransform() const {
@@ -204,11 +216,22 @@ void Node::setLocalZOrder(int z) {
 
 void Node::sortAllChildren() {
     if (!childrenDirty_) return;
-    // Order of arrival is unique, so the order is total and a plain sort gives the stable result
-    // without the merge buffer (actors change their z every frame, so this runs every frame).
-    std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+    // Order of arrival is unique, so the order is total and any sort gives the one result.
+    // Actors change their z every frame, so this runs every frame on a list that is nearly in
+    // order: an insertion sort, handing over to a full sort if the list turns out shuffled.
+    auto before = [](const Node* a, const Node* b) {
         return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->arrival_ < b->arrival_;
-    });
+    };
+    size_t moves = 0;
+    const size_t budget = 4 * children_.size() + 16;
+    for (size_t i = 1; i < children_.size() && moves <= budget; ++i) {
+        Node* c = children_[i];
+        size_t j = i;
+        for (; j > 0 && before(c, children_[j - 1]); --j) children_[j] = children_[j - 1];
+        children_[j] = c;
+        moves += i - j;
+    }
+    if (moves > budget) std::sort(children_.begin(), children_.end(), before);
     childrenDirty_ = false;
 }
 

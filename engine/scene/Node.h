@@ -65,24 +65,40 @@ public:
     Vec2 getAnchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
     virtual void setContentSize(const Size& s);
     const Size& getContentSize() const { return size_; }
-    virtual void setScale(float s) { scaleX_ = scaleY_ = s; }
+    virtual void setScale(float s) {
+        scaleX_ = scaleY_ = s;
+        transformDirty_ = true;
+    }
     void setScale(float sx, float sy) {
         scaleX_ = sx;
         scaleY_ = sy;
+        transformDirty_ = true;
     }
-    virtual void setScaleX(float s) { scaleX_ = s; }
-    virtual void setScaleY(float s) { scaleY_ = s; }
+    virtual void setScaleX(float s) {
+        scaleX_ = s;
+        transformDirty_ = true;
+    }
+    virtual void setScaleY(float s) {
+        scaleY_ = s;
+        transformDirty_ = true;
+    }
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     // Degrees, clockwise.
-    virtual void setRotation(float degrees) { rotation_ = degrees; }
+    virtual void setRotation(float degrees) {
+        rotation_ = degrees;
+        transformDirty_ = true;
+    }
     float getRotation() const { return rotation_; }
     // Layers and scenes place their origin at their position whatever their anchor.
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+    void setIgnoreAnchorPointForPosition(bool ignore) {
+        ignoreAnchor_ = ignore;
+        transformDirty_ = true;
+    }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
 
-    Affine getNodeToParentTransform() const;
+    const Affine& getNodeToParentTransform() const;
     Affine getNodeToWorldTransform() const;
     Affine getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
     Vec2 convertToNodeSpace(const Vec2& world) const { return getWorldToNodeTransform().apply(world); }
@@ -177,12 +193,16 @@ protected:
     std::vector<Node*> children_;
     bool childrenDirty_ = false;
 
+    // The transform's parts. Written through the setters (constructors excepted), which mark
+    // the kept transform stale: most nodes do not move from one frame to the next.
     Vec2 position_;
     Vec2 anchor_;
     Size size_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     bool ignoreAnchor_ = false;
+    mutable bool transformDirty_ = true;
+    mutable Affine toParent_;
 
     uint8_t opacity_ = 255;
     Color3B color_;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "SceneFixture.h"
 #include "action/Action.h"
 #include "event/EventDispatcher.h"
@@ -52,6 +55,35 @@ TEST_F(NodeTest, ZOrderSortsWithArrivalBreakingTies) {
     // A child moved to another order goes behind the siblings already there.
     p->getChildByTag(1)->setLocalZOrder(1);
     EXPECT_EQ(drawOrderTags(p), (std::vector<int>{4, 3, 2, 5, 1, 0}));
+}
+
+// Frame after frame a few children change their z (actors walking up and down the road), or all
+// of them at once: the draw order is always z, then arrival.
+TEST_F(NodeTest, DrawOrderStaysRightAsChildrenChangeTheirZ) {
+    struct Case {
+        const char* name;
+        int moversPerFrame;
+        int zRange;
+    };
+    const Case cases[] = {{"a few move", 3, 40}, {"all move", 300, 40}, {"all move, many ties", 300, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* p = Node::create();
+        std::mt19937 rng(5);
+        for (int i = 0; i < 300; ++i) p->addChild(Node::create(), (int)(rng() % 40), i);
+        for (int frame = 0; frame < 20; ++frame) {
+            for (int m = 0; m < c.moversPerFrame; ++m)
+                p->getChildren()[rng() % 300]->setLocalZOrder((int)(rng() % (unsigned)c.zRange));
+            std::vector<Node*> want = p->getChildren();
+            std::stable_sort(want.begin(), want.end(), [](const Node* a, const Node* b) {
+                return a->getLocalZOrder() != b->getLocalZOrder()
+                           ? a->getLocalZOrder() < b->getLocalZOrder()
+                           : a->getOrderOfArrival() < b->getOrderOfArrival();
+            });
+            p->sortAllChildren();
+            ASSERT_EQ(p->getChildren(), want) << "frame " << frame;
+        }
+    }
 }
 
 TEST_F(NodeTest, ChildLookUpByTagAndName) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+#include <utility>
+
 #include "RecordingRenderer.h"
 #include "SceneFixture.h"
 #include "scene/Sprite.h"
@@ -214,4 +218,72 @@ TEST_F(SpriteSheetTest, BatchChildrenDrawInChildOrder) {
     Director::getInstance()->render();
     ASSERT_EQ(rec.draws.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(rec.draws[i].vertices[0].x, i * 100 - 32.0f);
+}
+
+// A sprite kept from frame to frame draws exactly what a sprite made afresh in the same state
+// draws, whatever changed in between: nothing of an earlier frame may stick.
+TEST_F(SpriteSheetTest, ADrawnSpriteFollowsEveryChangeBetweenFrames) {
+    using Change = std::function<void(Node * parent, Sprite * s)>;
+    const std::pair<const char*, Change> changes[] = {
+        {"moved", [](Node*, Sprite* s) { s->setPosition(30, 12); }},
+        {"scaled", [](Node*, Sprite* s) { s->setScale(1.5f, 0.75f); }},
+        {"turned", [](Node*, Sprite* s) { s->setRotation(30); }},
+        {"anchor", [](Node*, Sprite* s) { s->setAnchorPoint(Vec2(0, 1)); }},
+        {"anchor ignored", [](Node*, Sprite* s) { s->setIgnoreAnchorPointForPosition(true); }},
+        {"anchor used again", [](Node*, Sprite* s) { s->setIgnoreAnchorPointForPosition(false); }},
+        {"flipped x", [](Node*, Sprite* s) { s->setFlippedX(true); }},
+        {"flipped y", [](Node*, Sprite* s) { s->setFlippedY(true); }},
+        {"other frame", [](Node*, Sprite* s) { s->setSpriteFrame("trimmed.png"); }},
+        {"rotated frame", [](Node*, Sprite* s) { s->setSpriteFrame("rotated.png"); }},
+        {"texture rect", [](Node*, Sprite* s) { s->setTextureRect(Rect(8, 4, 10, 6)); }},
+        {"frame's rect", [](Node*, Sprite* s) { s->getSpriteFrame()->setRect(Rect(2, 2, 12, 9)); }},
+        {"content size", [](Node*, Sprite* s) { s->setContentSize(Size(40, 40)); }},
+        {"x scale alone", [](Node*, Sprite* s) { s->setScaleX(-2); }},
+        {"y scale alone", [](Node*, Sprite* s) { s->setScaleY(3); }},
+        {"parent moved and turned",
+         [](Node* p, Sprite*) {
+             p->setPosition(200, 100);
+             p->setRotation(-45);
+         }},
+        {"parent scaled", [](Node* p, Sprite*) { p->setScale(2); }},
+        {"parent tinted", [](Node* p, Sprite*) { p->setColor(Color3B(10, 200, 90)); }},
+        {"own opacity", [](Node*, Sprite* s) { s->setOpacity(77); }},
+    };
+    RecordingRenderer rec;
+    Director::getInstance()->setRenderer(&rec);
+    auto make = [&](Node*& parent, Sprite*& s) {
+        parent = Node::create();
+        parent->setPosition(100, 50);
+        s = Sprite::createWithSpriteFrameName("whole.png");
+        // A frame of its own: "frame's rect" changes the frame itself.
+        s->setSpriteFrame(s->getSpriteFrame()->clone());
+        parent->addChild(s);
+        scene->addChild(parent);
+    };
+    Node* keptParent = nullptr;
+    Sprite* kept = nullptr;
+    make(keptParent, kept);
+    Director::getInstance()->render();
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(changes[i].first);
+        changes[i].second(keptParent, kept);
+        Node* freshParent = nullptr;
+        Sprite* fresh = nullptr;
+        make(freshParent, fresh);
+        for (size_t j = 0; j <= i; ++j) changes[j].second(freshParent, fresh);
+        rec.draws.clear();
+        Director::getInstance()->render();
+        freshParent->removeFromParent();
+        ASSERT_EQ(rec.draws.size(), 2u);
+        const std::vector<Vertex>& a = rec.draws[0].vertices;
+        const std::vector<Vertex>& b = rec.draws[1].vertices;
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t k = 0; k < a.size(); ++k) {
+            EXPECT_EQ(a[k].x, b[k].x) << "vertex " << k;
+            EXPECT_EQ(a[k].y, b[k].y) << "vertex " << k;
+            EXPECT_EQ(a[k].u, b[k].u) << "vertex " << k;
+            EXPECT_EQ(a[k].v, b[k].v) << "vertex " << k;
+            EXPECT_EQ(a[k].color, b[k].color) << "vertex " << k;
+        }
+    }
 }
