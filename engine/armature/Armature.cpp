@@ -45,7 +45,7 @@ Armature::Armature(std::shared_ptr<const ArmatureData> data) : data_(std::move(d
         b->setupZ_ = b->z_ = bd.z;
         for (size_t d = 0; d < bd.displays.size(); ++d) {
             Bone::Slot slot;
-            slot.offset = bd.displays[d].offset;
+            b->setSlotOffset(slot, bd.displays[d].offset);
             if (!bd.displays[d].frame.empty())
                 slot.node = Skin::createWithSpriteFrameName(bd.displays[d].frame);
             b->slots_.push_back(slot);
@@ -114,7 +114,7 @@ void Armature::draw(const DrawState& state) {
     // Each pose turned into a matrix once, not once per descendant (the chain below multiplies
     // in the same order as Bone::getNodeToArmatureTransform, so the result is the same).
     boneLocals_.resize(bones_.size());
-    for (size_t i = 0; i < bones_.size(); ++i) boneLocals_[i] = bones_[i]->localTransform();
+    for (size_t i = 0; i < bones_.size(); ++i) boneLocals_[i] = bones_[i]->cachedLocalTransform();
     Affine shift;
     const Vec2 anchor = getAnchorPointInPoints();
     shift.tx = anchor.x;
@@ -128,8 +128,8 @@ void Armature::draw(const DrawState& state) {
         for (const Bone* p = b->parent_; p; p = p->parent_)
             toArmature = boneLocals_[(size_t)p->index_].concat(toArmature);
         DrawState s = state;
-        s.transform = state.transform.concat(shift.concat(toArmature))
-                          .concat(poseTransform(b->slots_[(size_t)b->display_].offset));
+        s.transform =
+            state.transform.concat(shift.concat(toArmature)).concat(b->slots_[(size_t)b->display_].place);
         s.opacity = (uint8_t)std::clamp(state.opacity * op / 255.0f + 0.5f, 0.0f, 255.0f);
         n->visit(s);
     }

@@ -46,10 +46,17 @@ BonePose lerpPose(const BonePose& a, const BonePose& b, float t) {
     return p;
 }
 
-// Index of the last key frame at or before `pos`, or -1.
-int segmentAt(const std::vector<KeyFrame>& line, double pos) {
+// Index of the last key frame at or before `pos`, or -1 (key frames are sorted by frame). The
+// search starts at `hint`, the answer of the step before, when that is still at or before `pos`:
+// the head mostly moves forward by a fraction of a key frame.
+int segmentAt(const std::vector<KeyFrame>& line, double pos, int hint) {
+    size_t i = 0;
     int s = -1;
-    for (size_t i = 0; i < line.size() && line[i].frame <= pos + kEps; ++i) s = (int)i;
+    if (hint >= 0 && (size_t)hint < line.size() && line[(size_t)hint].frame <= pos + kEps) {
+        s = hint;
+        i = (size_t)hint + 1;
+    }
+    for (; i < line.size() && line[i].frame <= pos + kEps; ++i) s = (int)i;
     return s;
 }
 
@@ -301,7 +308,7 @@ void ArmatureAnimation::applyPose(bool entering) {
     for (size_t i = 0; i < bones.size(); ++i) {
         Bone* b = bones[i];
         const std::vector<KeyFrame>* line = i < lines_.size() ? lines_[i] : nullptr;
-        int seg = line ? segmentAt(*line, pos) : -1;
+        int seg = line ? segmentAt(*line, pos, segment_[i]) : -1;
         BonePose target = line ? sample(*line, pos, seg) : b->setup_;
         if (blending && i < blendFrom_.size()) {
             float t = (float)((head_ + 1 + blend_) / blend_);

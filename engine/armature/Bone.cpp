@@ -22,6 +22,18 @@ Affine poseTransform(const BonePose& p) {
 
 Affine Bone::localTransform() const { return poseTransform(pose_); }
 
+const Affine& Bone::cachedLocalTransform() {
+    const BonePose& p = pose_;
+    const BonePose& q = localFor_;
+    if (!localKept_ || p.x != q.x || p.y != q.y || p.rotation != q.rotation || p.scaleX != q.scaleX ||
+        p.scaleY != q.scaleY) {
+        local_ = poseTransform(p);
+        localFor_ = p;
+        localKept_ = true;
+    }
+    return local_;
+}
+
 Affine Bone::getNodeToArmatureTransform() const {
     Affine t = localTransform();
     // Parent links are acyclic (checked when the armature is built), so this ends.
@@ -42,7 +54,7 @@ void Bone::addDisplay(Node* display, int index) {
         BonePose placement = slots_.empty() ? BonePose() : slots_[0].offset;
         size_t old = slots_.size();
         slots_.resize((size_t)index + 1);
-        for (size_t i = old; i < slots_.size(); ++i) slots_[i].offset = placement;
+        for (size_t i = old; i < slots_.size(); ++i) setSlotOffset(slots_[i], placement);
     }
     slots_[(size_t)index].node = display;
 }

@@ -14,6 +14,9 @@ namespace qv::armature {
 
 class Armature;
 
+// The affine transform of a pose: scale, then rotate (degrees, clockwise), then translate.
+Affine poseTransform(const BonePose& p);
+
 class Bone : public Ref {
 public:
     const std::string& getName() const { return name_; }
@@ -48,9 +51,17 @@ private:
     struct Slot {
         RefPtr<Node> node;
         BonePose offset;
+        Affine place;  // poseTransform(offset), made when the offset is set
     };
     Bone() = default;
     Affine localTransform() const;
+    // localTransform(), made again only when the pose has changed since the last call (bones
+    // hold still for many frames, and a turned pose costs trigonometry).
+    const Affine& cachedLocalTransform();
+    void setSlotOffset(Slot& slot, const BonePose& offset) {
+        slot.offset = offset;
+        slot.place = poseTransform(offset);
+    }
 
     std::string name_;
     Armature* armature_ = nullptr;  // owner, not retained
@@ -62,9 +73,9 @@ private:
     int z_ = 0;
     int display_ = -1;
     std::vector<Slot> slots_;
+    bool localKept_ = false;
+    BonePose localFor_;
+    Affine local_;
 };
-
-// The affine transform of a pose: scale, then rotate (degrees, clockwise), then translate.
-Affine poseTransform(const BonePose& p);
 
 }  // namespace qv::armature

@@ -89,6 +89,7 @@ ParticleSystem::~ParticleSystem() = default;
 
 void ParticleSystem::applyConfig(const Config& c) {
     config_ = c;
+    ++configSerial_;
     setTotalParticles(c.maxParticles);
     resetSystem();
 }

@@ -124,6 +124,7 @@ protected:
     Vec2 particleInNodeSpace(const Particle& p, const Affine& worldToNode, const Affine& parentToNode) const;
 
     Config config_;
+    unsigned configSerial_ = 0;  // counts changes of config_.texture's possible sources
     std::vector<Particle> particles_;
 
 private:

@@ -72,10 +72,10 @@ void ParticleSystemQuad::purgeCache() {
 const TexturePtr& ParticleSystemQuad::texture() {
     // Looked up by name only when the cache may have changed: emitters draw every frame.
     const unsigned g = TextureCache::generation();
-    if (!texture_ || textureGeneration_ != g || textureFor_ != config_.texture) {
+    if (!texture_ || textureGeneration_ != g || textureSerial_ != configSerial_) {
         texture_ = config_.texture.empty() ? nullptr : TextureCache::addImage(config_.texture);
         textureGeneration_ = g;
-        textureFor_ = config_.texture;
+        textureSerial_ = configSerial_;
     }
     return texture_;
 }

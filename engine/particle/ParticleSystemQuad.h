@@ -23,7 +23,10 @@ public:
     static void purgeCache();
 
     // The particle image (asset name); "" draws plain colour squares.
-    void setTexture(const std::string& assetName) { config_.texture = assetName; }
+    void setTexture(const std::string& assetName) {
+        config_.texture = assetName;
+        ++configSerial_;
+    }
     const std::string& getTextureName() const { return config_.texture; }
 
     void draw(const DrawState& state) override;
@@ -35,7 +38,7 @@ private:
     std::vector<Vertex> vertices_;  // scratch of draw(), kept: emitters draw every frame
     TexturePtr texture_;            // of config_.texture, as the texture cache had it
     unsigned textureGeneration_ = 0;
-    std::string textureFor_;
+    unsigned textureSerial_ = 0;  // configSerial_ when texture_ was looked up
 };
 
 }  // namespace qv
