@@ -3,17 +3,20 @@
 // the resident memory over 100 consecutive fights. Then the same two fights drawn through the
 // SDL renderer into an 800 x 480 window (needs a display: run under xvfb-run), as process CPU
 // per frame (the GL driver's threads included, the X server not), with the draw list of the
-// last frame replayed as plain SDL calls: the floor under the scene graph.
+// last frame replayed as plain SDL calls: the floor under the scene graph. Last, the typical
+// fight held at 60 frames a second, as the game plays it, with the process CPU a frame.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "action/Actions.h"
 #include "app/HostCallbacks.h"
@@ -247,7 +250,9 @@ struct Window {
 // The draw list of the scene graph's last frame, replayed per iteration with plain SDL calls.
 std::vector<qv::SdlRenderer::IssuedBatch> lastDrawList;
 
-void drawnFight(benchmark::State& state, bool crowded) {
+// `paced`: frames held at 60 a second, as the game runs, the process CPU counted over the whole
+// run (the driver's threads finish their work between frames, and waking them costs too).
+void drawnFight(benchmark::State& state, bool crowded, bool paced = false) {
     Window& w = Window::get();
     if (!w.ok) {
         state.SkipWithError("no DISPLAY or no SDL renderer");
@@ -274,7 +279,13 @@ void drawnFight(benchmark::State& state, bool crowded) {
     }
     double cpu = 0;
     long frames = 0;
+    const double runStart = processCpuMs();
+    auto nextFrame = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (paced) {
+            nextFrame += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(nextFrame);
+        }
         if (crowded) {
             state.PauseTiming();
             refill(f);
@@ -291,6 +302,7 @@ void drawnFight(benchmark::State& state, bool crowded) {
         cpu += processCpuMs() - start;
         ++frames;
     }
+    if (paced) cpu = processCpuMs() - runStart;
     lastDrawList.clear();
     w.renderer->recordBatches(&lastDrawList);
     qv::Director::getInstance()->render();
@@ -352,11 +364,14 @@ void BM_DrawnFightTypical(benchmark::State& state) { drawnFight(state, false); }
 void BM_PlainSdlTypical(benchmark::State& state) { plainDrawList(state); }
 void BM_DrawnFightCrowded(benchmark::State& state) { drawnFight(state, true); }
 void BM_PlainSdlCrowded(benchmark::State& state) { plainDrawList(state); }
+void BM_DrawnFightTypicalAt60(benchmark::State& state) { drawnFight(state, false, true); }
 // In this order: each floor replays the draw list of the case before it.
 BENCHMARK(BM_DrawnFightTypical)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlainSdlTypical)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_DrawnFightCrowded)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlainSdlCrowded)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Two seconds of the typical fight as the game plays it: the CPU a frame costs at 60 a second.
+BENCHMARK(BM_DrawnFightTypicalAt60)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/Log.h"
@@ -14,6 +15,8 @@ struct SdlRenderer::Device {
 };
 
 namespace {
+
+constexpr const char* kSoftwareRasterThreads = "3";
 
 // A texture of this backend: the pixel copy plus the device texture made from it.
 struct SdlTexture : Texture {
@@ -88,6 +91,11 @@ SDL_BlendMode toSdl(BlendMode b) {
 }  // namespace
 
 SDL_Renderer* SdlRenderer::createDeviceRenderer(SDL_Window* window) {
+    // The software GL rasteriser starts one raster thread per core. An 800 x 480 frame cut that
+    // many ways spends more CPU handing tiles over than the extra threads save: 15 threads cost
+    // about twice the CPU of 3 for the same frame, both holding 60 frames a second. Only that
+    // driver reads this setting (a GPU driver ignores it), and a value already set wins.
+    ::setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0);
     // Naming a driver turns SDL's command batching off unless asked for explicitly.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
