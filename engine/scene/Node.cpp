@@ -340,10 +340,13 @@ void Node::visit(const DrawState& parent) {
         s.color =
             Color3B((uint8_t)(parent.color.r * color_.r / 255), (uint8_t)(parent.color.g * color_.g / 255),
                     (uint8_t)(parent.color.b * color_.b / 255));
+    // A hidden child draws nothing, and neither does any override of visit for it.
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) children_[i]->visit(s);
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i)
+        if (children_[i]->visible_) children_[i]->visit(s);
     draw(s);
-    for (; i < children_.size(); ++i) children_[i]->visit(s);
+    for (; i < children_.size(); ++i)
+        if (children_[i]->visible_) children_[i]->visit(s);
 }
 
 }  // namespace qv

@@ -206,11 +206,14 @@ protected:
 
     uint8_t opacity_ = 255;
     Color3B color_;
+
+    // Side by side: a parent's visit reads both of every child, and skips the hidden ones
+    // without touching anything else of them (a crowded frame holds hundreds of hidden nodes).
+    int localZ_ = 0;
     bool visible_ = true;
 
     int tag_ = INVALID_TAG;
     std::string name_;
-    int localZ_ = 0;
     unsigned arrival_ = 0;
     void* userData_ = nullptr;
 
