@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <list>
+#include <memory>
 #include <utility>
 
 #include "director/Director.h"
@@ -70,6 +72,27 @@ Coverage coverage(const Texture& t, int x, int y, int w, int h) {
     }
     return !anyVisible ? kClear : allOpaque ? kOpaque : kMixed;
 }
+
+// The coverage of a tileset's tiles (a Coverage each, kUnknown until looked at), kept per texture
+// and tile grid: every new copy of a road map would otherwise read all its texels again.
+struct CoverageEntry {
+    std::weak_ptr<Texture> texture;
+    int tileWidth, tileHeight, margin, spacing, columns, rows;
+    std::vector<int8_t> cover;
+};
+
+std::vector<int8_t>& coverageCache(const TexturePtr& texture, const TMXTilesetInfo& set, int columns,
+                                   int rows) {
+    static std::list<CoverageEntry> cache;  // a list: the grids handed out stay where they are
+    cache.remove_if([](const CoverageEntry& e) { return e.texture.expired(); });
+    for (CoverageEntry& e : cache)
+        if (e.texture.lock() == texture && e.tileWidth == set.tileWidth && e.tileHeight == set.tileHeight &&
+            e.margin == set.margin && e.spacing == set.spacing && e.columns == columns && e.rows == rows)
+            return e.cover;
+    cache.push_back({texture, set.tileWidth, set.tileHeight, set.margin, set.spacing, columns, rows,
+                     std::vector<int8_t>((size_t)columns * (size_t)rows, kUnknown)});
+    return cache.back().cover;
+}
 }  // namespace
 
 void TMXLayer::rebuild() {
@@ -83,7 +106,7 @@ void TMXLayer::rebuild() {
     struct Grid {
         int columns = 0, rows = 0;
         float tw = 0, th = 0;
-        std::vector<int8_t> coverage;  // per tile, a Coverage (kUnknown until looked at)
+        std::vector<int8_t>* coverage = nullptr;  // shared by every layer on the same texture
     };
     std::vector<Grid> grids(sets.size());
     std::vector<bool> looked(sets.size(), false);
@@ -125,6 +148,7 @@ void TMXLayer::rebuild() {
                     if (g.rows < 0) g.rows = 0;
                     g.tw = (float)tex->width;
                     g.th = (float)tex->height;
+                    g.coverage = &coverageCache(tex, set, g.columns, g.rows);
                 }
             }
             Grid& g = grids[ts];
@@ -136,9 +160,7 @@ void TMXLayer::rebuild() {
             float sy = (float)(set.margin + row * (set.tileHeight + set.spacing));
             // A tile with no visible texel costs a screenful of blending for nothing on wide,
             // mostly empty layers: leave it out.
-            std::vector<int8_t>& cover = g.coverage;
-            if (cover.empty()) cover.assign((size_t)g.columns * (size_t)g.rows, kUnknown);
-            int8_t& c = cover[(size_t)local];
+            int8_t& c = (*g.coverage)[(size_t)local];
             if (c == kUnknown)
                 c = coverage(*batches_[2 * ts].texture, (int)sx, (int)sy, set.tileWidth, set.tileHeight);
             if (c == kClear) continue;
