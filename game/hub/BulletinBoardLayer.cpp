@@ -111,14 +111,7 @@ void BulletinBoardLayer::update(float dt) {
 void BulletinBoardLayer::closeWindow() {
     if (closing_) return;
     closing_ = true;
-    if (!panel_) {
-        scaleFinished();
-        return;
-    }
-    panel_->stopAllActions();
-    panel_->runAction(qv::Sequence::create({qv::ScaleTo::create(0.1f, 1.12f), qv::ScaleTo::create(0.1f, 0.0f),
-                                            qv::EaseSineIn::create(qv::ScaleTo::create(0.1f, 0.0f)),
-                                            qv::CallFunc::create([this] { scaleFinished(); })}));
+    closePopup(panel_, [this] { scaleFinished(); });
 }
 
 void BulletinBoardLayer::scaleFinished() { setVisible(false); }

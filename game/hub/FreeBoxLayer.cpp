@@ -141,14 +141,7 @@ void FreeBoxLayer::closeWindow() {
         tick_->setVisible(false);
         doGet();
     }
-    if (!panel_) {
-        scaleFinished();
-        return;
-    }
-    panel_->stopAllActions();
-    panel_->runAction(qv::Sequence::create({qv::ScaleTo::create(0.1f, 1.12f), qv::ScaleTo::create(0.1f, 0.0f),
-                                            qv::EaseSineIn::create(qv::ScaleTo::create(0.1f, 0.0f)),
-                                            qv::CallFunc::create([this] { scaleFinished(); })}));
+    closePopup(panel_, [this] { scaleFinished(); });
 }
 
 void FreeBoxLayer::scaleFinished() { setVisible(false); }

@@ -38,6 +38,17 @@ qv::ui::Widget* ScreenLayer::openPopup(const std::string& sheet, const std::stri
     return panel;
 }
 
+void ScreenLayer::closePopup(qv::ui::Widget* panel, std::function<void()> done) {
+    if (!panel) {
+        done();
+        return;
+    }
+    panel->stopAllActions();
+    panel->runAction(qv::Sequence::create({qv::ScaleTo::create(0.1f, 1.12f), qv::ScaleTo::create(0.1f, 0.0f),
+                                           qv::EaseSineIn::create(qv::ScaleTo::create(0.1f, 0.0f)),
+                                           qv::CallFunc::create(std::move(done))}));
+}
+
 qv::ui::Widget* ScreenLayer::findWidget(const std::string& name) {
     qv::ui::Widget* w = rootWidget_ ? qv::ui::Helper::seekWidgetByName(rootWidget_, name) : nullptr;
     if (!w && reportedMissing_.insert(name).second)

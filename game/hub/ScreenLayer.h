@@ -18,6 +18,7 @@
 // A screen derives, calls loadLayout and bindButton in its init, sets its focus mark, and
 // overrides onButtonClicked and onKeyReleased.
 #pragma once
+#include <functional>
 #include <set>
 #include <string>
 
@@ -77,6 +78,9 @@ protected:
     // A pop-up's opening: its sheet (once), its layout, and its "Panel_Root" as the root panel,
     // shown and dropping into place from 48 px above. Returns the panel (null when missing).
     qv::ui::Widget* openPopup(const std::string& sheet, const std::string& file, int rootTag);
+    // The pop-up's way out: the panel swells a little, shrinks to nothing, then `done` runs (at
+    // once when there is no panel).
+    void closePopup(qv::ui::Widget* panel, std::function<void()> done);
 
     // What a touch end on a bound widget does (also OK on the focused one).
     virtual void onButtonClicked(qv::ui::Widget* widget, int tag) {
