@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "render/Image.h"
 #include "scene/FontBackend.h"
+#include "scene/LineBreak.h"
 
 namespace qv {
 namespace {
@@ -35,6 +36,12 @@ struct FontState {
 FontState& fonts() {
     static FontState s;
     return s;
+}
+
+// The line-break rules every system-font label wraps by.
+LineBreakRules& lineBreakRules() {
+    static LineBreakRules rules = LineBreakRules::chinese();
+    return rules;
 }
 
 bool fileReadable(const std::string& p) {
@@ -119,39 +126,6 @@ size_t charLength(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 :
 
 int pixelSize(float fontSize) { return std::max(1, (int)std::lround(fontSize)); }
 
-// Breaks one paragraph into lines no wider than maxWidth (0: no limit); latin words wrap at
-// spaces, other scripts at any character.
-void wrapParagraph(const std::string& para, float maxWidth,
-                   const std::function<float(const std::string&)>& measure, std::vector<std::string>& out) {
-    if (maxWidth <= 0 || para.empty()) {
-        out.push_back(para);
-        return;
-    }
-    std::string line;
-    size_t i = 0;
-    while (i < para.size()) {
-        size_t n = charLength((unsigned char)para[i]);
-        std::string next = line + para.substr(i, n);
-        if (!line.empty() && measure(next) > maxWidth) {
-            size_t space = line.rfind(' ');
-            if (para[i] != ' ' && space != std::string::npos && space > 0) {
-                out.push_back(line.substr(0, space));
-                line = line.substr(space + 1);
-                continue;  // retry this character on the new line
-            }
-            out.push_back(line);
-            line.clear();
-            if (para[i] == ' ') {
-                ++i;
-                continue;
-            }
-            continue;
-        }
-        line = next;
-        i += n;
-    }
-    out.push_back(line);
-}
 }  // namespace
 
 void Label::setDefaultFontFile(const std::string& path) {
@@ -165,6 +139,10 @@ void Label::setDefaultFontFile(const std::string& path) {
 std::string Label::getDefaultFontFile() { return resolveFontFile(); }
 
 bool Label::hasUsableFont() { return fontForSize(12) >= 0; }
+
+void Label::setLineBreakRules(const LineBreakRules& rules) { lineBreakRules() = rules; }
+
+const LineBreakRules& Label::getLineBreakRules() { return lineBreakRules(); }
 
 Label* Label::create() {
     auto* l = new Label();
@@ -251,7 +229,8 @@ void Label::layoutText() {
         size_t nl = text.find('\n', start);
         std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!para.empty() && para.back() == '\r') para.pop_back();
-        wrapParagraph(para, dimensions_.width, measure, lines_);
+        for (std::string& line : breakParagraph(para, dimensions_.width, measure, lineBreakRules()))
+            lines_.push_back(std::move(line));
         if (nl == std::string::npos) break;
         start = nl + 1;
     }

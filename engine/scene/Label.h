@@ -15,6 +15,8 @@
 
 namespace qv {
 
+struct LineBreakRules;
+
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
@@ -33,6 +35,10 @@ public:
     static std::string getDefaultFontFile();
     // True when a font could be opened (labels then render real pixels).
     static bool hasUsableFont();
+    // Where wrapped lines may break (default: the Chinese rules, which keep Latin words whole);
+    // labels laid out afterwards follow them.
+    static void setLineBreakRules(const LineBreakRules& rules);
+    static const LineBreakRules& getLineBreakRules();
 
     Label();
     ~Label() override;
