@@ -220,7 +220,11 @@ int runHost(const HostOptions& o) {
     if (!o.headless) {
         window.reset(createDesktopWindow());
         if (!window || !window->open("quorvex", 800, 480)) {
-            std::fprintf(stderr, "quorvex: cannot open a window (no display?); try --headless\n");
+            const std::string why = window ? window->openError() : "";
+            std::fprintf(stderr,
+                         "quorvex: cannot open a window: %s; run with --headless to run without a window, or "
+                         "set SDL_VIDEODRIVER=offscreen to draw off screen\n",
+                         why.empty() ? "no display?" : why.c_str());
             return 1;
         }
     }

@@ -14,6 +14,8 @@ public:
     virtual ~PlatformWindow() = default;
     // Opens the window (title, size in pixels); false with a log line when it cannot.
     virtual bool open(const std::string& title, int width, int height) = 0;
+    // Why the last open() failed, for the player ("" when it did not say).
+    virtual std::string openError() const { return ""; }
     virtual qv::Renderer* renderer() = 0;
     // Translates pending device events into Director::queueInput calls. Returns false when the
     // user closed the window.

@@ -78,21 +78,50 @@ DesktopWindow::~DesktopWindow() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
 }
 
+bool DesktopWindow::videoDriverAsked(const char* hint, const char* driver) {
+    if (!hint) return false;
+    const std::string list = hint, name = driver;
+    size_t from = 0;
+    while (from <= list.size()) {
+        size_t comma = list.find(',', from);
+        if (comma == std::string::npos) comma = list.size();
+        const std::string item = list.substr(from, comma - from);
+        if (item.size() == name.size() && SDL_strncasecmp(item.c_str(), name.c_str(), name.size()) == 0)
+            return true;
+        from = comma + 1;
+    }
+    return false;
+}
+
 bool DesktopWindow::open(const std::string& title, int width, int height) {
     if (window_) return true;
+    openError_.clear();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-        qv::log("window: cannot start SDL video: %s", SDL_GetError());
+        openError_ = std::string("cannot start SDL video: ") + SDL_GetError();
+        qv::log("window: %s", openError_.c_str());
         return false;
     }
     videoStarted_ = true;
+    // Without a display SDL falls back to its offscreen driver: the game would run unseen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && SDL_strcasecmp(driver, "offscreen") == 0 &&
+        !videoDriverAsked(SDL_GetHint(SDL_HINT_VIDEODRIVER), "offscreen")) {
+        openError_ = "no display (neither DISPLAY nor WAYLAND_DISPLAY reaches one)";
+        qv::log("window: SDL chose its offscreen video driver, which shows nothing");
+        return false;
+    }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) {
-        qv::log("window: cannot create the window: %s", SDL_GetError());
+        openError_ = std::string("cannot create the window: ") + SDL_GetError();
+        qv::log("window: %s", openError_.c_str());
         return false;
     }
     SDL_Renderer* device = qv::SdlRenderer::createDeviceRenderer(window_);
-    if (!device) return false;
+    if (!device) {
+        openError_ = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
     renderer_ = std::make_unique<qv::SdlRenderer>(device);
     if (TTF_Init() == 0) {
         ttfStarted_ = true;

@@ -18,6 +18,7 @@ public:
     ~DesktopWindow() override;
 
     bool open(const std::string& title, int width, int height) override;
+    std::string openError() const override { return openError_; }
     qv::Renderer* renderer() override { return renderer_.get(); }
     bool pollEvents(qv::Director* director) override;
     void present() override;
@@ -29,6 +30,8 @@ public:
     static int keyCodeForScancode(SDL_Scancode sc);
     // The engine key code of a game-controller button, or 0.
     static int keyCodeForButton(int button);
+    // True when SDL_VIDEODRIVER (a name or a comma-separated list) names `driver`.
+    static bool videoDriverAsked(const char* hint, const char* driver);
 
 private:
     void translate(const SDL_Event& e, qv::Director* director);
@@ -36,6 +39,7 @@ private:
     void drawOverlay();
     void rebuildOverlay();
 
+    std::string openError_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<qv::SdlRenderer> renderer_;
     bool videoStarted_ = false;

@@ -13,7 +13,13 @@ struct Result {
     std::string output;  // standard output and standard error together
 };
 
-Result run(const std::vector<std::string>& args);
+// Changes to the environment the program inherits from the test.
+struct Environment {
+    std::vector<std::string> unset;  // names
+    std::vector<std::string> set;    // "NAME=value"
+};
+
+Result run(const std::vector<std::string>& args, const Environment& env = {});
 // Starts the program and returns at once; stop it with stop().
 pid_t start(const std::vector<std::string>& args);
 void stop(pid_t pid);
