@@ -180,6 +180,7 @@ TEST_F(JniBridgeTest, EachHostCallReachesItsJavaMethodOnce) {
         {"enterMapCalls", [] { JavaCall::enterMap(); }},
         {"showBannerCalls", [] { JavaCall::showBanner(); }},
         {"hasBannerCalls", [] { JavaCall::hasBanner(); }},
+        {"hasTouchScreenCalls", [] { JavaCall::hasTouchScreen(); }},
         {"getBaseUrlCalls", [] { JavaCall::getBaseUrl(); }},
         {"toastCalls", [] { JavaCall::androidToast("x"); }},
         {"pointCalls", [] { JavaCall::uploadDataPointThree(1, 2, 3); }},
@@ -236,6 +237,11 @@ TEST_F(JniBridgeTest, QueriesReturnWhatTheHostAnswers) {
     EXPECT_TRUE(JavaCall::hasBanner());
     env->SetStaticBooleanField(host, banner, JNI_FALSE);
     EXPECT_FALSE(JavaCall::hasBanner());
+    jfieldID touchScreen = env->GetStaticFieldID(host, "touchScreen", "Z");
+    env->SetStaticBooleanField(host, touchScreen, JNI_TRUE);
+    EXPECT_TRUE(JavaCall::hasTouchScreen());
+    env->SetStaticBooleanField(host, touchScreen, JNI_FALSE);
+    EXPECT_FALSE(JavaCall::hasTouchScreen());
 
     setStringField(host, "baseUrl", u"http://云存档.example:8080/kv/");
     EXPECT_EQ(JavaCall::getBaseUrl(), "http://云存档.example:8080/kv/");
@@ -264,22 +270,23 @@ TEST_F(JniBridgeTest, MissingOrMismatchedHostMethodsCallNothing) {
     setHostActivity(&partial);
     jclass partialClass = findClass("com/nuv/tavk/tavkPartial");
 
-    EXPECT_FALSE(JavaCall::hasBanner());      // returns int in this class
-    EXPECT_EQ(JavaCall::getBaseUrl(), "");    // not static in this class
-    JavaCall::androidToast("提示");           // takes an int in this class
-    JavaCall::uploadDataPointThree(1, 2, 3);  // takes two values in this class
-    JavaCall::showSetting();                  // missing
-    JavaCall::showBanner();                   // missing
-    JavaCall::enterMap();                     // throws
+    EXPECT_FALSE(JavaCall::hasBanner());       // returns int in this class
+    EXPECT_FALSE(JavaCall::hasTouchScreen());  // missing
+    EXPECT_EQ(JavaCall::getBaseUrl(), "");     // not static in this class
+    JavaCall::androidToast("提示");            // takes an int in this class
+    JavaCall::uploadDataPointThree(1, 2, 3);   // takes two values in this class
+    JavaCall::showSetting();                   // missing
+    JavaCall::showBanner();                    // missing
+    JavaCall::enterMap();                      // throws
     EXPECT_FALSE(env->ExceptionCheck());
     EXPECT_EQ(intField(partialClass, "otherCalls"), 0);
     // The exception was cleared: the next call goes through.
     JavaCall::startLoginActivity();
     EXPECT_EQ(intField(partialClass, "startLoginCalls"), 1);
     EXPECT_EQ(intField(host, "startLoginCalls"), 0);
-    for (auto m :
-         {JniHostActivity::AndroidToast, JniHostActivity::ShowSetting, JniHostActivity::ShowBanner,
-          JniHostActivity::HasBanner, JniHostActivity::GetBaseUrl, JniHostActivity::UploadDataPointThree})
+    for (auto m : {JniHostActivity::AndroidToast, JniHostActivity::ShowSetting, JniHostActivity::ShowBanner,
+                   JniHostActivity::HasBanner, JniHostActivity::HasTouchScreen, JniHostActivity::GetBaseUrl,
+                   JniHostActivity::UploadDataPointThree})
         EXPECT_FALSE(partial.hasMethod(m)) << m;
     setHostActivity(nullptr);
 }
@@ -296,6 +303,7 @@ TEST_F(JniBridgeTest, MissingHostClassCallsNothing) {
     JavaCall::showBanner();
     JavaCall::uploadDataPointOne(3);
     EXPECT_FALSE(JavaCall::hasBanner());
+    EXPECT_FALSE(JavaCall::hasTouchScreen());
     EXPECT_EQ(JavaCall::getBaseUrl(), "");
     EXPECT_FALSE(env->ExceptionCheck());
     setHostActivity(nullptr);
