@@ -17,9 +17,5 @@ public:
 
     // The frame of a hint picture in a form: "ui_guide_ok.png" or "ui_guide_ok_touch.png".
     static std::string frameName(const std::string& remoteFrame, HintForm f);
-    // One of two texts.
-    static const std::string& text(const std::string& remote, const std::string& touch) {
-        return form() == HintForm::Touch ? touch : remote;
-    }
     static const char* formName(HintForm f) { return f == HintForm::Touch ? "touch" : "remote"; }
 };
