@@ -19,6 +19,7 @@
 #include "app/GameApplication.h"
 #include "app/HostBridge.h"
 #include "app/HostCallbacks.h"
+#include "app/InputHint.h"
 #include "app/JavaCall.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudio.h"
@@ -443,6 +444,29 @@ TEST_F(JniBridgeTest, FrameEntryPointsLaunchStepPauseAndFeedInput) {
     director->getEventDispatcher()->removeEventListener(tl);
     env->DeleteLocalRef(assets);
     env->DeleteLocalRef(dataDir);
+}
+
+// A phone's host reports its touch screen: from the launch on, before any input, hints read for
+// touch; the remote's first key turns them to the remote's words.
+TEST_F(JniBridgeTest, ALaunchOnATouchScreenReadsTouchHintsUntilAKey) {
+    env->SetStaticBooleanField(host, env->GetStaticFieldID(host, "touchScreen", "Z"), JNI_TRUE);
+    jstring assets = env->NewStringUTF(QUORVEX_ASSET_DIR);
+    jstring dataDir = env->NewStringUTF(data.path().c_str());
+    env->CallStaticVoidMethod(jniCall, native("nativeInit", "(IILjava/lang/String;Ljava/lang/String;)V"),
+                              (jint)800, (jint)480, assets, dataDir);
+    env->DeleteLocalRef(assets);
+    env->DeleteLocalRef(dataDir);
+    ASSERT_FALSE(env->ExceptionCheck());
+    jmethodID step = native("nativeStep", "()Z");
+    EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, step));
+    EXPECT_EQ(InputHint::form(), HintForm::Touch);
+    EXPECT_EQ(intField(host, "hasTouchScreenCalls"), 1);
+    jmethodID key = native("nativeKey", "(ZI)Z");
+    env->CallStaticBooleanMethod(jniCall, key, JNI_TRUE, (jint)22);  // DPAD_RIGHT
+    env->CallStaticBooleanMethod(jniCall, key, JNI_FALSE, (jint)22);
+    EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, step));
+    EXPECT_EQ(InputHint::form(), HintForm::Remote);
+    qv::Director::getInstance()->end();
 }
 
 TEST_F(JniBridgeTest, BackFromTheRemoteIsTakenByTheGame) {
