@@ -120,6 +120,8 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) {
 }
 
 void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
+    // Noted before any listener runs, so that what a key starts already reads it.
+    lastInput_ = InputKind::Key;
     EventKeyboard ev(keyCode, pressed);
     ++dispatching_;
     auto list = ordered(EventListener::Type::Keyboard);
@@ -136,6 +138,7 @@ void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
 }
 
 void EventDispatcher::dispatchTouch(EventTouch::Code code, int id, const Vec2& location) {
+    if (code == EventTouch::Code::Began) lastInput_ = InputKind::Touch;
     Touch*& slot = touches_[id];
     if (code == EventTouch::Code::Began) {
         if (!slot) slot = new Touch();
@@ -211,6 +214,7 @@ void EventDispatcher::clear() {
     paused_.clear();
     for (auto& [id, t] : touches_) delete t;
     touches_.clear();
+    lastInput_ = InputKind::None;
 }
 
 }  // namespace qv

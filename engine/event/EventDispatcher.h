@@ -14,6 +14,10 @@ class Node;
 
 class EventDispatcher {
 public:
+    // What the player used last: a key or a touch (None before any input since the last clear).
+    // Screens read it to word a hint for the remote or for the touch screen.
+    enum class InputKind { None, Key, Touch };
+
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
     void removeEventListener(EventListener* listener);
@@ -26,6 +30,7 @@ public:
     // Touches by id (the desktop mouse is id 0); locations in design coordinates.
     void dispatchTouch(EventTouch::Code code, int id, const Vec2& location);
     void clear();
+    InputKind lastInputKind() const { return lastInput_; }
 
 private:
     std::vector<EventListener*> ordered(EventListener::Type type);
@@ -37,6 +42,7 @@ private:
     std::unordered_map<int, Touch*> touches_;
     unsigned long long nextOrder_ = 0;
     int dispatching_ = 0;
+    InputKind lastInput_ = InputKind::None;
 };
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 // The platform's host activity as the game sees it: login screen, toasts, settings, banner,
-// analytics and the cloud-save address. Each platform installs its own; with none installed the
-// calls do nothing (JavaCall checks).
+// analytics, the cloud-save address and whether the device has a touch screen. Each platform installs its
+// own; with none installed the calls do nothing (JavaCall checks).
 #pragma once
 #include <string>
 
@@ -17,6 +17,9 @@ public:
     virtual void enterMap() = 0;
     virtual void showBanner() = 0;
     virtual bool hasBanner() = 0;
+    // Whether the device has a touch screen: before the player's first input, the hints that name
+    // an input are worded for it (a TV box has none, a phone has one).
+    virtual bool hasTouchScreen() = 0;
     // Address prefix of the cloud save; the call paths are appended to it directly.
     virtual std::string getBaseUrl() = 0;
     // Analytics event a with values b and c.

@@ -1,5 +1,6 @@
 #include "app/HostCallbacks.h"
 
+#include "app/InputHint.h"
 #include "app/MusicPlay.h"
 #include "base/Log.h"
 #include "director/TaskQueue.h"
@@ -38,4 +39,7 @@ void setVersionLow() {
     qv::TaskQueue::post([] { androidVersionLow = 1.6f; });
 }
 
-void resetHostCallbacks() { androidVersionLow = 1.0f; }
+void resetHostCallbacks() {
+    androidVersionLow = 1.0f;
+    InputHint::reset();
+}

@@ -15,5 +15,5 @@ void loginOut();
 void ChangeVoice(int flag);
 void setVersionLow();
 
-// androidVersionLow back to 1.0 (tests, automation).
+// androidVersionLow back to 1.0 and the host's touch-screen answer forgotten (tests, automation).
 void resetHostCallbacks();

@@ -34,6 +34,12 @@ bool JavaCall::hasBanner() {
     return host ? host->hasBanner() : false;
 }
 
+bool JavaCall::hasTouchScreen() {
+    qv::log("JavaCall::hasTouchScreen");
+    HostActivity* host = hostActivity();
+    return host ? host->hasTouchScreen() : false;
+}
+
 std::string JavaCall::getBaseUrl() {
     qv::log("JavaCall::getBaseUrl");
     HostActivity* host = hostActivity();

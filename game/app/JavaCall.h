@@ -11,6 +11,7 @@ public:
     static void enterMap();
     static void showBanner();
     static bool hasBanner();
+    static bool hasTouchScreen();
     static std::string getBaseUrl();
     static void uploadDataPointOne(int a);         // event a, values -1, -1
     static void uploadDataPointTwo(int a, int b);  // event a, values -1, b

@@ -15,6 +15,11 @@ bool RecordingHostActivity::hasBanner() {
     return banner;
 }
 
+bool RecordingHostActivity::hasTouchScreen() {
+    calls.push_back({"hasTouchScreen", "", 0, 0, 0});
+    return touchScreen;
+}
+
 std::string RecordingHostActivity::getBaseUrl() {
     calls.push_back({"getBaseUrl", "", 0, 0, 0});
     return baseUrl;

@@ -14,8 +14,9 @@ public:
     };
 
     std::vector<Call> calls;
-    std::string baseUrl;  // what getBaseUrl answers
-    bool banner = false;  // what hasBanner answers
+    std::string baseUrl;       // what getBaseUrl answers
+    bool banner = false;       // what hasBanner answers
+    bool touchScreen = false;  // what hasTouchScreen answers
 
     void startLogin() override;
     void androidToast(const std::string& text) override;
@@ -23,6 +24,7 @@ public:
     void enterMap() override;
     void showBanner() override;
     bool hasBanner() override;
+    bool hasTouchScreen() override;
     std::string getBaseUrl() override;
     void uploadDataPointThree(int a, int b, int c) override;
 

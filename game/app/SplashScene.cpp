@@ -1,6 +1,7 @@
 #include "app/SplashScene.h"
 
 #include "app/AppGlobals.h"
+#include "app/InputHint.h"
 #include "app/JavaCall.h"
 #include "app/MsgboxLayer.h"
 #include "app/MusicPlay.h"
@@ -121,6 +122,13 @@ bool SplashScene::init() {
     bar_ = dynamic_cast<qv::ui::LoadingBar*>(qv::ui::Helper::seekWidgetByName(root, "ProgressBar_Loading"));
     if (!bar_) qv::log("SplashScene: %s has no ProgressBar_Loading", kLayoutFile);
     setBar(0);
+    tipRemote_ = qv::ui::Helper::seekWidgetByName(root, "Label_Tips");
+    tipTouch_ = qv::ui::Helper::seekWidgetByName(root, "Label_TipsTouch");
+    if (tipRemote_ && !tipTouch_)
+        qv::log("SplashScene: %s has no Label_TipsTouch; one tip for both", kLayoutFile);
+    // Until the player's first input, the tip is worded for the device's own input.
+    InputHint::askHost();
+    showTip();
 
     const qv::Size vs = qv::Director::getInstance()->getVisibleSize();
     background_ = qv::Sprite::create(kBackground);
@@ -144,8 +152,16 @@ void SplashScene::setBar(int percent) {
     if (bar_) bar_->setPercent(percent_);
 }
 
+// The tip names the remote's keys or the touch screen's taps, after the input used last.
+void SplashScene::showTip() {
+    const bool touch = tipTouch_ && InputHint::form() == HintForm::Touch;
+    if (tipRemote_) tipRemote_->setVisible(!touch);
+    if (tipTouch_) tipTouch_->setVisible(touch);
+}
+
 void SplashScene::update(float dt) {
     (void)dt;
+    showTip();
     const int c = counter_;
     counter_ = c < kCounterCap ? c + 1 : kCounterCap;
     int next = -1;  // the step's new counter and bar value; -1: not one of the eight steps

@@ -15,7 +15,8 @@ class Sprite;
 }  // namespace qv
 namespace qv::ui {
 class LoadingBar;
-}
+class Widget;
+}  // namespace qv::ui
 class MsgboxLayer;
 
 class SplashScene : public qv::Layer {
@@ -60,10 +61,13 @@ private:
     bool init();
     void setBar(int percent);
     void checkExitBox();
+    void showTip();
 
     qv::Node* layoutNode_ = nullptr;     // the scene file's node, a child of this layer
     qv::ui::LoadingBar* bar_ = nullptr;  // "ProgressBar_Loading"; null when the layout lacks it
     qv::Sprite* background_ = nullptr;
+    qv::ui::Widget* tipRemote_ = nullptr;  // "Label_Tips": the tip for the remote
+    qv::ui::Widget* tipTouch_ = nullptr;   // "Label_TipsTouch": the same tip for the touch screen
     int counter_ = 0;
     float percent_ = 0;  // what the bar shows (kept even without a bar widget)
     bool loginStarted_ = false;

@@ -126,7 +126,7 @@ void ChangeWeaponLayer::showFocusMark(qv::ui::Widget* button) {
 }
 
 void ChangeWeaponLayer::guideWithType(int guideType) {
-    if (guideType == kGuideChangeWeaponPanel && weaponButtons[1]) requestFocusView(weaponButtons[1]);
+    if (guideType == kGuideChangeWeaponPanel && weaponButtons[2]) requestFocusView(weaponButtons[2]);
 }
 
 void ChangeWeaponLayer::choose(int result) {

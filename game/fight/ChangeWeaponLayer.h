@@ -25,7 +25,8 @@ public:
 
     // Leaves the choice in changeResult and hides; a hidden panel keeps its first answer.
     void choose(int result);
-    // The tutorial's stage (a GuideType): stage 7 focuses "Button_DAO2"; others do nothing.
+    // The tutorial's stage (a GuideType): stage 7 focuses "Button_DAO3", the blade its next stage
+    // equips; others do nothing.
     void guideWithType(int guideType);
 
     qv::ui::Button* getWeaponButton(int i) const { return i >= 0 && i < 3 ? weaponButtons[i] : nullptr; }

@@ -18,6 +18,8 @@ nlohmann::ordered_json guideToJson() {
     j["typing"] = g->typing;
     j["enemies"] = g->enemyCount();
     j["waitingFor"] = g->waitingFor();
+    j["hintForm"] = InputHint::formName(g->hintForm);
+    j["hints"] = g->shownHintFrames();
     return j;
 }
 

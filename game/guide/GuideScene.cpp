@@ -39,6 +39,9 @@ const char* const kHintFrames[HINT_COUNT] = {
     "ui_guide_zidonggongji.png", "ui_guide_wuqi.png",      "ui_guide_zuoyouqiehuan.png",
     "ui_guide_qiehuan.png",      "ui_guide_ok.png",        "guide_bianfubiao.png",
     "ui_guide_diancibo.png",     "guide_leitingzhinu.png", "guide_jipaozidan.png"};
+// The hints that name an input ("press OK", "tap"): each has a touch form beside its remote one.
+constexpr bool kNamesAnInput[HINT_COUNT] = {false, false, true,  false, true,  true,
+                                            true,  true,  false, false, false, false};
 
 qv::ui::Widget* find(qv::ui::Widget* root, const char* name) {
     if (!root) return nullptr;
@@ -60,6 +63,10 @@ void setOrder(qv::Node* n, int z) {
 }
 
 std::string mapFile(int layer) { return "map/scene11_" + std::to_string(layer) + ".tmx"; }
+
+// Over the weapon panel the hint goes in the strip below it, clear of its buttons; the strip is
+// lower than the bubble, which is flattened to fit.
+constexpr float kPanelHintX = 400, kPanelHintY = 36, kPanelBubbleScaleY = 0.56f;
 }  // namespace
 
 // --- creation ------------------------------------------------------------------------------------
@@ -257,9 +264,37 @@ void GuideScene::initHints() {
             continue;
         }
         hints[i] = qv::Sprite::createWithSpriteFrameName(kHintFrames[i]);
+        hintFrames[i] = kHintFrames[i];
         hints[i]->setVisible(false);
         addChild(hints[i], 10000);
+        const std::string touch = InputHint::frameName(kHintFrames[i], HintForm::Touch);
+        if (kNamesAnInput[i] && !cache->getSpriteFrameByName(touch))
+            qv::log("GuideScene: hint picture %s missing; the remote form shows for touches too",
+                    touch.c_str());
     }
+    hintForm = HintForm::Remote;
+    applyHintForm();
+}
+
+void GuideScene::applyHintForm() {
+    const HintForm f = InputHint::form();
+    if (f == hintForm) return;
+    hintForm = f;
+    auto* cache = qv::SpriteFrameCache::getInstance();
+    for (int i = 0; i < HINT_COUNT; ++i) {
+        if (!hints[i] || !kNamesAnInput[i]) continue;
+        const std::string name = InputHint::frameName(kHintFrames[i], f);
+        if (name == hintFrames[i] || !cache->getSpriteFrameByName(name)) continue;
+        hints[i]->setSpriteFrame(name);
+        hintFrames[i] = name;
+    }
+}
+
+std::vector<std::string> GuideScene::shownHintFrames() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < HINT_COUNT; ++i)
+        if (hints[i] && hints[i]->isVisible()) out.push_back(hintFrames[i]);
+    return out;
 }
 
 GuideScene::~GuideScene() {
@@ -280,6 +315,7 @@ GuideScene::~GuideScene() {
 
 void GuideScene::update(float) {
     if (leaving) return;
+    applyHintForm();
     checkExitBox();
     if (frozen || leaving) return;
     checkWeaponPanel();
@@ -353,7 +389,14 @@ void GuideScene::release(qv::Node* control) {
 void GuideScene::showHint(GuideHint h, float x, float y) {
     if (!hints[h]) return;
     hints[h]->setPosition(x, y);
+    if (h == HINT_BUBBLE) hints[h]->setScale(1);
     hints[h]->setVisible(true);
+}
+
+void GuideScene::showPanelHint(GuideHint h) {
+    showHint(HINT_BUBBLE, kPanelHintX, kPanelHintY);
+    if (hints[HINT_BUBBLE]) hints[HINT_BUBBLE]->setScaleY(kPanelBubbleScaleY);
+    showHint(h, kPanelHintX, kPanelHintY);
 }
 
 void GuideScene::hideHints() {
@@ -478,14 +521,17 @@ void GuideScene::enterStage() {
             hidePointer();
             if (hints[HINT_WEAPON]) hints[HINT_WEAPON]->setVisible(false);
             if (dimmer) dimmer->setVisible(false);
-            showHint(HINT_BUBBLE, 400, 82);
-            showHint(HINT_LEFTRIGHT, 400, 82);
+            showPanelHint(HINT_LEFTRIGHT);
             break;
         case CHANGEWEAPON_GUIDE2:
             qv::log("case CHANGEWEAPON_GUIDE2");
             hideHints();
-            showHint(HINT_BUBBLE, 400, 82);
-            showHint(HINT_SWITCH, 400, 82);
+            if (weaponPanel) {
+                showPanelHint(HINT_SWITCH);
+            } else {
+                showHint(HINT_BUBBLE, 400, 82);
+                showHint(HINT_SWITCH, 400, 82);
+            }
             setOrder(weaponButton, 0);
             setOrder(weapon3Button, kDimmerOrder + 1);
             if (weapon3Button && weapon3Button->isVisible()) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "armature/Armature.h"
+#include "app/InputHint.h"
 #include "armature/ArmatureAnimation.h"
 #include "base/Types.h"
 #include "fight/HeadState.h"
@@ -99,6 +100,12 @@ public:
     void release(qv::Node* control);
     void showHint(GuideHint h, float x, float y);
     void hideHints();
+    // The bubble and hint `h` below the weapon panel.
+    void showPanelHint(GuideHint h);
+    // The hints that name an input show the form for the input used last (a key or a touch).
+    void applyHintForm();
+    // The frames of the hints on screen, in hint order (the state dump).
+    std::vector<std::string> shownHintFrames() const;
     void showPointer(float x, float y);
     void hidePointer();
     void insertGuideEnemy();
@@ -178,6 +185,8 @@ public:
     qv::armature::Armature* pointer = nullptr;
     qv::armature::Armature* skillCaster = nullptr;
     qv::Sprite* hints[HINT_COUNT] = {};
+    std::string hintFrames[HINT_COUNT];  // the frame each hint sprite shows
+    HintForm hintForm = HintForm::Remote;
     ChangeWeaponLayer* weaponPanel = nullptr;
     MsgboxLayer* exitBox = nullptr;
 
@@ -211,6 +220,7 @@ private:
     void updateRoad();
     void initControls();
     void initHints();
+    void openWeaponPanel();
     void setFrozen(bool on);
     std::vector<qv::Node*> movingNodes() const;
 };

@@ -116,15 +116,8 @@ void GuideScene::onKeyReleased(int key, qv::Event*) {
             if (ok) onButtonTouch(attackButton, qv::ui::TouchEventType::BEGAN);
             break;
         case CHANGEWEAPON_GUIDE1:
-            if (KeyCodeHelper::isBackKeyCode(key) && !weaponPanel) {
-                changeResult = 0;
-                weaponPanel = ChangeWeaponLayer::create();
-                if (!weaponPanel) return;
-                // The panel leaves its keys to the tutorial, which steers its focus.
-                weaponPanel->keysLocked = true;
-                addChild(weaponPanel, 9999);
-                setStage(CHANGEWEAPON_GUIDE_PANEL);
-            }
+            // The hint says "press OK"; Back, which opens this panel in a fight, works as well.
+            if (ok || KeyCodeHelper::isBackKeyCode(key)) openWeaponPanel();
             break;
         case CHANGEWEAPON_GUIDE_PANEL:
             if (right && panelShown) {
@@ -193,6 +186,17 @@ void GuideScene::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) {
         default:
             break;
     }
+}
+
+void GuideScene::openWeaponPanel() {
+    if (weaponPanel) return;
+    changeResult = 0;
+    weaponPanel = ChangeWeaponLayer::create();
+    if (!weaponPanel) return;
+    // The panel leaves its keys to the tutorial, which steers its focus.
+    weaponPanel->keysLocked = true;
+    addChild(weaponPanel, 9999);
+    setStage(CHANGEWEAPON_GUIDE_PANEL);
 }
 
 // The weapon panel was answered by a touch on it (its keys are the tutorial's): the third blade

@@ -19,6 +19,7 @@ constexpr MethodSpec kMethods[JniHostActivity::MethodCount] = {
     {"enterMap", "()V"},
     {"showBanner", "()V"},
     {"hasBanner", "()Z"},
+    {"hasTouchScreen", "()Z"},
     {"getBaseUrl", "()Ljava/lang/String;"},
     {"uploadDataPointThree", "(III)V"},
 };
@@ -97,14 +98,17 @@ void JniHostActivity::showSetting() { callVoid(ShowSetting); }
 void JniHostActivity::enterMap() { callVoid(EnterMap); }
 void JniHostActivity::showBanner() { callVoid(ShowBanner); }
 
-bool JniHostActivity::hasBanner() {
-    if (!methods_[HasBanner]) return false;
+bool JniHostActivity::callBoolean(Method m) {
+    if (!methods_[m]) return false;
     JniThreadEnv env;
     if (!env) return false;
-    const jboolean b = env.get()->CallStaticBooleanMethodA(class_, methods_[HasBanner], nullptr);
-    if (threw(env.get(), kMethods[HasBanner].name)) return false;
+    const jboolean b = env.get()->CallStaticBooleanMethodA(class_, methods_[m], nullptr);
+    if (threw(env.get(), kMethods[m].name)) return false;
     return b == JNI_TRUE;
 }
+
+bool JniHostActivity::hasBanner() { return callBoolean(HasBanner); }
+bool JniHostActivity::hasTouchScreen() { return callBoolean(HasTouchScreen); }
 
 std::string JniHostActivity::getBaseUrl() {
     if (!methods_[GetBaseUrl]) return std::string();

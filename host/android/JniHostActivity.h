@@ -1,8 +1,9 @@
 // The Android host activity seen through JNI: each operation calls a static method of the host
 // class ("com/nuv/tavk/tavk" in the shipped application). The class and its methods are looked up
 // once, when the bridge is installed; a missing class or method (or one with another signature)
-// is logged then and its operation does nothing: hasBanner gives false, getBaseUrl "". Any thread
-// may call; a Java exception thrown by the host is cleared and logged, never left pending.
+// is logged then and its operation does nothing: hasBanner and hasTouchScreen give false,
+// getBaseUrl "". Any thread may call; a Java exception thrown by the host is cleared and logged,
+// never left pending.
 #pragma once
 #include <jni.h>
 
@@ -29,6 +30,7 @@ public:
     void enterMap() override;
     void showBanner() override;
     bool hasBanner() override;
+    bool hasTouchScreen() override;
     std::string getBaseUrl() override;
     void uploadDataPointThree(int a, int b, int c) override;
 
@@ -39,6 +41,7 @@ public:
         EnterMap,
         ShowBanner,
         HasBanner,
+        HasTouchScreen,
         GetBaseUrl,
         UploadDataPointThree,
         MethodCount
@@ -47,6 +50,7 @@ public:
 
 private:
     void callVoid(Method m, const jvalue* args = nullptr);
+    bool callBoolean(Method m);  // false when missing or when the host threw
 
     std::string className_;
     jclass class_ = nullptr;  // global reference

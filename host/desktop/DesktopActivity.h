@@ -22,6 +22,8 @@ public:
     void enterMap() override;
     void showBanner() override;
     bool hasBanner() override { return false; }
+    // A keyboard is the remote here: hints read for the remote until the mouse is used.
+    bool hasTouchScreen() override { return false; }
     std::string getBaseUrl() override { return cloudUrl_; }
     void uploadDataPointThree(int a, int b, int c) override;
 

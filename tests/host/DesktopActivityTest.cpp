@@ -43,6 +43,8 @@ TEST(DesktopActivity, HeadlessToastNeedsNoWindowAndBannerIsAbsent) {
     a.androidToast("x");
     a.afterFrame();
     EXPECT_FALSE(a.hasBanner());
+    // The keyboard is the remote: hints read for it until the mouse is used.
+    EXPECT_FALSE(a.hasTouchScreen());
     EXPECT_EQ(a.getBaseUrl(), "http://127.0.0.1:9/");
 }
 

@@ -19,6 +19,7 @@
 #include "app/GameApplication.h"
 #include "app/HostBridge.h"
 #include "app/HostCallbacks.h"
+#include "app/InputHint.h"
 #include "app/JavaCall.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudio.h"
@@ -180,6 +181,7 @@ TEST_F(JniBridgeTest, EachHostCallReachesItsJavaMethodOnce) {
         {"enterMapCalls", [] { JavaCall::enterMap(); }},
         {"showBannerCalls", [] { JavaCall::showBanner(); }},
         {"hasBannerCalls", [] { JavaCall::hasBanner(); }},
+        {"hasTouchScreenCalls", [] { JavaCall::hasTouchScreen(); }},
         {"getBaseUrlCalls", [] { JavaCall::getBaseUrl(); }},
         {"toastCalls", [] { JavaCall::androidToast("x"); }},
         {"pointCalls", [] { JavaCall::uploadDataPointThree(1, 2, 3); }},
@@ -236,6 +238,11 @@ TEST_F(JniBridgeTest, QueriesReturnWhatTheHostAnswers) {
     EXPECT_TRUE(JavaCall::hasBanner());
     env->SetStaticBooleanField(host, banner, JNI_FALSE);
     EXPECT_FALSE(JavaCall::hasBanner());
+    jfieldID touchScreen = env->GetStaticFieldID(host, "touchScreen", "Z");
+    env->SetStaticBooleanField(host, touchScreen, JNI_TRUE);
+    EXPECT_TRUE(JavaCall::hasTouchScreen());
+    env->SetStaticBooleanField(host, touchScreen, JNI_FALSE);
+    EXPECT_FALSE(JavaCall::hasTouchScreen());
 
     setStringField(host, "baseUrl", u"http://云存档.example:8080/kv/");
     EXPECT_EQ(JavaCall::getBaseUrl(), "http://云存档.example:8080/kv/");
@@ -264,22 +271,23 @@ TEST_F(JniBridgeTest, MissingOrMismatchedHostMethodsCallNothing) {
     setHostActivity(&partial);
     jclass partialClass = findClass("com/nuv/tavk/tavkPartial");
 
-    EXPECT_FALSE(JavaCall::hasBanner());      // returns int in this class
-    EXPECT_EQ(JavaCall::getBaseUrl(), "");    // not static in this class
-    JavaCall::androidToast("提示");           // takes an int in this class
-    JavaCall::uploadDataPointThree(1, 2, 3);  // takes two values in this class
-    JavaCall::showSetting();                  // missing
-    JavaCall::showBanner();                   // missing
-    JavaCall::enterMap();                     // throws
+    EXPECT_FALSE(JavaCall::hasBanner());       // returns int in this class
+    EXPECT_FALSE(JavaCall::hasTouchScreen());  // missing
+    EXPECT_EQ(JavaCall::getBaseUrl(), "");     // not static in this class
+    JavaCall::androidToast("提示");            // takes an int in this class
+    JavaCall::uploadDataPointThree(1, 2, 3);   // takes two values in this class
+    JavaCall::showSetting();                   // missing
+    JavaCall::showBanner();                    // missing
+    JavaCall::enterMap();                      // throws
     EXPECT_FALSE(env->ExceptionCheck());
     EXPECT_EQ(intField(partialClass, "otherCalls"), 0);
     // The exception was cleared: the next call goes through.
     JavaCall::startLoginActivity();
     EXPECT_EQ(intField(partialClass, "startLoginCalls"), 1);
     EXPECT_EQ(intField(host, "startLoginCalls"), 0);
-    for (auto m :
-         {JniHostActivity::AndroidToast, JniHostActivity::ShowSetting, JniHostActivity::ShowBanner,
-          JniHostActivity::HasBanner, JniHostActivity::GetBaseUrl, JniHostActivity::UploadDataPointThree})
+    for (auto m : {JniHostActivity::AndroidToast, JniHostActivity::ShowSetting, JniHostActivity::ShowBanner,
+                   JniHostActivity::HasBanner, JniHostActivity::HasTouchScreen, JniHostActivity::GetBaseUrl,
+                   JniHostActivity::UploadDataPointThree})
         EXPECT_FALSE(partial.hasMethod(m)) << m;
     setHostActivity(nullptr);
 }
@@ -296,6 +304,7 @@ TEST_F(JniBridgeTest, MissingHostClassCallsNothing) {
     JavaCall::showBanner();
     JavaCall::uploadDataPointOne(3);
     EXPECT_FALSE(JavaCall::hasBanner());
+    EXPECT_FALSE(JavaCall::hasTouchScreen());
     EXPECT_EQ(JavaCall::getBaseUrl(), "");
     EXPECT_FALSE(env->ExceptionCheck());
     setHostActivity(nullptr);
@@ -435,6 +444,29 @@ TEST_F(JniBridgeTest, FrameEntryPointsLaunchStepPauseAndFeedInput) {
     director->getEventDispatcher()->removeEventListener(tl);
     env->DeleteLocalRef(assets);
     env->DeleteLocalRef(dataDir);
+}
+
+// A phone's host reports its touch screen: from the launch on, before any input, hints read for
+// touch; the remote's first key turns them to the remote's words.
+TEST_F(JniBridgeTest, ALaunchOnATouchScreenReadsTouchHintsUntilAKey) {
+    env->SetStaticBooleanField(host, env->GetStaticFieldID(host, "touchScreen", "Z"), JNI_TRUE);
+    jstring assets = env->NewStringUTF(QUORVEX_ASSET_DIR);
+    jstring dataDir = env->NewStringUTF(data.path().c_str());
+    env->CallStaticVoidMethod(jniCall, native("nativeInit", "(IILjava/lang/String;Ljava/lang/String;)V"),
+                              (jint)800, (jint)480, assets, dataDir);
+    env->DeleteLocalRef(assets);
+    env->DeleteLocalRef(dataDir);
+    ASSERT_FALSE(env->ExceptionCheck());
+    jmethodID step = native("nativeStep", "()Z");
+    EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, step));
+    EXPECT_EQ(InputHint::form(), HintForm::Touch);
+    EXPECT_EQ(intField(host, "hasTouchScreenCalls"), 1);
+    jmethodID key = native("nativeKey", "(ZI)Z");
+    env->CallStaticBooleanMethod(jniCall, key, JNI_TRUE, (jint)22);  // DPAD_RIGHT
+    env->CallStaticBooleanMethod(jniCall, key, JNI_FALSE, (jint)22);
+    EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, step));
+    EXPECT_EQ(InputHint::form(), HintForm::Remote);
+    qv::Director::getInstance()->end();
 }
 
 TEST_F(JniBridgeTest, BackFromTheRemoteIsTakenByTheGame) {

@@ -132,3 +132,39 @@ TEST_F(EventDispatchTest, AClaimedTouchWhoseNodeLeavesGetsNoMoreCalls) {
     ed->dispatchTouch(EventTouch::Code::Ended, 0, {11, 10});
     EXPECT_EQ(seen, (std::vector<std::string>{"panel began"}));
 }
+
+// The last input used follows every key and touch, swallowed or not, and is already set when
+// the listeners run; a clear forgets it.
+TEST_F(EventDispatchTest, TheLastInputKindFollowsKeysAndTouches) {
+    using Kind = EventDispatcher::InputKind;
+    std::vector<Kind> seenInListener;
+    Node* n = Node::create();
+    scene->addChild(n, 1);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](int, Event* e) {
+        seenInListener.push_back(ed->lastInputKind());
+        e->stopPropagation();
+    };
+    ed->addEventListenerWithSceneGraphPriority(keys, n);
+    auto* touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [&](Touch*, Event*) {
+        seenInListener.push_back(ed->lastInputKind());
+        return true;
+    };
+    ed->addEventListenerWithSceneGraphPriority(touches, n);
+
+    EXPECT_EQ(ed->lastInputKind(), Kind::None);
+    ed->dispatchKey(164, false);
+    EXPECT_EQ(ed->lastInputKind(), Kind::Key);
+    touch();
+    EXPECT_EQ(ed->lastInputKind(), Kind::Touch);
+    ed->dispatchKey(26, true);
+    EXPECT_EQ(ed->lastInputKind(), Kind::Key);
+    // A move or end without a begin is no touch of the player's.
+    ed->dispatchTouch(EventTouch::Code::Ended, 5, {1, 1});
+    EXPECT_EQ(ed->lastInputKind(), Kind::Key);
+    EXPECT_EQ(seenInListener, (std::vector<Kind>{Kind::Key, Kind::Touch}));
+    ed->clear();
+    EXPECT_EQ(ed->lastInputKind(), Kind::None);
+}

@@ -19,6 +19,7 @@
 #include "scene/SpriteFrameCache.h"
 #include "storage/UserDefault.h"
 #include "scene/Label.h"
+#include "ui/Helper.h"
 #include "ui/ImageView.h"
 #include "ui/LoadingBar.h"
 
@@ -100,6 +101,36 @@ INSTANTIATE_TEST_SUITE_P(Gate, HostLogin,
                                            LoginCase{"AccountWithSnapshot", -1, 7, kSnapshotAfterTutorial,
                                                      "MapScene", 1234}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The tip under the bar names the remote's keys or the touch screen's taps: the device's own
+// input until the player uses one, then the input used last.
+TEST_F(Splash, TheTipNamesTheInputUsedLast) {
+    for (bool touchScreen : {false, true}) {
+        SCOPED_TRACE(touchScreen ? "a phone" : "a TV box");
+        host.touchScreen = touchScreen;
+        boot();
+        ASSERT_NE(splash(), nullptr);
+        qv::ui::Widget* remote = qv::ui::Helper::seekWidgetByName(splash(), "Label_Tips");
+        qv::ui::Widget* touch = qv::ui::Helper::seekWidgetByName(splash(), "Label_TipsTouch");
+        ASSERT_TRUE(remote && touch);
+        auto shown = [&] { return std::make_pair(remote->isVisible(), touch->isVisible()); };
+        EXPECT_EQ(shown(), std::make_pair(!touchScreen, touchScreen));
+        frame();
+        EXPECT_EQ(shown(), std::make_pair(!touchScreen, touchScreen));
+        this->touch(400, 300);
+        frame();
+        EXPECT_EQ(shown(), std::make_pair(false, true));
+        press(qv::KeyCode::DPAD_LEFT);
+        frame();
+        EXPECT_EQ(shown(), std::make_pair(true, false));
+        EXPECT_EQ(host.callsOf("hasTouchScreen").size(), 1u);
+        // The next start, afresh.
+        qv::Director::reset();
+        app.reset();
+        resetHostCallbacks();
+        host.calls.clear();
+    }
+}
 
 TEST_F(Splash, StartFightRequestOpensTheFightInsteadOfTheHub) {
     qv::UserDefault::getInstance()->setIntegerForKey("GUIDE_OR_NOT", 0);

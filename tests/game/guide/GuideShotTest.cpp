@@ -73,17 +73,21 @@ protected:
 TEST_F(GuideShot, TheDimmerDarkensAllButTheTaughtControl) {
     bootIntoGuide();
     const qv::Rect sky(560, 330, 200, 100);  // clear of every hint and control
-    toStage(0);
-    for (int i = 0; i < 10; ++i) frame();
-    const float before = brightness("stage0", sky);
     toStage(3);
     frame();
+    // The same frame drawn with and without the dimmer: only the veil differs.
+    ASSERT_TRUE(guide()->dimmer && guide()->dimmer->isVisible());
     const float dimmed = brightness("stage3", sky);
     qv::ui::Widget* attack = guide()->attackButton;
     const qv::Vec2 a = attack->getWorldPosition();
-    const float button = brightness("stage3_button", qv::Rect(a.x - 20, a.y - 20, 40, 40));
+    const qv::Rect onButton(a.x - 20, a.y - 20, 40, 40);
+    const float button = brightness("stage3_button", onButton);
+    guide()->dimmer->setVisible(false);
+    const float before = brightness("stage3_undimmed", sky);
+    const float buttonBefore = brightness("stage3_button_undimmed", onButton);
+    guide()->dimmer->setVisible(true);
     EXPECT_LT(dimmed, before * 0.7f) << "the screen is not darkened";
-    EXPECT_GT(button, dimmed) << "the taught control is under the dimmer";
+    EXPECT_GT(button, buttonBefore * 0.9f) << "the taught control is under the dimmer";
 }
 
 }  // namespace

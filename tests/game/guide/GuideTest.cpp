@@ -102,7 +102,7 @@ TEST_F(GuideTest, EachStageEndsOnItsOwnControlOnly) {
         {3, "ok", qv::KeyCode::DPAD_RIGHT, qv::KeyCode::DPAD_CENTER, 4},
         {4, "kill", qv::KeyCode::ENTER, -1, 5},
         {5, "talk", qv::KeyCode::DPAD_LEFT, -1, 6},
-        {6, "back", qv::KeyCode::ENTER, qv::KeyCode::BACK, 7},
+        {6, "back", qv::KeyCode::DPAD_RIGHT, qv::KeyCode::BACK, 7},
         {7, "right", qv::KeyCode::ENTER, qv::KeyCode::DPAD_RIGHT, 8},
         {8, "weapon", qv::KeyCode::DPAD_RIGHT, qv::KeyCode::ENTER, 9},
         {9, "ok", qv::KeyCode::DPAD_LEFT, qv::KeyCode::ENTER, 10},
@@ -307,31 +307,39 @@ TEST_F(GuideTest, BackOpensOneExitBoxAndTheTutorialWaitsUnderIt) {
     EXPECT_TRUE(ended);
 }
 
-TEST_F(GuideTest, BackInTheWeaponStageOpensTheLockedPanelNotTheExitBox) {
-    bootIntoGuide();
-    ASSERT_TRUE(runUntil(
-        [&] {
-            if (stage() == 6 && guide()->stageEntered) return true;
-            if (frameNo % 8 == 0) answer(Way::Keys);
-            return false;
-        },
-        60 * 60));
-    press(qv::KeyCode::BACK);
-    frame();
-    EXPECT_TRUE(boxes().empty());
-    ASSERT_NE(guide()->weaponPanel, nullptr);
-    EXPECT_TRUE(guide()->weaponPanel->keysLocked);
-    EXPECT_EQ(stage(), 7);
-    frame();
-    press(qv::KeyCode::DPAD_RIGHT);
-    frame();
-    EXPECT_EQ(stage(), 8);
-    EXPECT_EQ(guide()->weaponPanel->getFocused(), (qv::ui::Widget*)guide()->weaponPanel->getWeaponButton(1));
-    press(qv::KeyCode::ENTER);
-    frame();
-    EXPECT_EQ(stage(), 9);
-    EXPECT_EQ(guide()->weaponPanel, nullptr);
-    EXPECT_EQ(weapon, 2);
+// The weapon stage's hint says "press OK": OK opens the locked panel as Back does, and the Right
+// the panel stage asks for lands on the fire blade, the one the next OK equips.
+TEST_F(GuideTest, BackOrOkInTheWeaponStageOpenTheLockedPanelAndRightFocusesTheFireBlade) {
+    for (int key : {(int)qv::KeyCode::BACK, (int)qv::KeyCode::ENTER, (int)qv::KeyCode::DPAD_CENTER}) {
+        SCOPED_TRACE(key);
+        restart();
+        bootIntoGuide();
+        ASSERT_TRUE(runUntil(
+            [&] {
+                if (stage() == 6 && guide()->stageEntered) return true;
+                if (frameNo % 8 == 0) answer(Way::Keys);
+                return false;
+            },
+            60 * 60));
+        press(key);
+        frame();
+        EXPECT_TRUE(boxes().empty());
+        ASSERT_NE(guide()->weaponPanel, nullptr);
+        EXPECT_TRUE(guide()->weaponPanel->keysLocked);
+        EXPECT_EQ(stage(), 7);
+        frame();
+        press(qv::KeyCode::DPAD_RIGHT);
+        frame();
+        EXPECT_EQ(stage(), 8);
+        ChangeWeaponLayer* panel = guide()->weaponPanel;
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getFocused(), (qv::ui::Widget*)panel->getWeaponButton(2));
+        press(qv::KeyCode::ENTER);
+        frame();
+        EXPECT_EQ(stage(), 9);
+        EXPECT_EQ(guide()->weaponPanel, nullptr);
+        EXPECT_EQ(weapon, 2) << "the blade equipped is the one the focus was on";
+    }
 }
 
 TEST_F(GuideTest, TheAttackButtonShowsWhileItIsTheControlToUse) {

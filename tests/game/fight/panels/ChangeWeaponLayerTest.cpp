@@ -164,11 +164,11 @@ TEST_F(Pause, LockedKeysPassOnAndBackDoesNotClose) {
     layer->guideWithType(6);
     EXPECT_EQ(focusedName(), "Button_DAO1");
     layer->guideWithType(ChangeWeaponLayer::kGuideChangeWeaponPanel);
-    EXPECT_EQ(focusedName(), "Button_DAO2");
-    EXPECT_EQ(layer->getFocusFrame()->getWorldPosition(), layer->getWeaponButton(1)->getWorldPosition());
+    EXPECT_EQ(focusedName(), "Button_DAO3");
+    EXPECT_EQ(layer->getFocusFrame()->getWorldPosition(), layer->getWeaponButton(2)->getWorldPosition());
     // Touch still works while the keys are locked.
     tap(layer->getFocused());
-    EXPECT_EQ(changeResult, 5);
+    EXPECT_EQ(changeResult, 6);
 }
 
 TEST_F(Pause, UnlockedTakesEveryKey) {

@@ -9,6 +9,7 @@ public final class tavk {
     public static int enterMapCalls;
     public static int showBannerCalls;
     public static int hasBannerCalls;
+    public static int hasTouchScreenCalls;
     public static int getBaseUrlCalls;
     public static int pointCalls;
     public static int[] lastPoint;
@@ -17,15 +18,17 @@ public final class tavk {
 
     // What the queries answer; set by the test.
     public static boolean banner;
+    public static boolean touchScreen;
     public static String baseUrl;
 
     public static void reset() {
         startLoginCalls = toastCalls = showSettingCalls = enterMapCalls = showBannerCalls = 0;
-        hasBannerCalls = getBaseUrlCalls = pointCalls = 0;
+        hasBannerCalls = hasTouchScreenCalls = getBaseUrlCalls = pointCalls = 0;
         lastToast = null;
         lastPoint = null;
         lastThread = null;
         banner = false;
+        touchScreen = false;
         baseUrl = null;
     }
 
@@ -37,6 +40,7 @@ public final class tavk {
     public static void enterMap() { seen(); enterMapCalls++; }
     public static void showBanner() { seen(); showBannerCalls++; }
     public static boolean hasBanner() { seen(); hasBannerCalls++; return banner; }
+    public static boolean hasTouchScreen() { seen(); hasTouchScreenCalls++; return touchScreen; }
     public static String getBaseUrl() { seen(); getBaseUrlCalls++; return baseUrl; }
     public static void uploadDataPointThree(int a, int b, int c) {
         seen();

@@ -12,5 +12,5 @@ public final class tavkPartial {
     public String getBaseUrl() { otherCalls++; return "x"; }       // not static
     public static void enterMap() { throw new IllegalStateException("host is not ready"); }
     public static void uploadDataPointThree(int a, int b) { otherCalls++; }  // too few values
-    // showSetting and showBanner are missing.
+    // showSetting, showBanner and hasTouchScreen are missing.
 }
