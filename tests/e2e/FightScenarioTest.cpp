@@ -140,11 +140,9 @@ int fightStartFrame(const json& state) {
 
 // The victory panel's time text for a fight time in frames at speed factor 1.
 std::string timeText(int frames) {
-    const int m = frames / 60 / 60;
-    const int s = (frames / 60) % 60;
-    if (m < 1) return "00:" + std::to_string(s);
-    if (m > 9) return std::to_string(m) + ":" + std::to_string(s);
-    return "0" + std::to_string(m) + ":" + std::to_string(s);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", frames / 60 / 60, (frames / 60) % 60);
+    return text;
 }
 
 // ---- 1. a fresh rider wins task 1 of scene 1 ------------------------------------------------------
