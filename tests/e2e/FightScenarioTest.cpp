@@ -376,7 +376,7 @@ TEST_P(PausePanel, BackPausesTheFightAndTheChoiceIsApplied) {
     EXPECT_EQ(resumed["progress"].value("weapon3_jihuo", -1), c.activated);
     EXPECT_EQ(resumed["progress"].value("heroJinbi", -1), gold) << "switching weapons costs nothing";
 
-    // Reopened, the panel marks the weapon now in use.
+    // Reopened, the panel marks the weapon now in use and its focus is on it.
     script.press(200, kBack);
     const json again = run(script, 210, 0, 0);
     ASSERT_EQ(panelOf(again), "ChangeWeaponLayer");
@@ -385,6 +385,7 @@ TEST_P(PausePanel, BackPausesTheFightAndTheChoiceIsApplied) {
     ASSERT_FALSE(button.is_null());
     EXPECT_EQ(marker2["x"], button["x"]) << "marker not under " << c.equipped;
     EXPECT_EQ(marker2.value("y", 0.0), button.value("y", 0.0) - 30);
+    EXPECT_TRUE(samePlace(widget(again, "Image_Focus"), button)) << "the focus reopens on " << c.equipped;
     EXPECT_EQ(countLines(lastLog_, "FightScene::keyBackClicked"), 2u);
 }
 
