@@ -291,6 +291,8 @@ private:
     void countDownCombo();  // the combo display lapses
     // Closed panels go and hand over; false when the fight is leaving.
     bool checkPanels();
+    // Back: the fight pauses under the pause panel (once; a second Back finds it open).
+    void openPausePanel();
     void updateHero(float dt);
     void updateBullets(float dt);
     void triggerWave();    // the next wave once the last one is gone

@@ -519,6 +519,8 @@ void FightScene::startTalkStringTyping() {
 }
 
 void FightScene::updateTalkStringTyping(float) {
+    // Paused under the pause panel, the line waits where it is.
+    if (fightPaused) return;
     const TalkRecord& t = currentTalk();
     if (hud.talkLine < 0 || hud.talkLine >= kTalkLines || !hud.talkLabel) {
         hud.typing = false;
@@ -536,7 +538,7 @@ void FightScene::updateTalkStringTyping(float) {
 }
 
 void FightScene::onTalkPanelTouch(qv::Ref*, qv::ui::TouchEventType type) {
-    if (type != qv::ui::TouchEventType::BEGAN || !talking) return;
+    if (type != qv::ui::TouchEventType::BEGAN || !talking || fightPaused) return;
     const TalkRecord& t = currentTalk();
     if (hud.typing) {
         if (hud.talkLabel && hud.talkLine >= 0 && hud.talkLine < kTalkLines)

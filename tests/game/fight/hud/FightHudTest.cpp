@@ -486,6 +486,67 @@ TEST_F(FightHudTalk, TouchAndOkAdvanceAndTheFightWaitsUntilTheEnd) {
     EXPECT_GE(countLog("Down1"), 1);
 }
 
+TEST_F(FightHudTalk, BackPausesTheTalkUnderThePausePanelAndItGoesOnAfter) {
+    talk({"一二三四五六七八九十", "下一句"});
+    ASSERT_NE(startQuiet(), nullptr);
+    frames(13);  // a few characters typed
+    const std::string typed = fight->talkLabel->getString();
+    ASSERT_TRUE(fight->typing);
+    tap(qv::KeyCode::BACK);
+    ASSERT_NE(pMsgboxLayer, nullptr) << "Back during a talk opens the pause panel";
+    EXPECT_TRUE(fight->fightPaused);
+    // The talk waits: no typing, and neither a touch on it nor OK moves it on.
+    frames(60);
+    EXPECT_EQ(fight->talkLabel->getString(), typed);
+    touch({100, 300});
+    touch(centreOf(qv::ui::Helper::seekWidgetByTag(fight->hud.uiWidgetRoot, 2037)));
+    EXPECT_EQ(fight->talkLine, 0);
+    EXPECT_EQ(fight->talkLabel->getString(), typed);
+    // Back on the panel resumes: the same line types on, and OK still drives the talk.
+    tap(qv::KeyCode::BACK);
+    frames(1);
+    EXPECT_EQ(pMsgboxLayer, nullptr);
+    EXPECT_FALSE(fight->fightPaused);
+    ASSERT_TRUE(fight->talking);
+    EXPECT_TRUE(fight->talkPanel->isVisible());
+    frames(12);
+    EXPECT_GT(utf8Chars(fight->talkLabel->getString()), utf8Chars(typed));
+    EXPECT_EQ(fight->talkLine, 0);
+    tap(qv::KeyCode::ENTER);
+    tap(qv::KeyCode::ENTER);
+    EXPECT_EQ(fight->talkLine, 1);
+    // The enemies still wait for the talk's end, and the rider does not strike yet.
+    frames(60);
+    EXPECT_TRUE(fight->enemies[0]->talkFrozen);
+    EXPECT_EQ(countLog("Down1"), 0);
+}
+
+TEST_F(FightHudTalk, PausePanelChoicesDuringATalk) {
+    struct Case {
+        int result;  // the panel's choice
+        bool leaves;
+        int weaponAfter;
+    };
+    const Case cases[] = {{0, false, 0}, {6, false, 2}, {3, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        bootEngine(7);
+        talk({"一二三", "四五六"});
+        ASSERT_NE(startQuiet(), nullptr);
+        qv::Scene* before = FightScene::parentScene;
+        tap(qv::KeyCode::BACK);
+        ASSERT_NE(pMsgboxLayer, nullptr);
+        pMsgboxLayer->choose(c.result);
+        frames(2);
+        EXPECT_EQ(pMsgboxLayer, nullptr);
+        EXPECT_EQ(weapon, c.weaponAfter);
+        EXPECT_EQ(qv::Director::getInstance()->getRunningScene() != before, c.leaves);
+        if (c.leaves) continue;
+        EXPECT_TRUE(fight->talking) << "the talk goes on after the panel";
+        EXPECT_TRUE(fight->isTalkPanelVisible());
+    }
+}
+
 TEST_F(FightHudTalk, TaskWithoutTalkOpensNothing) {
     talk({});
     ASSERT_NE(startQuiet(), nullptr);
