@@ -1,6 +1,7 @@
 // The fight's head-up display driven as a player does: skill 2 and the gun with their cool-down
 // sweeps, the blood-bottle panel by touch and by keys, the combo and critical marks, the talk
 // typed in before the fight, and the weapon change from the pause panel.
+#include <algorithm>
 #include <cmath>
 
 #include "armature/Bone.h"
@@ -36,6 +37,26 @@ bool wholeUtf8(const std::string& s) {
         i += n;
     }
     return true;
+}
+
+// A node's box on the screen.
+qv::Rect screenRect(const qv::Node* n) {
+    const qv::Size s = n->getContentSize();
+    const qv::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+// How far the box `r` is from the point `c` (0 when it covers it).
+float distanceTo(const qv::Rect& r, const qv::Vec2& c) {
+    const float dx = std::max({r.origin.x - c.x, 0.0f, c.x - (r.origin.x + r.size.width)});
+    const float dy = std::max({r.origin.y - c.y, 0.0f, c.y - (r.origin.y + r.size.height)});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool inside(const qv::Rect& inner, const qv::Rect& outer) {
+    return inner.origin.x >= outer.origin.x && inner.origin.y >= outer.origin.y &&
+           inner.origin.x + inner.size.width <= outer.origin.x + outer.size.width &&
+           inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height;
 }
 
 int utf8Chars(const std::string& s) {
@@ -628,6 +649,35 @@ TEST_F(FightHudTest, WeaponChangeSwapsTheIconsAndTheSkin) {
 }
 
 // --- head state ---------------------------------------------------------------------------------
+TEST_F(FightHudTest, TheLevelRowSitsClearOfThePortraitRingInsideTheFrame) {
+    for (int level : {1, 100}) {
+        SCOPED_TRACE(level);
+        bootEngine(7);
+        for (auto& t : TalkData) t.MAX = 0;
+        heroLv = level;
+        ASSERT_NE(startQuiet(), nullptr);
+        qv::ui::Widget* root = fight->hud.uiWidgetRoot;
+        qv::ui::Widget* ring = qv::ui::Helper::seekWidgetByName(root, "Image_Touxiang");
+        qv::ui::Widget* title = qv::ui::Helper::seekWidgetByName(root, "Label_LvTitle");
+        ASSERT_TRUE(ring && title && fight->levelLabel && fight->headStateBg && fight->bottleImage);
+        ASSERT_EQ(fight->levelLabel->getString(), std::to_string(level));
+        // The ring is the round picture's inscribed circle.
+        const qv::Rect ringBox = screenRect(ring);
+        const qv::Vec2 centre(ringBox.origin.x + ringBox.size.width / 2,
+                              ringBox.origin.y + ringBox.size.height / 2);
+        const float radius = std::min(ringBox.size.width, ringBox.size.height) / 2;
+        const qv::Rect frame = screenRect(fight->headStateBg);
+        for (qv::Node* label : {(qv::Node*)title, (qv::Node*)fight->levelLabel}) {
+            const qv::Rect box = screenRect(label);
+            ASSERT_GT(box.size.width, 0);
+            EXPECT_GT(distanceTo(box, centre), radius) << "a level label overlaps the portrait ring";
+            EXPECT_TRUE(inside(box, frame)) << "a level label leaves the frame";
+            EXPECT_FALSE(box.intersectsRect(screenRect(fight->bottleImage)))
+                << "a level label runs into the bottle";
+        }
+        EXPECT_FALSE(screenRect(title).intersectsRect(screenRect(fight->levelLabel)));
+    }
+}
 
 TEST_F(FightHudTest, HeadStateShowsTheProgress) {
     heroXueping = 4;
