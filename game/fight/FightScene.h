@@ -47,6 +47,7 @@ class Bullet;
 class ControlLayer;
 class Enemy;
 class SimpleBullet;
+struct TalkSpeaker;
 
 // Tag of every enemy node in the fight layer.
 constexpr int kEnemyTag = 80004;
@@ -177,6 +178,8 @@ public:
     void intoTalk();
     void initTalkPanel(qv::Node* root);
     void updateTalkUI(int line);
+    // The portrait and name of the line's speaker (the rider, an enemy or a boss).
+    void showTalkSpeaker(const TalkSpeaker& who);
     void startTalkStringTyping();
     void updateTalkStringTyping(float dt);
     void onTalkPanelTouch(qv::Ref* sender, qv::ui::TouchEventType type);

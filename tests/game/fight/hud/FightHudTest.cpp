@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "armature/ArmatureDataManager.h"
 #include "armature/Bone.h"
 #include "fight/ChangeWeaponLayer.h"
 #include "fight/Enemy.h"
+#include "fight/TalkPortrait.h"
+#include "fight/TalkSpeaker.h"
 #include "fight/FightFailureLayer.h"
 #include "game/fight/FightFixture.h"
 #include "progress/DataManager.h"
@@ -414,12 +417,89 @@ TEST_F(FightHudTest, CriticalStrikeShowsTheMarkGrowingAndFading) {
 
 class FightHudTalk : public FightHudTest {
 protected:
-    void talk(std::initializer_list<const char*> lines) {
+    void talk(std::initializer_list<const char*> lines, std::initializer_list<int> roles = {}) {
         TalkData[0].MAX = (int)lines.size();
         int i = 0;
         for (const char* l : lines) TalkData[0].TEXT[i++] = l;
+        i = 0;
+        for (int r : roles) TalkData[0].ROLE[i++] = r;
+    }
+    qv::ui::Widget* talkWidget(const char* name) const {
+        return qv::ui::Helper::seekWidgetByName(fight->hud.uiWidgetRoot, name);
+    }
+    // Shows the whole line, then the next one.
+    void nextLine() {
+        if (fight->typing) release(qv::KeyCode::ENTER);
+        release(qv::KeyCode::ENTER);
     }
 };
+
+TEST_F(FightHudTalk, EachLineShowsItsSpeakersPortraitAndName) {
+    talk({"骑士说", "混混说", "稻草人说", "骑士又说", "谁也不是"}, {0, 1, 51, 0, 9});
+    ASSERT_NE(startQuiet(), nullptr);
+    auto* head = talkWidget("Image_TalkHead");
+    auto* name = dynamic_cast<qv::ui::Text*>(talkWidget("Label_TalkName"));
+    ASSERT_TRUE(head && name);
+    const std::string rider = name->getString();
+    EXPECT_FALSE(rider.empty());
+    const auto enemyName = [](const std::string& intro) { return intro.substr(0, intro.find("：")); };
+    struct Step {
+        int line;
+        const char* figure;  // null: the rider
+        std::string name;
+    };
+    const Step steps[] = {{0, nullptr, rider},
+                          {1, "xiaoguai1", enemyName(NpcData[0].INTRO)},
+                          {2, "Scarecrow", enemyName(BossData[0].INTRO)},
+                          {3, nullptr, rider},
+                          {4, nullptr, rider}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.line);
+        ASSERT_EQ(fight->talkLine, st.line);
+        EXPECT_EQ(name->getString(), st.name);
+        EXPECT_EQ(head->isVisible(), st.figure == nullptr);
+        TalkPortrait* portrait = fight->hud.talkPortrait;
+        if (st.figure) {
+            ASSERT_NE(portrait, nullptr);
+            EXPECT_TRUE(portrait->isVisible());
+            EXPECT_EQ(portrait->getFigure(), st.figure);
+            ASSERT_NE(portrait->getFigureArmature(), nullptr);
+            EXPECT_FALSE(portrait->getFigureArmature()->getBones().empty())
+                << "the figure is drawn from its animation";
+            // In the rider portrait's place and of its size.
+            EXPECT_EQ(portrait->getParent(), head->getParent());
+            EXPECT_EQ(portrait->getPosition(), head->getPosition());
+            EXPECT_FLOAT_EQ(portrait->getRadius(), head->getContentSize().width * head->getScaleX() / 2);
+        } else if (portrait) {
+            EXPECT_FALSE(portrait->isVisible());
+        }
+        nextLine();
+    }
+    EXPECT_FALSE(fight->talking);
+}
+
+TEST_F(FightHudTalk, EveryCampaignTalkLineIsSaidByTheRiderOrSomeoneInItsFight) {
+    ConfigLoader::loadingTalkData();
+    int enemyLines = 0;
+    for (int task = 0; task < (int)std::size(TalkData); ++task) {
+        const TalkRecord& t = TalkData[task];
+        for (int i = 0; i < t.MAX && i < kTalkLines; ++i) {
+            SCOPED_TRACE(std::to_string(task) + " line " + std::to_string(i) + ": " + t.TEXT[i]);
+            if (t.ROLE[i] == 0) continue;  // the rider
+            const TalkSpeaker who = TalkSpeaker::forRole(t.ROLE[i]);
+            ASSERT_FALSE(who.isRider()) << "ROLE " << t.ROLE[i] << " names nobody";
+            EXPECT_FALSE(who.name.empty());
+            EXPECT_NE(qv::armature::ArmatureDataManager::getInstance()->findArmatureData(who.figure),
+                      nullptr);
+            bool inFight = false;
+            for (const auto& wave : TaskData[task].waveEnemyType)
+                for (int kind : wave) inFight = inFight || kind == who.kind;
+            EXPECT_TRUE(inFight) << "the speaker of kind " << who.kind << " never shows up in its fight";
+            ++enemyLines;
+        }
+    }
+    EXPECT_GT(enemyLines, 0);
+}
 
 TEST_F(FightHudTalk, TypesWholeCharactersTenASecond) {
     // Chinese, a two-byte and a four-byte character, ASCII and punctuation: never a cut character.
