@@ -68,6 +68,7 @@ TEST_F(Pause, AWeaponOutsideTheTableKeepsTheLayoutMarkerAndFocusesTheFirst) {
 
 TEST_F(Pause, TheFocusTableRunsFromTheWeaponInUse) {
     open(2);
+    frames(30);
     keys({kc::RIGHT_ARROW});
     EXPECT_EQ(focusedName(), "Button_DAO1");
     keys({kc::LEFT_ARROW, kc::LEFT_ARROW});
