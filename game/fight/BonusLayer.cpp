@@ -52,9 +52,10 @@ std::string BonusLayer::timeText(int frames, float speedFactor) {
     const float t = speedFactor * (float)frames;
     const int m = (int)(t / 60 / 60);
     const int s = ((int)t / 60) % 60;
-    if (m < 1) return "00:" + intText(s);
-    if (m > 9) return intText(m) + ":" + intText(s);
-    return "0" + intText(m) + ":" + intText(s);
+    // Two digits each, so a clock reads the same at a glance whatever the seconds.
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", m, s);
+    return text;
 }
 
 BonusLayer* BonusLayer::create() {

@@ -29,8 +29,8 @@ public:
 
     // Stars earned by a best combo: below 6 one, then one more for every further five, at most 5.
     static int starsForCombo(int combo);
-    // "MM:S" of a fight time in frames scaled by the game speed factor; seconds without a
-    // leading zero, minutes above 9 without one.
+    // "MM:SS" of a fight time in frames scaled by the game speed factor (61 s reads "01:01";
+    // a hundred minutes or more take more digits).
     static std::string timeText(int frames, float speedFactor);
 
     // Closes the panel as the confirm button does: only once the stars are done, only once.

@@ -96,7 +96,9 @@ bool ChangeWeaponLayer::init() {
     focusFrame = findWidget("Image_Focus");
 
     keysLocked = false;
-    requestFocusView(weaponButtons[0]);
+    // The focus opens on the weapon in use, so Back then OK resumes with the same blade.
+    const int inUse = weapon >= 0 && weapon < 3 && weaponButtons[weapon] ? weapon : 0;
+    requestFocusView(weaponButtons[inUse]);
     listenForKeys();
 
     // The marker sits 30 below the weapon in use; another value leaves it where the layout has it.

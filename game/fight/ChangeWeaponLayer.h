@@ -1,8 +1,9 @@
 // ChangeWeaponLayer: the pause panel over a paused fight. It shows the three weapons with a
 // marker under the one in use and offers resume ("Button_OK") and quit ("Button_Quit"). A
 // choice leaves its result in changeResult (0 resume, 3 quit, 4/5/6 weapon 0/1/2) and hides
-// the panel; the fight scene acts on it then. The remote moves the focus along a fixed table;
-// the tutorial locks the keys (keysLocked) and steers the focus with guideWithType.
+// the panel; the fight scene acts on it then. The focus opens on the weapon in use and the
+// remote moves it along a fixed table; the tutorial locks the keys (keysLocked) and steers the
+// focus with guideWithType.
 #pragma once
 #include "hub/ScreenLayer.h"
 

@@ -74,7 +74,12 @@ void FightFailureLayer::onButtonClicked(qv::ui::Widget*, int tag) {
 }
 
 bool FightFailureLayer::onKeyReleased(int key) {
-    // Every key is taken while the panel shows; Back does nothing here.
+    // Every key is taken while the panel shows. Back leaves, as the quit button does: on a
+    // remote Back is the way out, whatever the focus.
+    if (KeyCodeHelper::isBackKeyCode(key)) {
+        close(false);
+        return true;
+    }
     if (!getFocused()) return true;
     if (KeyCodeHelper::isLeftKeyCode(key) && getFocused() == quitButton && replayButton)
         requestFocusView(replayButton);

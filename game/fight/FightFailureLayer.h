@@ -1,7 +1,8 @@
 // FightFailureLayer: the defeat panel. It slides in over a dimmed fight and offers replay
 // ("Button_Replay", tag 18) or a return to the hub ("Button_Quit", tag 17), by touch or by the
-// remote (Left/Right move the focus frame, OK presses). It hides itself with `retry` set or
-// cleared; the fight scene reads it then. While shown it takes every key.
+// remote (Left/Right move the focus frame, OK presses, Back leaves as the quit button does).
+// It hides itself with `retry` set or cleared; the fight scene reads it then. While shown it
+// takes every key.
 #pragma once
 #include "base/Types.h"
 #include "hub/ScreenLayer.h"

@@ -4,6 +4,7 @@
 // the fight's own state stay on the scene. Every pointer is null until the scene has built that
 // part, and stays null when the layout lacks it.
 #pragma once
+#include <string>
 #include <vector>
 
 namespace qv {
@@ -12,6 +13,7 @@ class Label;
 class Node;
 class ProgressTimer;
 namespace ui {
+class Text;
 class TextBMFont;
 class Widget;
 }  // namespace ui
@@ -19,6 +21,7 @@ class Widget;
 
 class BaseButton;
 class ControlLayer;
+class TalkPortrait;
 
 struct FightHud {
     // The layout and the controls layer that holds it (both retained by the scene).
@@ -67,6 +70,13 @@ struct FightHud {
     qv::ui::Widget* talkBg = nullptr;
     qv::Label* talkLabel = nullptr;
     qv::Node* talkLabelParent = nullptr;
+    // Who says the line: the layout's rider portrait and name, or an enemy's portrait (made
+    // from its figure, over the rider's) and its name. talkSpeakerKind is 0 for the rider.
+    qv::ui::Widget* talkHead = nullptr;
+    qv::ui::Text* talkName = nullptr;
+    std::string riderName;
+    TalkPortrait* talkPortrait = nullptr;
+    int talkSpeakerKind = 0;
     int talkLine = 0;
     int typedChars = 0;
     bool typing = false;

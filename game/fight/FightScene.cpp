@@ -693,10 +693,12 @@ void FightScene::onKeyPressed(int keyCode, qv::Event*) {
 
 void FightScene::onKeyReleased(int keyCode, qv::Event*) {
     if (!isCurrent()) return;
-    // The talk panel takes OK.
+    // The talk panel takes OK; Back pauses as in the fight, and the talk waits under the panel.
     if (isTalkPanelVisible()) {
         if (KeyCodeHelper::isOkKeyCode(keyCode))
             onTalkPanelTouch(hud.talkPanel, qv::ui::TouchEventType::BEGAN);
+        else if (KeyCodeHelper::isBackKeyCode(keyCode))
+            openPausePanel();
         return;
     }
     // The bottle panel takes left, right and OK.
@@ -730,18 +732,20 @@ void FightScene::onKeyReleased(int keyCode, qv::Event*) {
         return;
     }
     // Back opens the pause panel.
-    if (KeyCodeHelper::isBackKeyCode(keyCode)) {
-        qv::log("FightScene::keyBackClicked");
-        if (pMsgboxLayer) return;
-        gamePause();
-        changeResult = 0;
-        ChangeWeaponLayer* panel = ChangeWeaponLayer::create();
-        if (!panel) return;
-        if (parentScene) {
-            parentScene->addChild(panel, 11);
-        } else if (getParent()) {
-            getParent()->addChild(panel, 11);
-        }
-        pMsgboxLayer = panel;
+    if (KeyCodeHelper::isBackKeyCode(keyCode)) openPausePanel();
+}
+
+void FightScene::openPausePanel() {
+    qv::log("FightScene::keyBackClicked");
+    if (pMsgboxLayer) return;
+    gamePause();
+    changeResult = 0;
+    ChangeWeaponLayer* panel = ChangeWeaponLayer::create();
+    if (!panel) return;
+    if (parentScene) {
+        parentScene->addChild(panel, 11);
+    } else if (getParent()) {
+        getParent()->addChild(panel, 11);
     }
+    pMsgboxLayer = panel;
 }

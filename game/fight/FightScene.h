@@ -47,6 +47,7 @@ class Bullet;
 class ControlLayer;
 class Enemy;
 class SimpleBullet;
+struct TalkSpeaker;
 
 // Tag of every enemy node in the fight layer.
 constexpr int kEnemyTag = 80004;
@@ -177,6 +178,8 @@ public:
     void intoTalk();
     void initTalkPanel(qv::Node* root);
     void updateTalkUI(int line);
+    // The portrait and name of the line's speaker (the rider, an enemy or a boss).
+    void showTalkSpeaker(const TalkSpeaker& who);
     void startTalkStringTyping();
     void updateTalkStringTyping(float dt);
     void onTalkPanelTouch(qv::Ref* sender, qv::ui::TouchEventType type);
@@ -291,6 +294,8 @@ private:
     void countDownCombo();  // the combo display lapses
     // Closed panels go and hand over; false when the fight is leaving.
     bool checkPanels();
+    // Back: the fight pauses under the pause panel (once; a second Back finds it open).
+    void openPausePanel();
     void updateHero(float dt);
     void updateBullets(float dt);
     void triggerWave();    // the next wave once the last one is gone

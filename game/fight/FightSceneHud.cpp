@@ -3,6 +3,7 @@
 // Widgets come from the fight layout by name; one that is missing is logged and left out, so a
 // broken layout costs that widget only.
 #include <algorithm>
+#include <cmath>
 
 #include "action/Actions.h"
 #include "app/JavaCall.h"
@@ -14,6 +15,8 @@
 #include "fight/FightScene.h"
 #include "fight/Hero.h"
 #include "fight/ShakeAction.h"
+#include "fight/TalkPortrait.h"
+#include "fight/TalkSpeaker.h"
 #include "fight/TalkTyping.h"
 #include "progress/DataManager.h"
 #include "scene/Label.h"
@@ -494,6 +497,10 @@ void FightScene::initTalkPanel(qv::Node*) {
             next->addTouchEventListener(
                 [this](qv::Ref* sender, qv::ui::TouchEventType type) { onButtonTouch(sender, type); });
     }
+    // The layout's portrait and name are the rider's; enemies' lines replace them line by line.
+    hud.talkHead = find(hud.uiWidgetRoot, "Image_TalkHead");
+    hud.talkName = dynamic_cast<qv::ui::Text*>(find(hud.uiWidgetRoot, "Label_TalkName"));
+    if (hud.talkName) hud.riderName = hud.talkName->getString();
     hud.talkLabel =
         qv::Label::createWithSystemFont(t.TEXT[0], "Arial", 22, qv::Size(360, 100), qv::TextHAlignment::LEFT);
     hud.talkLabel->setAnchorPoint(qv::Vec2(0, 0));
@@ -510,6 +517,27 @@ void FightScene::updateTalkUI(int line) {
     const TalkRecord& t = currentTalk();
     if (!hud.talkLabel || line < 0 || line >= kTalkLines) return;
     hud.talkLabel->setString(TalkTyping::firstChars(t.TEXT[line], 1));
+    showTalkSpeaker(TalkSpeaker::forRole(t.ROLE[line]));
+}
+
+void FightScene::showTalkSpeaker(const TalkSpeaker& who) {
+    hud.talkSpeakerKind = who.kind;
+    if (hud.talkName) hud.talkName->setString(who.isRider() ? hud.riderName : who.name);
+    // The enemy's portrait takes the rider portrait's place and size, made on its first line.
+    if (!who.isRider() && !hud.talkPortrait && hud.talkHead && hud.talkHead->getParent()) {
+        const qv::Size size = hud.talkHead->getContentSize();
+        const float radius = std::min(size.width * std::fabs(hud.talkHead->getScaleX()),
+                                      size.height * std::fabs(hud.talkHead->getScaleY())) /
+                             2;
+        hud.talkPortrait = TalkPortrait::create(radius);
+        hud.talkPortrait->setPosition(hud.talkHead->getPosition());
+        hud.talkHead->getParent()->addChild(hud.talkPortrait, hud.talkHead->getLocalZOrder());
+    }
+    if (hud.talkPortrait) {
+        hud.talkPortrait->setVisible(!who.isRider());
+        if (!who.isRider()) hud.talkPortrait->showFigure(who.figure);
+    }
+    if (hud.talkHead) hud.talkHead->setVisible(who.isRider() || !hud.talkPortrait);
 }
 
 void FightScene::startTalkStringTyping() {
@@ -519,6 +547,8 @@ void FightScene::startTalkStringTyping() {
 }
 
 void FightScene::updateTalkStringTyping(float) {
+    // Paused under the pause panel, the line waits where it is.
+    if (fightPaused) return;
     const TalkRecord& t = currentTalk();
     if (hud.talkLine < 0 || hud.talkLine >= kTalkLines || !hud.talkLabel) {
         hud.typing = false;
@@ -536,7 +566,7 @@ void FightScene::updateTalkStringTyping(float) {
 }
 
 void FightScene::onTalkPanelTouch(qv::Ref*, qv::ui::TouchEventType type) {
-    if (type != qv::ui::TouchEventType::BEGAN || !talking) return;
+    if (type != qv::ui::TouchEventType::BEGAN || !talking || fightPaused) return;
     const TalkRecord& t = currentTalk();
     if (hud.typing) {
         if (hud.talkLabel && hud.talkLine >= 0 && hud.talkLine < kTalkLines)

@@ -140,11 +140,9 @@ int fightStartFrame(const json& state) {
 
 // The victory panel's time text for a fight time in frames at speed factor 1.
 std::string timeText(int frames) {
-    const int m = frames / 60 / 60;
-    const int s = (frames / 60) % 60;
-    if (m < 1) return "00:" + std::to_string(s);
-    if (m > 9) return std::to_string(m) + ":" + std::to_string(s);
-    return "0" + std::to_string(m) + ":" + std::to_string(s);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", frames / 60 / 60, (frames / 60) % 60);
+    return text;
 }
 
 // ---- 1. a fresh rider wins task 1 of scene 1 ------------------------------------------------------
@@ -378,7 +376,7 @@ TEST_P(PausePanel, BackPausesTheFightAndTheChoiceIsApplied) {
     EXPECT_EQ(resumed["progress"].value("weapon3_jihuo", -1), c.activated);
     EXPECT_EQ(resumed["progress"].value("heroJinbi", -1), gold) << "switching weapons costs nothing";
 
-    // Reopened, the panel marks the weapon now in use.
+    // Reopened, the panel marks the weapon now in use and its focus is on it.
     script.press(200, kBack);
     const json again = run(script, 210, 0, 0);
     ASSERT_EQ(panelOf(again), "ChangeWeaponLayer");
@@ -387,6 +385,7 @@ TEST_P(PausePanel, BackPausesTheFightAndTheChoiceIsApplied) {
     ASSERT_FALSE(button.is_null());
     EXPECT_EQ(marker2["x"], button["x"]) << "marker not under " << c.equipped;
     EXPECT_EQ(marker2.value("y", 0.0), button.value("y", 0.0) - 30);
+    EXPECT_TRUE(samePlace(widget(again, "Image_Focus"), button)) << "the focus reopens on " << c.equipped;
     EXPECT_EQ(countLines(lastLog_, "FightScene::keyBackClicked"), 2u);
 }
 

@@ -432,8 +432,9 @@ class Player:
         return min(buttons, key=lambda n: abs(w[n]["x"] - frame["x"]) + abs(w[n]["y"] - frame["y"]))
 
     def pick_weapon(self, f):
-        """In the pause panel: Right moves along the weapons from the first; OK takes it."""
-        for _ in range(self.wanted_weapon):
+        """In the pause panel: the focus opens on the weapon in use and Right moves along the
+        weapons (wrapping from the third to the first); OK takes the focused one."""
+        for _ in range((self.wanted_weapon - f.get("weapon", 0)) % 3):
             self.press(RIGHT, 3)
         self.press(OK, 6)
 

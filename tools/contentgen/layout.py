@@ -54,9 +54,11 @@ def text(name, value, pos, size=18, color="#FFFFFF", **kw):
 def head_state():
     return [
         image("HeadStateUI_BG", "ui_zhandou_renwu_xinxi.png", (155, 438)),
-        image("Image_Touxiang", "ui_zhandou_touxiang.png", (40, 440), z=1),
-        text("Label_LvTitle", "等级", (24, 404), size=16, color="#C8D2E6", z=1),
-        text("Label_Lv", "1", (54, 404), size=16, color="#FFE080", z=1),
+        # The portrait ring sits high in the frame so the level row below it stays clear of the
+        # ring; the level grows to the right (three digits still end left of the bottle).
+        image("Image_Touxiang", "ui_zhandou_touxiang.png", (38, 449), scale=0.85, z=1),
+        text("Label_LvTitle", "等级", (26, 410), size=16, color="#C8D2E6", z=1),
+        text("Label_Lv", "1", (45, 410), size=16, color="#FFE080", anchor=[0, 0.5], z=1),
         image("Image_RedBarBG", "ui_zhandou_renwu_barbg.png", (190, 452), z=1),
         widget("LoadingBar", "RedBar", (190, 452), image="ui_zhandou_renwu_red.png", res=PLIST, percent=100, z=2),
         image("Image_YellowBarBG", "ui_zhandou_renwu_barbg.png", (190, 432), scale=[1.0, 0.6], z=1),

@@ -9,6 +9,7 @@
 #include "game/fight/FightFixture.h"
 #include "render/Image.h"
 #include "render/sdl/SdlRenderer.h"
+#include "ui/Helper.h"
 #include "ui/LoadingBar.h"
 #include "ui/Widget.h"
 
@@ -57,6 +58,24 @@ protected:
         return (int)seen.size();
     }
 
+    // Draws the running scene; the colours at the points of a 4-pixel grid inside `r`.
+    std::vector<uint32_t> samples(const qv::Rect& r) {
+        qv::Director::getInstance()->render();
+        int w = 0, h = 0;
+        std::vector<uint8_t> px;
+        std::vector<uint32_t> out;
+        if (!renderer->readPixels(w, h, px)) return out;
+        const float sx = w / 800.0f, sy = h / 480.0f;
+        for (float y = r.origin.y; y < r.origin.y + r.size.height; y += 4)
+            for (float x = r.origin.x; x < r.origin.x + r.size.width; x += 4) {
+                const int px_x = (int)(x * sx), px_y = h - 1 - (int)(y * sy);
+                if (px_x < 0 || px_x >= w || px_y < 0 || px_y >= h) continue;
+                const uint8_t* p = &px[((size_t)px_y * w + px_x) * 4];
+                out.push_back((uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2]);
+            }
+        return out;
+    }
+
     // The rectangle a widget covers on screen (the layout's root sits at the origin).
     static qv::Rect around(const qv::ui::Widget* w) {
         const qv::Size s = w->getContentSize();
@@ -91,4 +110,32 @@ TEST_F(FightHudShot, EveryPartOfTheHeadUpDisplayIsDrawn) {
     fight->skillCoolHandler(fight->skill2Button);
     frames(30);
     EXPECT_GE(colours("hud_cooling", around(fight->skill2Button)), 3);
+}
+
+TEST_F(FightHudShot, AnEnemysLineShowsItsOwnPortraitInTheRidersPlace) {
+    plainTask();
+    TalkData[0].MAX = 2;
+    TalkData[0].TEXT[0] = "骑士说";
+    TalkData[0].ROLE[0] = 0;
+    TalkData[0].TEXT[1] = "稻草人说";
+    TalkData[0].ROLE[1] = 51;
+    ASSERT_NE(startFight(), nullptr);
+    frames(30);
+    qv::ui::Widget* head = qv::ui::Helper::seekWidgetByName(fight->hud.uiWidgetRoot, "Image_TalkHead");
+    ASSERT_NE(head, nullptr);
+    const float r = head->getContentSize().width * head->getScaleX() / 2;
+    const qv::Vec2 c = head->getWorldPosition();
+    const qv::Rect place(c.x - r, c.y - r, 2 * r, 2 * r);
+    const std::vector<uint32_t> rider = samples(place);
+    fight->onTalkPanelTouch(nullptr, qv::ui::TouchEventType::BEGAN);
+    fight->onTalkPanelTouch(nullptr, qv::ui::TouchEventType::BEGAN);
+    ASSERT_EQ(fight->talkLine, 1);
+    frames(2);
+    EXPECT_GE(colours("talk_boss", place), 8) << "the boss's figure is drawn in the portrait";
+    const std::vector<uint32_t> boss = samples(place);
+    ASSERT_EQ(rider.size(), boss.size());
+    ASSERT_FALSE(rider.empty());
+    size_t differ = 0;
+    for (size_t i = 0; i < rider.size(); ++i) differ += rider[i] != boss[i];
+    EXPECT_GT(differ * 100 / rider.size(), 30u) << "the portrait still looks like the rider's";
 }

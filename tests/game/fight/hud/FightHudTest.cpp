@@ -1,11 +1,15 @@
 // The fight's head-up display driven as a player does: skill 2 and the gun with their cool-down
 // sweeps, the blood-bottle panel by touch and by keys, the combo and critical marks, the talk
 // typed in before the fight, and the weapon change from the pause panel.
+#include <algorithm>
 #include <cmath>
 
+#include "armature/ArmatureDataManager.h"
 #include "armature/Bone.h"
 #include "fight/ChangeWeaponLayer.h"
 #include "fight/Enemy.h"
+#include "fight/TalkPortrait.h"
+#include "fight/TalkSpeaker.h"
 #include "fight/FightFailureLayer.h"
 #include "game/fight/FightFixture.h"
 #include "progress/DataManager.h"
@@ -36,6 +40,26 @@ bool wholeUtf8(const std::string& s) {
         i += n;
     }
     return true;
+}
+
+// A node's box on the screen.
+qv::Rect screenRect(const qv::Node* n) {
+    const qv::Size s = n->getContentSize();
+    const qv::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+// How far the box `r` is from the point `c` (0 when it covers it).
+float distanceTo(const qv::Rect& r, const qv::Vec2& c) {
+    const float dx = std::max({r.origin.x - c.x, 0.0f, c.x - (r.origin.x + r.size.width)});
+    const float dy = std::max({r.origin.y - c.y, 0.0f, c.y - (r.origin.y + r.size.height)});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool inside(const qv::Rect& inner, const qv::Rect& outer) {
+    return inner.origin.x >= outer.origin.x && inner.origin.y >= outer.origin.y &&
+           inner.origin.x + inner.size.width <= outer.origin.x + outer.size.width &&
+           inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height;
 }
 
 int utf8Chars(const std::string& s) {
@@ -393,12 +417,89 @@ TEST_F(FightHudTest, CriticalStrikeShowsTheMarkGrowingAndFading) {
 
 class FightHudTalk : public FightHudTest {
 protected:
-    void talk(std::initializer_list<const char*> lines) {
+    void talk(std::initializer_list<const char*> lines, std::initializer_list<int> roles = {}) {
         TalkData[0].MAX = (int)lines.size();
         int i = 0;
         for (const char* l : lines) TalkData[0].TEXT[i++] = l;
+        i = 0;
+        for (int r : roles) TalkData[0].ROLE[i++] = r;
+    }
+    qv::ui::Widget* talkWidget(const char* name) const {
+        return qv::ui::Helper::seekWidgetByName(fight->hud.uiWidgetRoot, name);
+    }
+    // Shows the whole line, then the next one.
+    void nextLine() {
+        if (fight->typing) release(qv::KeyCode::ENTER);
+        release(qv::KeyCode::ENTER);
     }
 };
+
+TEST_F(FightHudTalk, EachLineShowsItsSpeakersPortraitAndName) {
+    talk({"骑士说", "混混说", "稻草人说", "骑士又说", "谁也不是"}, {0, 1, 51, 0, 9});
+    ASSERT_NE(startQuiet(), nullptr);
+    auto* head = talkWidget("Image_TalkHead");
+    auto* name = dynamic_cast<qv::ui::Text*>(talkWidget("Label_TalkName"));
+    ASSERT_TRUE(head && name);
+    const std::string rider = name->getString();
+    EXPECT_FALSE(rider.empty());
+    const auto enemyName = [](const std::string& intro) { return intro.substr(0, intro.find("：")); };
+    struct Step {
+        int line;
+        const char* figure;  // null: the rider
+        std::string name;
+    };
+    const Step steps[] = {{0, nullptr, rider},
+                          {1, "xiaoguai1", enemyName(NpcData[0].INTRO)},
+                          {2, "Scarecrow", enemyName(BossData[0].INTRO)},
+                          {3, nullptr, rider},
+                          {4, nullptr, rider}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.line);
+        ASSERT_EQ(fight->talkLine, st.line);
+        EXPECT_EQ(name->getString(), st.name);
+        EXPECT_EQ(head->isVisible(), st.figure == nullptr);
+        TalkPortrait* portrait = fight->hud.talkPortrait;
+        if (st.figure) {
+            ASSERT_NE(portrait, nullptr);
+            EXPECT_TRUE(portrait->isVisible());
+            EXPECT_EQ(portrait->getFigure(), st.figure);
+            ASSERT_NE(portrait->getFigureArmature(), nullptr);
+            EXPECT_FALSE(portrait->getFigureArmature()->getBones().empty())
+                << "the figure is drawn from its animation";
+            // In the rider portrait's place and of its size.
+            EXPECT_EQ(portrait->getParent(), head->getParent());
+            EXPECT_EQ(portrait->getPosition(), head->getPosition());
+            EXPECT_FLOAT_EQ(portrait->getRadius(), head->getContentSize().width * head->getScaleX() / 2);
+        } else if (portrait) {
+            EXPECT_FALSE(portrait->isVisible());
+        }
+        nextLine();
+    }
+    EXPECT_FALSE(fight->talking);
+}
+
+TEST_F(FightHudTalk, EveryCampaignTalkLineIsSaidByTheRiderOrSomeoneInItsFight) {
+    ConfigLoader::loadingTalkData();
+    int enemyLines = 0;
+    for (int task = 0; task < (int)std::size(TalkData); ++task) {
+        const TalkRecord& t = TalkData[task];
+        for (int i = 0; i < t.MAX && i < kTalkLines; ++i) {
+            SCOPED_TRACE(std::to_string(task) + " line " + std::to_string(i) + ": " + t.TEXT[i]);
+            if (t.ROLE[i] == 0) continue;  // the rider
+            const TalkSpeaker who = TalkSpeaker::forRole(t.ROLE[i]);
+            ASSERT_FALSE(who.isRider()) << "ROLE " << t.ROLE[i] << " names nobody";
+            EXPECT_FALSE(who.name.empty());
+            EXPECT_NE(qv::armature::ArmatureDataManager::getInstance()->findArmatureData(who.figure),
+                      nullptr);
+            bool inFight = false;
+            for (const auto& wave : TaskData[task].waveEnemyType)
+                for (int kind : wave) inFight = inFight || kind == who.kind;
+            EXPECT_TRUE(inFight) << "the speaker of kind " << who.kind << " never shows up in its fight";
+            ++enemyLines;
+        }
+    }
+    EXPECT_GT(enemyLines, 0);
+}
 
 TEST_F(FightHudTalk, TypesWholeCharactersTenASecond) {
     // Chinese, a two-byte and a four-byte character, ASCII and punctuation: never a cut character.
@@ -486,6 +587,67 @@ TEST_F(FightHudTalk, TouchAndOkAdvanceAndTheFightWaitsUntilTheEnd) {
     EXPECT_GE(countLog("Down1"), 1);
 }
 
+TEST_F(FightHudTalk, BackPausesTheTalkUnderThePausePanelAndItGoesOnAfter) {
+    talk({"一二三四五六七八九十", "下一句"});
+    ASSERT_NE(startQuiet(), nullptr);
+    frames(13);  // a few characters typed
+    const std::string typed = fight->talkLabel->getString();
+    ASSERT_TRUE(fight->typing);
+    tap(qv::KeyCode::BACK);
+    ASSERT_NE(pMsgboxLayer, nullptr) << "Back during a talk opens the pause panel";
+    EXPECT_TRUE(fight->fightPaused);
+    // The talk waits: no typing, and neither a touch on it nor OK moves it on.
+    frames(60);
+    EXPECT_EQ(fight->talkLabel->getString(), typed);
+    touch({100, 300});
+    touch(centreOf(qv::ui::Helper::seekWidgetByTag(fight->hud.uiWidgetRoot, 2037)));
+    EXPECT_EQ(fight->talkLine, 0);
+    EXPECT_EQ(fight->talkLabel->getString(), typed);
+    // Back on the panel resumes: the same line types on, and OK still drives the talk.
+    tap(qv::KeyCode::BACK);
+    frames(1);
+    EXPECT_EQ(pMsgboxLayer, nullptr);
+    EXPECT_FALSE(fight->fightPaused);
+    ASSERT_TRUE(fight->talking);
+    EXPECT_TRUE(fight->talkPanel->isVisible());
+    frames(12);
+    EXPECT_GT(utf8Chars(fight->talkLabel->getString()), utf8Chars(typed));
+    EXPECT_EQ(fight->talkLine, 0);
+    tap(qv::KeyCode::ENTER);
+    tap(qv::KeyCode::ENTER);
+    EXPECT_EQ(fight->talkLine, 1);
+    // The enemies still wait for the talk's end, and the rider does not strike yet.
+    frames(60);
+    EXPECT_TRUE(fight->enemies[0]->talkFrozen);
+    EXPECT_EQ(countLog("Down1"), 0);
+}
+
+TEST_F(FightHudTalk, PausePanelChoicesDuringATalk) {
+    struct Case {
+        int result;  // the panel's choice
+        bool leaves;
+        int weaponAfter;
+    };
+    const Case cases[] = {{0, false, 0}, {6, false, 2}, {3, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        bootEngine(7);
+        talk({"一二三", "四五六"});
+        ASSERT_NE(startQuiet(), nullptr);
+        qv::Scene* before = FightScene::parentScene;
+        tap(qv::KeyCode::BACK);
+        ASSERT_NE(pMsgboxLayer, nullptr);
+        pMsgboxLayer->choose(c.result);
+        frames(2);
+        EXPECT_EQ(pMsgboxLayer, nullptr);
+        EXPECT_EQ(weapon, c.weaponAfter);
+        EXPECT_EQ(qv::Director::getInstance()->getRunningScene() != before, c.leaves);
+        if (c.leaves) continue;
+        EXPECT_TRUE(fight->talking) << "the talk goes on after the panel";
+        EXPECT_TRUE(fight->isTalkPanelVisible());
+    }
+}
+
 TEST_F(FightHudTalk, TaskWithoutTalkOpensNothing) {
     talk({});
     ASSERT_NE(startQuiet(), nullptr);
@@ -567,6 +729,35 @@ TEST_F(FightHudTest, WeaponChangeSwapsTheIconsAndTheSkin) {
 }
 
 // --- head state ---------------------------------------------------------------------------------
+TEST_F(FightHudTest, TheLevelRowSitsClearOfThePortraitRingInsideTheFrame) {
+    for (int level : {1, 100}) {
+        SCOPED_TRACE(level);
+        bootEngine(7);
+        for (auto& t : TalkData) t.MAX = 0;
+        heroLv = level;
+        ASSERT_NE(startQuiet(), nullptr);
+        qv::ui::Widget* root = fight->hud.uiWidgetRoot;
+        qv::ui::Widget* ring = qv::ui::Helper::seekWidgetByName(root, "Image_Touxiang");
+        qv::ui::Widget* title = qv::ui::Helper::seekWidgetByName(root, "Label_LvTitle");
+        ASSERT_TRUE(ring && title && fight->levelLabel && fight->headStateBg && fight->bottleImage);
+        ASSERT_EQ(fight->levelLabel->getString(), std::to_string(level));
+        // The ring is the round picture's inscribed circle.
+        const qv::Rect ringBox = screenRect(ring);
+        const qv::Vec2 centre(ringBox.origin.x + ringBox.size.width / 2,
+                              ringBox.origin.y + ringBox.size.height / 2);
+        const float radius = std::min(ringBox.size.width, ringBox.size.height) / 2;
+        const qv::Rect frame = screenRect(fight->headStateBg);
+        for (qv::Node* label : {(qv::Node*)title, (qv::Node*)fight->levelLabel}) {
+            const qv::Rect box = screenRect(label);
+            ASSERT_GT(box.size.width, 0);
+            EXPECT_GT(distanceTo(box, centre), radius) << "a level label overlaps the portrait ring";
+            EXPECT_TRUE(inside(box, frame)) << "a level label leaves the frame";
+            EXPECT_FALSE(box.intersectsRect(screenRect(fight->bottleImage)))
+                << "a level label runs into the bottle";
+        }
+        EXPECT_FALSE(screenRect(title).intersectsRect(screenRect(fight->levelLabel)));
+    }
+}
 
 TEST_F(FightHudTest, HeadStateShowsTheProgress) {
     heroXueping = 4;

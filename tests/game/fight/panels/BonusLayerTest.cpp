@@ -21,15 +21,17 @@ TEST(BonusRules, TimeText) {
         const char* text;
     };
     const Row rows[] = {
-        {3725, 1.0f, "01:2"},  // 62 s: seconds without a leading zero
-        {0, 1.0f, "00:0"},
+        {3725, 1.0f, "01:02"},  // 62 s
+        {61 * 60, 1.0f, "01:01"},
+        {0, 1.0f, "00:00"},
+        {5 * 60, 1.0f, "00:05"},
         {59 * 60, 1.0f, "00:59"},
         {3599, 1.0f, "00:59"},
-        {3600, 1.0f, "01:0"},
+        {3600, 1.0f, "01:00"},
         {9 * 3600 + 59 * 60, 1.0f, "09:59"},
-        {10 * 3600 + 5 * 60, 1.0f, "10:5"},  // ten minutes and more: no leading zero
-        {3725, 1.6f, "01:39"},               // the speed factor scales the frames (5960 -> 99 s)
-        {125 * 3600, 1.0f, "125:0"},
+        {10 * 3600 + 5 * 60, 1.0f, "10:05"},
+        {3725, 1.6f, "01:39"},  // the speed factor scales the frames (5960 -> 99 s)
+        {125 * 3600, 1.0f, "125:00"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(BonusLayer::timeText(r.frames, r.speed), r.text) << r.frames << " frames at " << r.speed;
@@ -71,7 +73,7 @@ TEST_F(Bonus, ShowsTheFightStatisticsOfAnOrdinaryTask) {
     ASSERT_NE(layer->getPanel(), nullptr);
     EXPECT_EQ(layer->killLabel->getString(), "17");
     EXPECT_EQ(layer->comboLabel->getString(), "12");
-    EXPECT_EQ(layer->timeLabel->getString(), "01:2");
+    EXPECT_EQ(layer->timeLabel->getString(), "01:02");
     EXPECT_EQ(layer->goldLabel->getString(), "0") << "an ordinary task keeps the layout's gold text";
     EXPECT_EQ(layer->getExpIcon()->getFileName(), "ui_jiangli_jingyan.png");
     EXPECT_FALSE(layer->getNextButton()->isVisible());

@@ -39,25 +39,42 @@ TEST_F(Pause, LayoutTagsAndImages) {
     EXPECT_FALSE(layer->keysLocked);
 }
 
-TEST_F(Pause, MarkerSitsUnderTheWeaponInUseAndTheFocusStartsOnTheFirst) {
+TEST_F(Pause, MarkerAndFocusOpenOnTheWeaponInUse) {
     for (int w = 0; w < 3; ++w) {
         SCOPED_TRACE(w);
         open(w);
         const qv::Vec2 b = layer->getWeaponButton(w)->getWorldPosition();
         EXPECT_EQ(layer->getEquippedLabel()->getWorldPosition(), b + qv::Vec2(0, -30));
-        EXPECT_EQ(focusedName(), "Button_DAO1");
-        EXPECT_EQ(layer->getFocusFrame()->getWorldPosition(), layer->getWeaponButton(0)->getWorldPosition());
+        EXPECT_EQ(focusedName(), std::string("Button_DAO") + std::to_string(w + 1));
+        EXPECT_TRUE(layer->getFocusFrame()->isVisible());
+        EXPECT_EQ(layer->getFocusFrame()->getWorldPosition(), b);
+        // OK at once takes the weapon in use: nothing changes.
+        frames(30);
+        keys({kc::ENTER});
+        EXPECT_EQ(changeResult, 4 + w);
         layer->removeFromParent();
     }
 }
 
-TEST_F(Pause, MarkerStaysInTheLayoutForAWeaponOutsideTheTable) {
+TEST_F(Pause, AWeaponOutsideTheTableKeepsTheLayoutMarkerAndFocusesTheFirst) {
     const qv::Vec2 layoutPlace = qv::Vec2(280, 255);  // where the layout puts "Lab_Yizhuangbei"
     for (int w : {-1, 3, 7}) {
         open(w);
         EXPECT_EQ(layer->getEquippedLabel()->getPosition(), layoutPlace) << w;
+        EXPECT_EQ(focusedName(), "Button_DAO1") << w;
         layer->removeFromParent();
     }
+}
+
+TEST_F(Pause, TheFocusTableRunsFromTheWeaponInUse) {
+    open(2);
+    frames(30);
+    keys({kc::RIGHT_ARROW});
+    EXPECT_EQ(focusedName(), "Button_DAO1");
+    keys({kc::LEFT_ARROW, kc::LEFT_ARROW});
+    EXPECT_EQ(focusedName(), "Button_DAO2");
+    keys({kc::DOWN_ARROW, kc::UP_ARROW});
+    EXPECT_EQ(focusedName(), "Button_DAO1");
 }
 
 struct KeyCase {

@@ -62,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"LeftOnReplayStays", K{kc::LEFT_ARROW}, "Button_Replay", true, false},
         KeyCase{"RightOnQuitStays", K{kc::RIGHT_ARROW, kc::RIGHT_ARROW}, "Button_Quit", true, false},
         KeyCase{"UpDownNothing", K{kc::UP_ARROW, kc::DPAD_DOWN}, "Button_Replay", true, false},
-        KeyCase{"BackHasNoEffect", K{kc::BACK}, "Button_Replay", true, false},
+        KeyCase{"BackLeaves", K{kc::BACK}, "Button_Replay", false, false},
+        KeyCase{"BackLeavesFromQuit", K{kc::RIGHT_ARROW, kc::BACK}, "Button_Quit", false, false},
+        KeyCase{"BackThenEnterStillLeaves", K{kc::BACK, kc::ENTER}, "Button_Replay", false, false},
         KeyCase{"HiddenKeepsItsAnswer", K{kc::RIGHT_ARROW, kc::ENTER, kc::LEFT_ARROW, kc::ENTER},
                 "Button_Quit", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -92,10 +94,11 @@ TEST_F(Failure, TouchOnReplayRetries) {
 
 TEST_F(Failure, TakesEveryKeyWhileShown) {
     listenBehind();
-    keys({kc::BACK, kc::UP_ARROW, kc::RIGHT_ARROW});
+    keys({kc::UP_ARROW, kc::RIGHT_ARROW, kc::LEFT_ARROW, kc::DPAD_DOWN});
     EXPECT_EQ(heardBehind, 0);
-    keys({kc::ENTER, kc::BACK});
-    EXPECT_EQ(heardBehind, 1);
+    keys({kc::BACK, kc::ENTER});
+    EXPECT_FALSE(layer->isVisible());
+    EXPECT_EQ(heardBehind, 1) << "Back closes the panel; the next key goes on";
 }
 
 }  // namespace

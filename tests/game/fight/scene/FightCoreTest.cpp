@@ -239,6 +239,27 @@ TEST_F(FightFixture, BackKeyOpensThePausePanelOnce) {
     EXPECT_EQ(qv::Director::getInstance()->getRunningScene(), FightScene::parentScene);
 }
 
+TEST_F(FightFixture, BackThenOkResumesWithTheWeaponInUse) {
+    weapon2_jihuo = weapon3_jihuo = 1;
+    plainTask();
+    ASSERT_NE(startFight(), nullptr);
+    for (int w : {2, 1, 0}) {
+        SCOPED_TRACE(w);
+        fight->changeWeapon(w);
+        key(qv::KeyCode::BACK, true);
+        key(qv::KeyCode::BACK, false);
+        frames(1);
+        ASSERT_NE(pMsgboxLayer, nullptr);
+        frames(30);  // as a player reads the panel
+        key(qv::KeyCode::ENTER, true);
+        key(qv::KeyCode::ENTER, false);
+        frames(2);
+        EXPECT_EQ(pMsgboxLayer, nullptr);
+        EXPECT_EQ(weapon, w);
+        EXPECT_FALSE(fight->fightPaused);
+    }
+}
+
 TEST_F(FightFixture, PausePanelResults) {
     struct Case {
         int result;

@@ -173,6 +173,25 @@ TEST_F(FightHits, LethalHitOpensTheDefeatPanelOnceOrTheBottlePanel) {
     EXPECT_TRUE(inFightScene);
 }
 
+TEST_F(FightHits, BackOnTheDefeatPanelLeavesForTheHub) {
+    startWith(1, 1);
+    Enemy* e = fight->enemies[0];
+    steady(e, 1000, 500, 0, 1.0f, -1);
+    heroXueping = 0;
+    hero->hp = 1;
+    ASSERT_TRUE(fight->enemyHitHero(e, HIT_NORMAL));
+    ASSERT_NE(pFightFailureLayer, nullptr);
+    frames(30);  // slid in
+    qv::Scene* old = FightScene::parentScene;
+    key(qv::KeyCode::BACK, true);
+    key(qv::KeyCode::BACK, false);
+    frames(2);
+    EXPECT_EQ(pMsgboxLayer, nullptr) << "Back belongs to the panel, not to the fight's pause";
+    EXPECT_NE(qv::Director::getInstance()->getRunningScene(), old);
+    EXPECT_EQ(pFightScene, nullptr) << "Back leaves for the hub; it does not replay";
+    EXPECT_EQ(pFightFailureLayer, nullptr);
+}
+
 TEST_F(FightHits, LethalHitWithABottleLeftOffersIt) {
     startWith(1, 1);
     Enemy* e = fight->enemies[0];
