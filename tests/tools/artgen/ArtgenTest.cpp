@@ -39,11 +39,29 @@ const char* kManifest = R"({
   ],
   "fonts": [{"fnt": "fonts/digits.fnt", "size": 20, "chars": "0123456789+", "color": "#ffd040", "outline": true}],
   "sounds": [
-    {"path": "sound/alert_ big.mp3", "kind": "alert", "seconds": 0.5},
-    {"path": "sound/hit.mp3", "kind": "hit"},
-    {"path": "sound/ui_bg.mp3", "kind": "music", "seconds": 2}
+    {"path": "sound/alert_ big.mp3", "kind": "alarm", "seconds": 0.5, "loop": true},
+    {"path": "sound/hit.mp3", "kind": "thud"},
+    {"path": "sound/ui_bg.mp3", "kind": "score", "score": "music/loop.abc", "loop": true}
   ]
 })";
+
+// One bar at 120 beats a minute: a two-second loop of piano, bass and a hat.
+const char* kScore = R"(X:1
+T:loop
+M:4/4
+L:1/8
+Q:1/4=120
+K:C
+V:1
+%%MIDI program 0
+c2 e2 g2 e2 |
+V:2
+%%MIDI program 32
+C,4 G,,4 |
+V:3
+%%MIDI channel 10
+^F,,2 ^F,,2 ^F,,2 ^F,,2 |
+)";
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -91,6 +109,7 @@ protected:
         fs::remove_all(base_);
         pack_ = base_ / "pack";
         writeAll(pack_ / "art/test.json", kManifest);
+        writeAll(pack_ / "art/music/loop.abc", kScore);
     }
     void TearDown() override {
         qv::FileUtils::setAssetRoot("");
@@ -102,6 +121,7 @@ protected:
 TEST_F(ArtgenTest, SameManifestGivesSameBytesInEveryRunAndFolder) {
     fs::path other = base_ / "other";
     writeAll(other / "art/test.json", kManifest);
+    writeAll(other / "art/music/loop.abc", kScore);
     ToolRun a = artgen(pack_), b = artgen(other);
     ASSERT_EQ(a.code, 0) << a.output;
     ASSERT_EQ(b.code, 0) << b.output;
@@ -239,7 +259,7 @@ TEST_F(ArtgenTest, SoundsAreWholeMp3StreamsOfTheRequestedLength) {
     struct Case {
         const char* path;
         double seconds;
-    } cases[] = {{"sound/alert_ big.mp3", 0.5}, {"sound/hit.mp3", 0.25}, {"sound/ui_bg.mp3", 2}};
+    } cases[] = {{"sound/alert_ big.mp3", 0.5}, {"sound/hit.mp3", 0.22}, {"sound/ui_bg.mp3", 2}};
     std::set<std::string> distinct;
     for (const auto& c : cases) {
         std::string b = readAll(pack_ / c.path);
