@@ -81,9 +81,9 @@ struct ToolRun {
 };
 
 // The test's own scratch folders only: the path is quoted and holds no quote itself.
-ToolRun artgen(const fs::path& pack) {
-    std::string cmd =
-        std::string("'") + QUORVEX_BINARY_DIR + "/quorvex-artgen' --assets '" + pack.string() + "' 2>&1";
+ToolRun artgen(const fs::path& pack, const std::string& extra = "") {
+    std::string cmd = std::string("'") + QUORVEX_BINARY_DIR + "/quorvex-artgen' --assets '" + pack.string() +
+                      "' " + extra + " 2>&1";
     ToolRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -435,6 +435,51 @@ TEST_F(ArtgenTest, BadEntriesAreNamedAndTheRestIsStillMade) {
     ASSERT_TRUE(bg.loadFile((pack_ / "publish/ui/bg.png").string()));
     EXPECT_EQ(bg.width, 200);  // the first claim wins
     EXPECT_TRUE(fs::exists(pack_ / "sound/hit.mp3"));
+}
+
+TEST_F(ArtgenTest, AScoreIsPlayedAgainOnlyWhenItChanges) {
+    ToolRun first = artgen(pack_);
+    ASSERT_EQ(first.code, 0) << first.output;
+    EXPECT_NE(first.output.find("1 scores played"), std::string::npos) << first.output;
+    std::string before = readAll(pack_ / "sound/ui_bg.mp3");
+    ToolRun idle = artgen(pack_);
+    EXPECT_EQ(idle.output.find("scores played"), std::string::npos) << idle.output;
+    EXPECT_EQ(readAll(pack_ / "sound/ui_bg.mp3"), before);
+    // a changed note is a changed score
+    std::string score = kScore;
+    score.replace(score.find("c2 e2 g2 e2"), 11, "c2 f2 a2 f2");
+    writeAll(pack_ / "art/music/loop.abc", score);
+    ToolRun changed = artgen(pack_);
+    ASSERT_EQ(changed.code, 0) << changed.output;
+    EXPECT_NE(changed.output.find("1 scores played"), std::string::npos) << changed.output;
+    EXPECT_NE(readAll(pack_ / "sound/ui_bg.mp3"), before);
+}
+
+TEST_F(ArtgenTest, ABrokenScoreOrAMissingSoundFontIsNamedAndTheRestIsStillMade) {
+    struct Case {
+        const char* what;
+        std::string score, extra, named;
+    } cases[] = {
+        {"malformed note", std::string(kScore) + "V:1\nc2 qq ~~ |\n", "",
+         "art/music/loop.abc: abc2midi: Error"},
+        {"no tune", "T:no tune here\n", "", "art/music/loop.abc: abc2midi: Error"},
+        {"no sound font", kScore, "--soundfont '" + (base_ / "missing.sf2").string() + "'", "missing.sf2"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(pack_ / "sound");
+        writeAll(pack_ / "art/music/loop.abc", c.score);
+        ToolRun r = artgen(pack_, c.extra);
+        EXPECT_NE(r.code, 0) << c.what << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.named), std::string::npos) << c.what << "\n" << r.output;
+        EXPECT_FALSE(fs::exists(pack_ / "sound/ui_bg.mp3")) << c.what;
+        EXPECT_TRUE(fs::exists(pack_ / "sound/hit.mp3")) << c.what;
+        EXPECT_TRUE(fs::exists(pack_ / "publish/ui/bg.png")) << c.what;
+    }
+    // mended, the music is made and the run is clean again
+    writeAll(pack_ / "art/music/loop.abc", kScore);
+    ToolRun again = artgen(pack_);
+    EXPECT_EQ(again.code, 0) << again.output;
+    EXPECT_TRUE(fs::exists(pack_ / "sound/ui_bg.mp3"));
 }
 
 }  // namespace
