@@ -190,9 +190,11 @@ struct Voice {
             jitter = (randAt(c.seed, period) - 0.5) * (death ? 0.04 + 0.06 * u : 0.035);
         }
         double ph = phase - std::floor(phase);
-        double open = 0.6;
-        double g = ph < open ? 0.5 * (1 - std::cos(kPi * ph / open))
-                             : std::cos(kPi * (ph - open) / (2 * (1 - open)));
+        // the glottis opens slowly and snaps shut: the sharp closure gives the voice its edge
+        double open = 0.55, close = 0.14;
+        double g = ph < open           ? 0.5 * (1 - std::cos(kPi * ph / open))
+                   : ph < open + close ? 0.5 * (1 + std::cos(kPi * (ph - open) / close))
+                                       : 0.0;
         double src = g - prevPulse;  // lip radiation: the pulse's slope
         prevPulse = g;
         src *= 30;
@@ -204,14 +206,16 @@ struct Voice {
         double b1 = death ? 560 : 760, b2 = death ? 900 : 1250, b3 = death ? 2400 : 2550;
         double m = std::min(1.0, u * 1.2);
         double x = src * shimmer + aspiration;
-        double v = 1.0 * f[0].run(x, scale * (a1 + (b1 - a1) * m), 90) +
-                   0.7 * f[1].run(x, scale * (a2 + (b2 - a2) * m), 120) +
-                   0.35 * f[2].run(x, scale * (a3 + (b3 - a3) * m), 170);
+        // a resonator's peak falls with its frequency; the upper formants are lifted to match
+        double F1 = scale * (a1 + (b1 - a1) * m), F2 = scale * (a2 + (b2 - a2) * m);
+        double F3 = scale * (a3 + (b3 - a3) * m);
+        double v = 1.0 * f[0].run(x, F1, 90) + 0.8 * (F2 / F1) * f[1].run(x, F2, 120) +
+                   0.45 * (F3 / F1) * f[2].run(x, F3, 170);
         double env = death ? hit(t, 0.03, c.seconds() * 0.45) * window(t, 0, c.seconds(), 0.12)
                            : hit(t, 0.012, c.seconds() * 0.4) * window(t, 0, c.seconds(), 0.05);
         // a breathy onset before the voice catches
         double onset = breath[0].run(noiseAt(c.seed + 3, i), 1500 * scale, 900) * window(t, 0, 0.05, 0.015);
-        return env * v + 0.5 * onset;
+        return env * v + 0.2 * onset;
     }
 };
 
@@ -262,7 +266,7 @@ struct Engine {
     double lastPulse = -1;
     double pulseAge = 1;
     double pulseGain = 1;
-    Resonator pipe[3];
+    Resonator pipe[4];
     Svf rattle;
     OnePole growl;
     double operator()(size_t i, double t) {
@@ -280,13 +284,14 @@ struct Engine {
                                             pulseGain * (pulseAge < 0.0007 ? 1.0 : 0.0)
                                       : 0.0;
         pulseAge += 1 / kRate;
-        double exhaust = 1.4 * pipe[0].run(pop, 95, 40) + 0.8 * pipe[1].run(pop, 210, 70) +
-                         0.35 * pipe[2].run(pop, 620, 180);
+        // the pipe's low resonance carries the beat, the upper ones the rasp a phone speaker plays
+        double exhaust = 1.0 * pipe[0].run(pop, 95, 40) + 1.3 * pipe[1].run(pop, 210, 70) +
+                         2.6 * pipe[2].run(pop, 620, 180) + 3.2 * pipe[3].run(pop, 1350, 300);
         double frac = ph - std::floor(ph);
         double g = growl.run(2 * frac - 1, 300);
         rattle.run(noiseAt(c.seed + 2, i), 2400, 2);
         double mech = rattle.bp * (0.5 + 0.5 * std::cos(2 * kPi * frac));
-        return std::tanh(3.0 * exhaust + 0.35 * g) + 0.05 * mech;
+        return std::tanh(3.0 * exhaust + 0.35 * g) + 0.12 * mech;
     }
 };
 

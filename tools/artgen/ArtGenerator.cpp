@@ -43,8 +43,10 @@ struct Job {
 };
 
 // Bump when the templates or the encoders change, so every picture is made again.
-constexpr const char* kRecipeVersion = "svg-1 sound-2";
+constexpr const char* kRecipeVersion = "svg-1";
 constexpr const char* kRecipeName = ".artgen-recipes";
+// Bump when a sound design, the levelling or the score player changes, so every sound is made again.
+constexpr const char* kSoundVersion = "sound-4";
 
 bool readFile(const fs::path& p, std::string& out) {
     std::ifstream in(p, std::ios::binary);
@@ -304,8 +306,9 @@ private:
     // A score's recipe is its text and the sound font it is played with (by name and size: the
     // font is large, and a different font is a different file).
     std::string soundRecipe(const SoundSpec& s) {
-        std::string r = "sound " + s.path + " " + s.kind + " " + std::to_string(s.seconds) + " " +
-                        std::to_string(s.loudness) + " " + std::to_string(s.pitch) + (s.loop ? " loop" : "");
+        std::string r = std::string(kSoundVersion) + " " + s.path + " " + s.kind + " " +
+                        std::to_string(s.seconds) + " " + std::to_string(s.loudness) + " " +
+                        std::to_string(s.pitch) + (s.loop ? " loop" : "");
         if (s.kind == "score") {
             std::string text;
             readFile(artDir_ / s.score, text);

@@ -3,6 +3,7 @@
 //                                            [--soundfont FILE] [--no-content-scan]
 //        quorvex-artgen --contact-sheet OUT.png [--columns N] [--font FILE] SHOT.png...
 //        quorvex-artgen --levels SOUND.mp3...
+//        quorvex-artgen --waveform OUT.png SOUND.mp3 [WIDTH HEIGHT]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "artgen/ArtGenerator.h"
 #include "artgen/ArtLevels.h"
 #include "artgen/ArtSound.h"
+#include "artgen/ArtWaveform.h"
 
 // quorvex-artgen --contact-sheet OUT.png [--columns N] [--font FILE] SHOT.png...
 int contactSheet(int argc, char** argv) {
@@ -57,9 +59,25 @@ int levels(int argc, char** argv) {
     return failed ? 1 : 0;
 }
 
+// quorvex-artgen --waveform OUT.png SOUND.mp3 [WIDTH HEIGHT]
+int waveform(int argc, char** argv) {
+    std::ifstream in(argv[3], std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::vector<float> pcm = artgen::decodeMp3(ss.str());
+    int w = argc > 5 ? std::atoi(argv[4]) : 800, h = argc > 5 ? std::atoi(argv[5]) : 200;
+    std::string error;
+    if (!artgen::writeWaveform(argv[2], pcm, w, h, error)) {
+        std::fprintf(stderr, "quorvex-artgen: %s: %s\n", argv[3], error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--contact-sheet") == 0) return contactSheet(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--levels") == 0) return levels(argc, argv);
+    if (argc >= 4 && std::strcmp(argv[1], "--waveform") == 0) return waveform(argc, argv);
     artgen::ArtgenOptions o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
