@@ -66,7 +66,7 @@ double truePeak(const std::vector<float>& x) {
 }
 }  // namespace
 
-SoundLevels measureLevels(const std::vector<float>& samples, int rate) {
+SoundLevels measureLevels(const std::vector<float>& samples, int rate, bool withTruePeak) {
     SoundLevels out;
     out.seconds = double(samples.size()) / rate;
     if (samples.empty() || rate <= 0) return out;
@@ -82,7 +82,7 @@ SoundLevels measureLevels(const std::vector<float>& samples, int rate) {
         peak = std::max(peak, double(std::fabs(samples[i])));
     }
     out.samplePeak = toDb(peak);
-    out.truePeak = toDb(truePeak(samples));
+    if (withTruePeak) out.truePeak = toDb(truePeak(samples));
     double window = 4.0 * double(step);
     std::vector<double> blocks;
     // a sound shorter than one block counts as one block, padded with silence

@@ -16,8 +16,8 @@ struct SoundLevels {
     double seconds = 0;
 };
 
-// Samples are -1 … 1 at `rate` Hz.
-SoundLevels measureLevels(const std::vector<float>& samples, int rate);
+// Samples are -1 … 1 at `rate` Hz. The true peak (the slow part) only when asked.
+SoundLevels measureLevels(const std::vector<float>& samples, int rate, bool withTruePeak = true);
 // The largest absolute difference between neighbouring samples inside the sound, and the one
 // from the last sample back to the first (what a loop plays at its seam).
 struct SeamStep {

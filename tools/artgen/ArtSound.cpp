@@ -81,6 +81,18 @@ std::vector<float> decodeMp3(const std::string& bytes) {
         for (int i = 0; i < n; ++i) out.push_back(float(left[size_t(i)]) / 32768.0f);
     }
     hip_decode_exit(hip);
+    // The Info frame's LAME part holds the encoder's delay and padding (12 bits each, 21 bytes
+    // after "LAME"); the decoder adds 529 samples of its own in front.
+    size_t lame = bytes.find("LAME", 0);
+    if (lame != std::string::npos && lame < 400 && lame + 24 <= bytes.size()) {
+        auto u = [&](size_t i) { return size_t(static_cast<unsigned char>(bytes[lame + 21 + i])); };
+        size_t delay = (u(0) << 4 | u(1) >> 4) + 529, padding = (u(1) & 0xf) << 8 | u(2);
+        padding = padding > 529 ? padding - 529 : 0;
+        if (delay + padding < out.size()) {
+            out.erase(out.end() - long(padding), out.end());
+            out.erase(out.begin(), out.begin() + long(delay));
+        }
+    }
     return out;
 }
 
@@ -94,19 +106,15 @@ std::vector<float> limit(const std::vector<float>& x, double ceiling, bool loop)
     std::vector<double> need(n);
     for (size_t i = 0; i < n; ++i) need[i] = std::min(1.0, ceiling / std::max(1e-9, double(std::fabs(x[i]))));
     size_t ahead = size_t(kSampleRate * 0.003);
-    std::vector<double> hold(n);
-    // the smallest need within the look-ahead: a running minimum over a window
-    for (size_t i = 0; i < n; ++i) {
-        double m = 1.0;
+    // the smallest need within the look-ahead, spread back from the few samples over the ceiling
+    std::vector<double> hold(n, 1.0);
+    for (size_t j = 0; j < n; ++j) {
+        if (need[j] >= 1.0) continue;
         for (size_t k = 0; k <= ahead; ++k) {
-            size_t j = i + k;
-            if (j >= n) {
-                if (!loop) break;
-                j -= n;
-            }
-            m = std::min(m, need[j]);
+            if (j < k && !loop) break;
+            size_t i = j >= k ? j - k : j + n - k;
+            hold[i] = std::min(hold[i], need[j]);
         }
-        hold[i] = m;
     }
     double release = 1 - std::exp(-1.0 / (kSampleRate * 0.06));
     std::vector<float> out(n);
@@ -138,7 +146,7 @@ std::string levelAndEncode(const std::vector<float>& samples, const SoundSpec& s
         std::vector<float> scaled(samples.size());
         for (size_t i = 0; i < samples.size(); ++i) scaled[i] = float(samples[i] * gain);
         level = limit(scaled, ceiling, spec.loop);
-        double now = loudness(measureLevels(level, kSampleRate));
+        double now = loudness(measureLevels(level, kSampleRate, false));
         if (std::fabs(now - target) < 0.2) break;
         gain *= std::pow(10.0, (target - now) / 20);
     }

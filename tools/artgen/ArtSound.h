@@ -24,7 +24,7 @@ double targetLoudness(const SoundSpec& spec);
 std::string levelAndEncode(const std::vector<float>& samples, const SoundSpec& spec, std::string& error);
 // MP3 bytes of samples scaled by `gain`, or "" when the encoder fails.
 std::string encodeMp3(const std::vector<float>& samples, double gain);
-// Decodes MP3 bytes (the Info frame's delay and padding are not trimmed here).
+// Decodes MP3 bytes; the encoder's delay and padding that the Info frame names are cut off.
 std::vector<float> decodeMp3(const std::string& bytes);
 
 }  // namespace artgen
