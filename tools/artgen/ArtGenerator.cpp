@@ -46,7 +46,7 @@ struct Job {
 constexpr const char* kRecipeVersion = "svg-1";
 constexpr const char* kRecipeName = ".artgen-recipes";
 // Bump when a sound design, the levelling or the score player changes, so every sound is made again.
-constexpr const char* kSoundVersion = "sound-4";
+constexpr const char* kSoundVersion = "sound-5";
 
 bool readFile(const fs::path& p, std::string& out) {
     std::ifstream in(p, std::ios::binary);
