@@ -421,7 +421,11 @@ TEST_F(ArtgenTest, BadEntriesAreNamedAndTheRestIsStillMade) {
     writeAll(pack_ / "art/zy_broken.json", R"({"images": [
         {"path": "../outside.png", "w": 8, "h": 8},
         {"path": "publish/ui/bg.png", "w": 8, "h": 8},
-        {"path": "publish/ui/huge.png", "w": 100000, "h": 8}]})");
+        {"path": "publish/ui/huge.png", "w": 100000, "h": 8}],
+        "sounds": [
+        {"path": "sound/noscore.mp3", "kind": "score"},
+        {"path": "sound/outside.mp3", "kind": "score", "score": "../../secret.abc"},
+        {"path": "sound/deafening.mp3", "kind": "thud", "loudness": 3}]})");
     writeAll(pack_ / "art/zz_notjson.json", "{ nope");
     ToolRun r = artgen(pack_);
     EXPECT_NE(r.code, 0);
@@ -431,6 +435,11 @@ TEST_F(ArtgenTest, BadEntriesAreNamedAndTheRestIsStillMade) {
     EXPECT_NE(r.output.find("zz_notjson.json"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(base_ / "outside.png"));
     EXPECT_FALSE(fs::exists(pack_ / "publish/ui/huge.png"));
+    EXPECT_NE(r.output.find("a score needs \"score\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"loudness\" must be a number above -60 and at most -3"), std::string::npos)
+        << r.output;
+    for (const char* p : {"sound/noscore.mp3", "sound/outside.mp3", "sound/deafening.mp3"})
+        EXPECT_FALSE(fs::exists(pack_ / p)) << p;
     qv::Image bg;
     ASSERT_TRUE(bg.loadFile((pack_ / "publish/ui/bg.png").string()));
     EXPECT_EQ(bg.width, 200);  // the first claim wins
