@@ -1,6 +1,7 @@
 #include "artgen/ArtGenerator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,9 +12,11 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "artgen/ArtEffects.h"
 #include "artgen/ArtFont.h"
 #include "artgen/ArtHash.h"
 #include "artgen/ArtManifest.h"
+#include "artgen/ArtScore.h"
 #include "artgen/ArtSheet.h"
 #include "artgen/ArtSound.h"
 #include "artgen/ArtStamp.h"
@@ -42,6 +45,8 @@ struct Job {
 // Bump when the templates or the encoders change, so every picture is made again.
 constexpr const char* kRecipeVersion = "svg-1";
 constexpr const char* kRecipeName = ".artgen-recipes";
+// Bump when a sound design, the levelling or the score player changes, so every sound is made again.
+constexpr const char* kSoundVersion = "sound-5";
 
 bool readFile(const fs::path& p, std::string& out) {
     std::ifstream in(p, std::ios::binary);
@@ -271,15 +276,47 @@ private:
         if (std::find(knownSoundKinds().begin(), knownSoundKinds().end(), s.kind) == knownSoundKinds().end())
             res_.warnings.push_back("sound " + s.path + ": unknown kind \"" + s.kind + "\", made as a beep");
         jobs_.push_back({{s.path},
-                         [s](Bytes& out, std::string& err) {
-                             out[s.path] = encodeMp3(synthesize(s));
-                             if (out[s.path].empty()) {
-                                 err = "cannot encode " + s.path;
-                                 return false;
-                             }
-                             return true;
-                         },
-                         [s] { return "sound " + s.path + " " + s.kind + " " + std::to_string(s.seconds); }});
+                         [this, s](Bytes& out, std::string& err) { return makeSound(s, out, err); },
+                         [this, s] { return soundRecipe(s); }});
+    }
+
+    bool makeSound(const SoundSpec& s, Bytes& out, std::string& err) {
+        std::vector<float> samples;
+        if (s.kind == "score") {
+            auto start = std::chrono::steady_clock::now();
+            ScoreRender r;
+            std::string why;
+            bool ok = renderScore((artDir_ / s.score).string(), opt_.soundFont, s.loop,
+                                  (root_ / ".artgen-scratch-score").string(), r, why);
+            ++res_.scores;
+            res_.scoreSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!ok) {
+                err = (fs::path("art") / s.score).generic_string() + ": " + why;
+                return false;
+            }
+            samples = std::move(r.samples);
+        } else {
+            samples = synthesizeEffect(s);
+        }
+        out[s.path] = levelAndEncode(samples, s, err);
+        return !out[s.path].empty();
+    }
+
+    // A score's recipe is its text and the sound font it is played with (by name and size: the
+    // font is large, and a different font is a different file).
+    std::string soundRecipe(const SoundSpec& s) {
+        std::string r = std::string(kSoundVersion) + " " + s.path + " " + s.kind + " " +
+                        std::to_string(s.seconds) + " " + std::to_string(s.loudness) + " " +
+                        std::to_string(s.pitch) + (s.loop ? " loop" : "");
+        if (s.kind == "score") {
+            std::string text;
+            readFile(artDir_ / s.score, text);
+            std::error_code ec;
+            auto size = fs::file_size(opt_.soundFont, ec);
+            r += "\n" + opt_.soundFont + " " + std::to_string(ec ? 0 : size) + "\n" + text;
+        }
+        return r;
     }
 
     // Files under the pack with one of the extensions, sorted, the generator's folder left out.

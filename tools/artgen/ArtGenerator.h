@@ -13,14 +13,17 @@ struct ArtgenOptions {
     std::string manifests;  // default: <assets>/art
     std::string font = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     bool fromContent = true;  // also images that layouts and tiled maps name but nobody listed
+    std::string soundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";  // General MIDI, for scores
 };
 
 struct ArtgenResult {
-    int written = 0;    // files created or replaced (the generator's own)
-    int unchanged = 0;  // own files already holding the right bytes
-    int kept = 0;       // names skipped because a hand-made file sits there
-    int removed = 0;    // own files no longer asked for
-    int rendered = 0;   // pictures drawn from SVG in this run (the rest were unchanged)
+    int written = 0;          // files created or replaced (the generator's own)
+    int unchanged = 0;        // own files already holding the right bytes
+    int kept = 0;             // names skipped because a hand-made file sits there
+    int removed = 0;          // own files no longer asked for
+    int rendered = 0;         // pictures drawn from SVG in this run (the rest were unchanged)
+    int scores = 0;           // scores played through the synth in this run
+    double scoreSeconds = 0;  // the time that took
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
 };

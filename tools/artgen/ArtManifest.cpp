@@ -1,6 +1,7 @@
 #include "artgen/ArtManifest.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -204,14 +205,37 @@ public:
     void sound(const json& j, const std::string& where) {
         SoundSpec s;
         s.path = text(j, "path");
-        s.kind = text(j, "kind", "ui");
-        auto it = j.find("seconds");
-        if (it != j.end()) {
-            if (!it->is_number() || it->get<double>() <= 0 || it->get<double>() > 60) {
-                error(where, "\"seconds\" must be a number above 0 and at most 60");
+        s.kind = text(j, "kind", "click");
+        struct Range {
+            const char* key;
+            double lo, hi;
+            float& into;
+        } ranges[] = {
+            {"seconds", 0, 60, s.seconds}, {"loudness", -60, -3, s.loudness}, {"pitch", 0, 8000, s.pitch}};
+        auto number = [](double v) {
+            char b[32];
+            std::snprintf(b, sizeof b, "%g", v);
+            return std::string(b);
+        };
+        for (const auto& r : ranges) {
+            auto it = j.find(r.key);
+            if (it == j.end()) continue;
+            if (!it->is_number() || it->get<double>() <= r.lo || it->get<double>() > r.hi) {
+                error(where, "\"" + std::string(r.key) + "\" must be a number above " + number(r.lo) +
+                                 " and at most " + number(r.hi));
                 return;
             }
-            s.seconds = float(it->get<double>());
+            r.into = float(it->get<double>());
+        }
+        auto loop = j.find("loop");
+        s.loop = loop != j.end() && loop->is_boolean() && loop->get<bool>();
+        if (s.kind == "score") {
+            s.score = text(j, "score");
+            if (!isSafeAssetPath(s.score) || s.score.size() < 5 ||
+                s.score.compare(s.score.size() - 4, 4, ".abc") != 0) {
+                error(where, "a score needs \"score\": an .abc file under the manifests' folder");
+                return;
+            }
         }
         m_.sounds.push_back(s);
     }

@@ -45,8 +45,12 @@ struct FontSpec {
 
 struct SoundSpec {
     std::string path;
-    std::string kind = "ui";
-    float seconds = 0;  // 0: the kind's default length
+    std::string kind = "click";
+    float seconds = 0;   // 0: the kind's default length (a score's length is its own)
+    std::string score;   // kind "score": the ABC file, relative to the manifests' folder
+    bool loop = false;   // repeats in the game: its end must run into its start
+    float loudness = 0;  // target in LUFS (0: the kind's default), see ArtSound.h
+    float pitch = 0;     // Hz, for the kinds that have one (0: the kind's own)
 };
 
 struct Manifest {

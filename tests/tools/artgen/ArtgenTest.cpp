@@ -39,11 +39,29 @@ const char* kManifest = R"({
   ],
   "fonts": [{"fnt": "fonts/digits.fnt", "size": 20, "chars": "0123456789+", "color": "#ffd040", "outline": true}],
   "sounds": [
-    {"path": "sound/alert_ big.mp3", "kind": "alert", "seconds": 0.5},
-    {"path": "sound/hit.mp3", "kind": "hit"},
-    {"path": "sound/ui_bg.mp3", "kind": "music", "seconds": 2}
+    {"path": "sound/alert_ big.mp3", "kind": "alarm", "seconds": 0.5, "loop": true},
+    {"path": "sound/hit.mp3", "kind": "thud"},
+    {"path": "sound/ui_bg.mp3", "kind": "score", "score": "music/loop.abc", "loop": true}
   ]
 })";
+
+// One bar at 120 beats a minute: a two-second loop of piano, bass and a hat.
+const char* kScore = R"(X:1
+T:loop
+M:4/4
+L:1/8
+Q:1/4=120
+K:C
+V:1
+%%MIDI program 0
+c2 e2 g2 e2 |
+V:2
+%%MIDI program 32
+C,4 G,,4 |
+V:3
+%%MIDI channel 10
+^F,,2 ^F,,2 ^F,,2 ^F,,2 |
+)";
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -63,9 +81,9 @@ struct ToolRun {
 };
 
 // The test's own scratch folders only: the path is quoted and holds no quote itself.
-ToolRun artgen(const fs::path& pack) {
-    std::string cmd =
-        std::string("'") + QUORVEX_BINARY_DIR + "/quorvex-artgen' --assets '" + pack.string() + "' 2>&1";
+ToolRun artgen(const fs::path& pack, const std::string& extra = "") {
+    std::string cmd = std::string("'") + QUORVEX_BINARY_DIR + "/quorvex-artgen' --assets '" + pack.string() +
+                      "' " + extra + " 2>&1";
     ToolRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -91,6 +109,7 @@ protected:
         fs::remove_all(base_);
         pack_ = base_ / "pack";
         writeAll(pack_ / "art/test.json", kManifest);
+        writeAll(pack_ / "art/music/loop.abc", kScore);
     }
     void TearDown() override {
         qv::FileUtils::setAssetRoot("");
@@ -102,6 +121,7 @@ protected:
 TEST_F(ArtgenTest, SameManifestGivesSameBytesInEveryRunAndFolder) {
     fs::path other = base_ / "other";
     writeAll(other / "art/test.json", kManifest);
+    writeAll(other / "art/music/loop.abc", kScore);
     ToolRun a = artgen(pack_), b = artgen(other);
     ASSERT_EQ(a.code, 0) << a.output;
     ASSERT_EQ(b.code, 0) << b.output;
@@ -239,7 +259,7 @@ TEST_F(ArtgenTest, SoundsAreWholeMp3StreamsOfTheRequestedLength) {
     struct Case {
         const char* path;
         double seconds;
-    } cases[] = {{"sound/alert_ big.mp3", 0.5}, {"sound/hit.mp3", 0.25}, {"sound/ui_bg.mp3", 2}};
+    } cases[] = {{"sound/alert_ big.mp3", 0.5}, {"sound/hit.mp3", 0.22}, {"sound/ui_bg.mp3", 2}};
     std::set<std::string> distinct;
     for (const auto& c : cases) {
         std::string b = readAll(pack_ / c.path);
@@ -401,7 +421,11 @@ TEST_F(ArtgenTest, BadEntriesAreNamedAndTheRestIsStillMade) {
     writeAll(pack_ / "art/zy_broken.json", R"({"images": [
         {"path": "../outside.png", "w": 8, "h": 8},
         {"path": "publish/ui/bg.png", "w": 8, "h": 8},
-        {"path": "publish/ui/huge.png", "w": 100000, "h": 8}]})");
+        {"path": "publish/ui/huge.png", "w": 100000, "h": 8}],
+        "sounds": [
+        {"path": "sound/noscore.mp3", "kind": "score"},
+        {"path": "sound/outside.mp3", "kind": "score", "score": "../../secret.abc"},
+        {"path": "sound/deafening.mp3", "kind": "thud", "loudness": 3}]})");
     writeAll(pack_ / "art/zz_notjson.json", "{ nope");
     ToolRun r = artgen(pack_);
     EXPECT_NE(r.code, 0);
@@ -411,10 +435,60 @@ TEST_F(ArtgenTest, BadEntriesAreNamedAndTheRestIsStillMade) {
     EXPECT_NE(r.output.find("zz_notjson.json"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(base_ / "outside.png"));
     EXPECT_FALSE(fs::exists(pack_ / "publish/ui/huge.png"));
+    EXPECT_NE(r.output.find("a score needs \"score\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"loudness\" must be a number above -60 and at most -3"), std::string::npos)
+        << r.output;
+    for (const char* p : {"sound/noscore.mp3", "sound/outside.mp3", "sound/deafening.mp3"})
+        EXPECT_FALSE(fs::exists(pack_ / p)) << p;
     qv::Image bg;
     ASSERT_TRUE(bg.loadFile((pack_ / "publish/ui/bg.png").string()));
     EXPECT_EQ(bg.width, 200);  // the first claim wins
     EXPECT_TRUE(fs::exists(pack_ / "sound/hit.mp3"));
+}
+
+TEST_F(ArtgenTest, AScoreIsPlayedAgainOnlyWhenItChanges) {
+    ToolRun first = artgen(pack_);
+    ASSERT_EQ(first.code, 0) << first.output;
+    EXPECT_NE(first.output.find("1 scores played"), std::string::npos) << first.output;
+    std::string before = readAll(pack_ / "sound/ui_bg.mp3");
+    ToolRun idle = artgen(pack_);
+    EXPECT_EQ(idle.output.find("scores played"), std::string::npos) << idle.output;
+    EXPECT_EQ(readAll(pack_ / "sound/ui_bg.mp3"), before);
+    // a changed note is a changed score
+    std::string score = kScore;
+    score.replace(score.find("c2 e2 g2 e2"), 11, "c2 f2 a2 f2");
+    writeAll(pack_ / "art/music/loop.abc", score);
+    ToolRun changed = artgen(pack_);
+    ASSERT_EQ(changed.code, 0) << changed.output;
+    EXPECT_NE(changed.output.find("1 scores played"), std::string::npos) << changed.output;
+    EXPECT_NE(readAll(pack_ / "sound/ui_bg.mp3"), before);
+}
+
+TEST_F(ArtgenTest, ABrokenScoreOrAMissingSoundFontIsNamedAndTheRestIsStillMade) {
+    struct Case {
+        const char* what;
+        std::string score, extra, named;
+    } cases[] = {
+        {"malformed note", std::string(kScore) + "V:1\nc2 qq ~~ |\n", "",
+         "art/music/loop.abc: abc2midi: Error"},
+        {"no tune", "T:no tune here\n", "", "art/music/loop.abc: abc2midi: Error"},
+        {"no sound font", kScore, "--soundfont '" + (base_ / "missing.sf2").string() + "'", "missing.sf2"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(pack_ / "sound");
+        writeAll(pack_ / "art/music/loop.abc", c.score);
+        ToolRun r = artgen(pack_, c.extra);
+        EXPECT_NE(r.code, 0) << c.what << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.named), std::string::npos) << c.what << "\n" << r.output;
+        EXPECT_FALSE(fs::exists(pack_ / "sound/ui_bg.mp3")) << c.what;
+        EXPECT_TRUE(fs::exists(pack_ / "sound/hit.mp3")) << c.what;
+        EXPECT_TRUE(fs::exists(pack_ / "publish/ui/bg.png")) << c.what;
+    }
+    // mended, the music is made and the run is clean again
+    writeAll(pack_ / "art/music/loop.abc", kScore);
+    ToolRun again = artgen(pack_);
+    EXPECT_EQ(again.code, 0) << again.output;
+    EXPECT_TRUE(fs::exists(pack_ / "sound/ui_bg.mp3"));
 }
 
 }  // namespace
