@@ -42,6 +42,8 @@ protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;
     bool onKeyReleased(int keyCode) override;
     bool consumesKeyPresses() const override { return !keysLocked; }
+    // Locked, the keys are the tutorial's: the panel guards none of them.
+    bool guardsKeys() const override { return !keysLocked; }
     // The focus mark: the frame over a weapon, the highlighted image on OK / Quit.
     void showFocusMark(qv::ui::Widget* button) override;
 

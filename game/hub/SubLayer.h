@@ -12,6 +12,8 @@
 //  - keys: a sub-layer sees each key before the hub. Back, and every key while nothing here is
 //    focused, go on to the hub untouched. At the edge of its focus graph a sub-layer calls
 //    handOver(), which clears its focus and lets the key through, so the hub moves its own focus.
+//    A touch that gives the sub-layer a focus tells the hub (MapScene::subLayerTookFocus), so the
+//    hub's focus area follows the finger.
 #pragma once
 #include "hub/ScreenLayer.h"
 
@@ -40,6 +42,9 @@ protected:
     bool handOver();
 
     bool dispatchKeyReleased(int keyCode) override;
+    // A tab's screen is not a panel: its keys are not guarded.
+    bool guardsKeys() const override { return false; }
+    void takeTouchFocus(qv::ui::Widget* touched) override;
 
 private:
     bool sliding_ = false;

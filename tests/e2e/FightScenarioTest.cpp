@@ -251,6 +251,7 @@ TEST_P(Defeat, TheDefeatPanelReplaysTheTaskOrReturnsToTheHub) {
     }
     ASSERT_EQ(panelOf(state), "FightFailureLayer");
     EXPECT_TRUE(state["fight"]["hero"].value("dead", false));
+    at += 25;  // a panel answers keys after its first 0.4 s
     EXPECT_TRUE(samePlace(widget(state, "Image_focus_button"), widget(state, "Button_Replay")))
         << "the focus starts on replay";
     const int oldFightStart = fightStartFrame(state);
@@ -363,13 +364,13 @@ TEST_P(PausePanel, BackPausesTheFightAndTheChoiceIsApplied) {
     EXPECT_EQ(marker["x"], dao1["x"]);
     EXPECT_EQ(marker.value("y", 0.0), dao1.value("y", 0.0) - 30) << "the marker sits 30 below weapon 1";
 
-    script.press(120, c.key);
-    const json focused = run(script, 125, 0, 0);
+    script.press(130, c.key);  // a panel answers keys after its first 0.4 s
+    const json focused = run(script, 135, 0, 0);
     EXPECT_EQ(panelOf(focused), "ChangeWeaponLayer");
     EXPECT_TRUE(samePlace(widget(focused, "Image_Focus"), widget(focused, c.focused)));
     EXPECT_EQ(focused["fight"]["enemies"], open["fight"]["enemies"]) << "the enemies moved in a paused fight";
 
-    script.press(130, c.closeKey);
+    script.press(140, c.closeKey);
     const json resumed = run(script, 200, 0, 0);
     ASSERT_EQ(resumed.value("scene", ""), "FightScene");
     EXPECT_EQ(panelOf(resumed), "");
@@ -412,15 +413,15 @@ TEST_F(FightRun, QuitFromThePausePanelSavesTheRiderAndGoesToTheHub) {
     Script script;
     closeTalk(script, 0, 0);
     // Let the rider earn some experience first (the first kills come by frame 600).
-    script.press(700, kBack).press(710, kDown).press(714, kRight);
-    const json focused = run(script, 718, 0, 0);
+    script.press(700, kBack).press(730, kDown).press(734, kRight);  // keys after the panel's first 0.4 s
+    const json focused = run(script, 738, 0, 0);
     ASSERT_EQ(panelOf(focused), "ChangeWeaponLayer");
     EXPECT_TRUE(widget(focused, "Image_Focus").is_null()) << "the frame hides while OK or Quit has the focus";
     const int exp = focused["progress"].value("heroExp", -1);
     EXPECT_GT(exp, 0);
 
-    script.press(720, kEnter);
-    const json after = run(script, 760, 0, 0);
+    script.press(740, kEnter);
+    const json after = run(script, 780, 0, 0);
     EXPECT_EQ(after.value("scene", ""), "MapScene");
     EXPECT_EQ(after["progress"].value("passedLevel", -1), 0) << "quitting clears nothing";
     const json prefs = storedPrefs();
