@@ -37,6 +37,8 @@ public:
     ~MainMenuScene() override;
     void update(float dt) override;
     std::string getDescription() const override { return "MainMenuScene"; }
+    // A screen, not a panel: its keys are not guarded.
+    bool guardsKeys() const override { return false; }
 
     // OK, a touch on the start button, or (once the title has dropped in) anywhere.
     void startAction();
@@ -58,8 +60,6 @@ public:
 protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;
     bool onKeyReleased(int keyCode) override;
-    // A screen, not a panel: its keys are not guarded.
-    bool guardsKeys() const override { return false; }
 
 private:
     MainMenuScene() = default;

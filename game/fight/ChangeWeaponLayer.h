@@ -37,13 +37,13 @@ public:
     bool keysLocked = false;  // the tutorial makes the panel ignore keys
 
     std::string getDescription() const override { return "ChangeWeaponLayer"; }
+    // Locked, the keys are the tutorial's: the panel guards none of them.
+    bool guardsKeys() const override { return !keysLocked; }
 
 protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;
     bool onKeyReleased(int keyCode) override;
     bool consumesKeyPresses() const override { return !keysLocked; }
-    // Locked, the keys are the tutorial's: the panel guards none of them.
-    bool guardsKeys() const override { return !keysLocked; }
     // The focus mark: the frame over a weapon, the highlighted image on OK / Quit.
     void showFocusMark(qv::ui::Widget* button) override;
 

@@ -449,6 +449,11 @@ void MapScene::RunAwayCB(qv::Node* node) {
         JavaCall::uploadDataPointTwo(16, targetTab_ + 1);
     }
     currentTab_ = targetTab_;
+    if (focusOnArrival_) {
+        focusOnArrival_ = false;
+        leaveFocusArea();
+        focusToMainLayer(3);
+    }
 }
 
 void MapScene::switchStoreMap() {
@@ -665,6 +670,9 @@ void MapScene::uiGuideEngine() {
         tabIndex_ = 1;
         if (focusArea_ == 0) ScreenLayer::requestFocusView(tabs_[1]);
         placeHighlights(tabs_[1], kTabMovements[1]);
+        // The hero screen takes the focus once it is there: the first OK is the upgrade the tour
+        // points at.
+        focusOnArrival_ = true;
         changeToSubScene();
     } else if (currentGuideStage == 2) {
         finishUIGuide2_1();

@@ -131,13 +131,13 @@ public:
     std::string getFocusName() const override;
 
     std::string getDescription() const override { return "MapScene"; }
+    // The hub is a screen, not a panel: its keys are not guarded.
+    bool guardsKeys() const override { return false; }
 
 protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;
     bool onKeyReleased(int keyCode) override;
     void onKeyPressed(int keyCode) override;
-    // The hub is a screen, not a panel: its keys are not guarded.
-    bool guardsKeys() const override { return false; }
     // The frame only on a tab; the settings row shows its focus by its images.
     void showFocusMark(qv::ui::Widget* widget) override;
     // A touch on a tab gives the tab row the focus, one on the settings row that row.
@@ -196,6 +196,7 @@ private:
     bool bulletinAfterLogin_ = false;
     bool fromFightAtStart_ = false;  // fromFightScene as read at creation
     bool entered_ = false;
-    bool leaving_ = false;  // one scene change per frame
+    bool leaving_ = false;         // one scene change per frame
+    bool focusOnArrival_ = false;  // the tab sliding in takes the focus (the tour's hero screen)
     std::string lastLoginDate_;
 };

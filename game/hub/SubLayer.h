@@ -31,6 +31,8 @@ public:
 
     // True while the panel is moving in.
     bool isSliding() const { return sliding_; }
+    // A tab's screen is not a panel: its keys are not guarded.
+    bool guardsKeys() const override { return false; }
 
 protected:
     SubLayer() = default;
@@ -42,8 +44,6 @@ protected:
     bool handOver();
 
     bool dispatchKeyReleased(int keyCode) override;
-    // A tab's screen is not a panel: its keys are not guarded.
-    bool guardsKeys() const override { return false; }
     void takeTouchFocus(qv::ui::Widget* touched) override;
 
 private:
