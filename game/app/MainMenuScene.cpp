@@ -177,6 +177,8 @@ bool MainMenuScene::onKeyReleased(int key) {
         if (!exitBox) return true;
         exitBox->retain();
         parent->addChild(exitBox, 11);
+        // The box's focus is the only one while it shows.
+        if (focusFrame) focusFrame->setVisible(false);
         return true;
     }
     if (KeyCodeHelper::isOkKeyCode(key)) {
@@ -219,6 +221,7 @@ void MainMenuScene::checkExitBox() {
     exitBox->removeFromParent();
     exitBox->release();
     exitBox = nullptr;
+    requestFocusView(getFocused());  // the title's focus frame is back
     if (!quit) return;
     leaving = true;
     ProgressStore::savingHeroData();

@@ -280,6 +280,23 @@ void MapScene::onEntered() {
 void MapScene::update(float) {
     if (!entered_) onEntered();
     checkPopups();
+    coverFocusMarks();
+}
+
+void MapScene::coverFocusMarks() {
+    // While a pop-up shows, its focus is the only one: the marks of the hub and of the tab's
+    // screen behind it hide, and come back as they were once it has gone.
+    const bool covered = (msgbox_ && msgbox_->isVisible()) || cardFlip_ || loginBox_ || board_;
+    if (covered == marksCovered_) return;
+    marksCovered_ = covered;
+    SubLayer* sub = getSubLayer(currentTab_);
+    if (covered) {
+        if (getFocusMark()) getFocusMark()->setVisible(false);
+        if (sub && sub->getFocusMark()) sub->getFocusMark()->setVisible(false);
+        return;
+    }
+    showFocusMark(getFocused());
+    if (sub) sub->requestFocusView(sub->getFocused());
 }
 
 void MapScene::checkPopups() {

@@ -9,7 +9,8 @@
 // sub-layer (Up to the tab row, Down to the settings row), 2 the settings row (Left/Right along
 // it, Up back into the sub-layer, OK presses). Back opens the exit box. The tab row shows a focus
 // frame of its own on the focused tab while it has the focus (the selected tab's highlight stays
-// on the shown tab either way); the settings row swaps its buttons' images. A touch moves the
+// on the shown tab either way); the settings row swaps its buttons' images. While a pop-up shows,
+// only its focus is marked (the marks behind it hide until it has gone). A touch moves the
 // focus, and the focus area with it, to what it touched. After the card flip the stage
 // selection's start button has the focus.
 #pragma once
@@ -155,6 +156,7 @@ private:
     void openBulletin();
     void openExitBox();
     void checkPopups();
+    void coverFocusMarks();
     void endApplication();
     qv::ui::Widget* subLayerWidget(int tab, const char* name) const;
     const char* voiceIcon(bool focused) const;
@@ -198,5 +200,6 @@ private:
     bool entered_ = false;
     bool leaving_ = false;         // one scene change per frame
     bool focusOnArrival_ = false;  // the tab sliding in takes the focus (the tour's hero screen)
+    bool marksCovered_ = false;    // a pop-up shows: the focus marks behind it are hidden
     std::string lastLoginDate_;
 };

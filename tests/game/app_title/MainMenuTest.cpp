@@ -149,12 +149,14 @@ TEST_F(MainMenuTest, BackAsksOnceDecliningKeepsTheScreenConfirmingQuits) {
     press(qv::KeyCode::BACK);
     frame();
     ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_FALSE(menu()->focusFrame->isVisible()) << "only the box's focus is marked while it shows";
     pastKeyGuard();  // the box answers keys after its first 0.4 s
     // The box takes the second Back: it declines, and no second box appears.
     press(qv::KeyCode::BACK);
     frame();
     frame();
     EXPECT_TRUE(boxes().empty());
+    EXPECT_TRUE(menu()->focusFrame->isVisible()) << "the title's focus frame is back";
     EXPECT_EQ(menu()->exitBox, nullptr);
     EXPECT_EQ(sceneName(), "MainMenuScene");
     // D15: the box opens on cancel, so Back then OK keeps the game.

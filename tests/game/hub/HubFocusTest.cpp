@@ -102,6 +102,20 @@ TEST_F(TvFocus, TheRowsIndexFollowsTheTabShownAfterRightThenLeftInTheSlide) {
     EXPECT_EQ(hub()->getTabIndex(), 1);
 }
 
+TEST_F(TvFocus, WhileAPopupShowsOnlyItsFocusIsMarked) {
+    bootToHub(false);  // a day already rewarded: the bulletin board opens on entry
+    ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({"BulletinBoardLayer"}));
+    EXPECT_FALSE(markShown()) << "the tab row's frame showed behind the bulletin board";
+    closePopups();
+    frames(2);
+    EXPECT_TRUE(markOnTab(0)) << "the tab row's frame is back once the board has gone";
+    key(kc::BACK);  // the exit box
+    EXPECT_FALSE(markShown());
+    pastKeyGuard();
+    key(kc::BACK, 2);
+    EXPECT_TRUE(markOnTab(0));
+}
+
 // --- touches move the remote's focus --------------------------------------------------------------
 
 TEST_F(TvFocus, ATouchMovesTheFocusAndItsAreaToWhatItTouched) {
@@ -150,16 +164,21 @@ TEST_F(TvFocus, AfterTheFirstClearsCardFlipTheStartButtonHasTheFocus) {
     flashScene = 1;
     currentLevel = 2 + 1;
     fromFightScene = 1;
-    fromFightScene2 = 1;
     qv::Director::getInstance()->replaceScene(SceneRouter::hubScene());
+    frame();
+    fromFightScene2 = 1;  // once the old hub is gone, as the fight leaves it
     frames(2);
     ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({"FanPaiLayer"}));
+    qv::Node* stageMark = hub()->getSubLayer(0)->getFocusMark();
+    ASSERT_NE(stageMark, nullptr);
+    EXPECT_FALSE(stageMark->isVisible()) << "a second focus frame showed behind the card flip";
     pastKeyGuard();
     key(kc::ENTER, 150);  // turn a card and let it show its prize
     key(kc::BACK, 3);
     ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array());
     EXPECT_EQ(area(), 1);
     EXPECT_EQ(focus(), "Button_Kaishi");
+    EXPECT_TRUE(stageMark->isVisible()) << "the start button's frame is back";
     // The first key starts the next task.
     key(kc::DPAD_CENTER, 2);
     EXPECT_TRUE(inFight()) << "the first OK after the card flip did nothing";
