@@ -216,10 +216,11 @@ for n, (look, moto) in enumerate([("red-sport-bike", 1), ("green-heavy-bike", 2)
     shot("%02d-fight-%s" % (33 + n, look), prefs, ["--start-fight", str(3 * n), "1"],
          lambda end: press(end + 10, RIGHT, 30), test=lambda s: len(on_screen(s)) >= 1, limit=2500, settle=30)
 for n, (look, rights) in enumerate([("light-blade", 1), ("fire-blade", 2)]):
-    # the pause panel's weapon row: move right, take it, carry on
+    # the pause panel's weapon row (it answers keys after its first 0.4 s): move right, take it,
+    # carry on
     shot("%02d-fight-%s" % (35 + n, look), STRONG, ["--start-fight", str(1 + 3 * n), "0"],
-         lambda end, rights=rights: press(end + 20, BACK) + sum((press(end + 40 + 15 * k, RIGHT) for k in
-                                                                 range(rights)), []) + press(end + 90, OK) +
+         lambda end, rights=rights: press(end + 20, BACK) + sum((press(end + 55 + 15 * k, RIGHT) for k in
+                                                                 range(rights)), []) + press(end + 100, OK) +
          press(end + 130, RIGHT, 30),
          test=lambda s: len(on_screen(s)) >= 1 and widget(s, "Panel_ChangeWeaponRoot") is None, limit=2500,
          settle=30)

@@ -18,9 +18,15 @@
 #include "scene/SpriteFrameCache.h"
 #include "storage/UserDefault.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Widget.h"
 
 int now_year = 0, now_month = 0, now_day = 0, now_hour = 0, now_min = 0, now_second = 0;
+
+namespace {
+const char* const kFocusSheet = "publish/ui/ui_stage.plist";
+const char* const kFocusFrame = "ui_zhucaidan_focus.png";
+}  // namespace
 
 qv::Scene* MainMenuScene::scene() {
     qv::Scene* s = qv::Scene::create();
@@ -73,6 +79,17 @@ bool MainMenuScene::init() {
     }
     // The sound switch shows the stored state.
     showSoundState();
+    // The remote's focus: the frame that marks the focus on every menu, on the start button.
+    qv::SpriteFrameCache::getInstance()->ensureSpriteFrames(kFocusSheet);
+    auto* frame = qv::ui::ImageView::create(kFocusFrame, qv::ui::TextureResType::PLIST);
+    frame->setName("Image_FocusImage");
+    frame->setScale9Enabled(true);
+    frame->setCapInsets(qv::Rect(20, 20, 24, 24));
+    frame->setVisible(false);
+    (panelRoot ? static_cast<qv::Node*>(panelRoot) : this)->addChild(frame, 3);
+    focusFrame = frame;
+    setFocusMark(frame, qv::Size(24, 18));
+    requestFocusView(startButton ? startButton : soundButton);
     // The title drops in; the screen takes touches once it has landed.
     title = qv::armature::Armature::create("ui_Biaotichuzi");
     title->setPosition(400, 240);
@@ -160,13 +177,41 @@ bool MainMenuScene::onKeyReleased(int key) {
         if (!exitBox) return true;
         exitBox->retain();
         parent->addChild(exitBox, 11);
+        // The box's focus is the only one while it shows.
+        if (focusFrame) focusFrame->setVisible(false);
         return true;
     }
     if (KeyCodeHelper::isOkKeyCode(key)) {
-        startAction();
+        // OK acts on the focused one (before the title has landed too, as always).
+        if (!pressFocused()) startAction();
+        return true;
+    }
+    if (KeyCodeHelper::isRightKeyCode(key) || KeyCodeHelper::isUpKeyCode(key)) {
+        moveFocus(1);
+        return true;
+    }
+    if (KeyCodeHelper::isLeftKeyCode(key) || KeyCodeHelper::isDownKeyCode(key)) {
+        moveFocus(-1);
         return true;
     }
     return false;
+}
+
+std::vector<qv::ui::Widget*> MainMenuScene::focusRing() const {
+    std::vector<qv::ui::Widget*> ring;
+    for (qv::ui::Widget* w : {startButton, soundButton})
+        if (w && w->isVisible()) ring.push_back(w);
+    return ring;
+}
+
+void MainMenuScene::moveFocus(int step) {
+    const std::vector<qv::ui::Widget*> ring = focusRing();
+    if (ring.empty()) return;
+    int at = 0;
+    for (size_t i = 0; i < ring.size(); ++i)
+        if (ring[i] == getFocused()) at = (int)i;
+    const int n = (int)ring.size();
+    requestFocusView(ring[((at + step) % n + n) % n]);
 }
 
 void MainMenuScene::checkExitBox() {
@@ -176,6 +221,7 @@ void MainMenuScene::checkExitBox() {
     exitBox->removeFromParent();
     exitBox->release();
     exitBox = nullptr;
+    requestFocusView(getFocused());  // the title's focus frame is back
     if (!quit) return;
     leaving = true;
     ProgressStore::savingHeroData();

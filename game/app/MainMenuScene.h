@@ -1,9 +1,13 @@
 // MainMenuScene: the title screen the hub's settings row opens. The title drops in and its wheel
-// turns, the start button blinks, a switch turns the sound on and off (stored at once), and OK or
-// a touch starts: the tutorial while it is due, otherwise the hub. Back asks before quitting. The
-// first frame records today's date as the last day played.
+// turns, the start button blinks, a switch turns the sound on and off (stored at once), and a
+// touch on the start button (or anywhere once the title has landed) starts: the tutorial while it
+// is due, otherwise the hub. The remote moves a focus frame between the start button and the
+// sound switch (Left/Right and Up/Down, in a ring; it opens on the start button) and OK acts on
+// the focused one. Back asks before quitting. The first frame records today's date as the last
+// day played.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
@@ -33,6 +37,8 @@ public:
     ~MainMenuScene() override;
     void update(float dt) override;
     std::string getDescription() const override { return "MainMenuScene"; }
+    // A screen, not a panel: its keys are not guarded.
+    bool guardsKeys() const override { return false; }
 
     // OK, a touch on the start button, or (once the title has dropped in) anywhere.
     void startAction();
@@ -44,6 +50,7 @@ public:
     qv::ui::Widget* soundButton = nullptr;
     qv::ui::Widget* helpButton = nullptr;
     qv::ui::Widget* startButton = nullptr;
+    qv::ui::Widget* focusFrame = nullptr;  // the focus mark over the start button or the switch
     qv::armature::Armature* title = nullptr;
     MsgboxLayer* exitBox = nullptr;
     int frameCounter = 0;
@@ -57,6 +64,9 @@ protected:
 private:
     MainMenuScene() = default;
     bool init();
+    // What the remote's focus moves along, in ring order: the start button, then the switches.
+    std::vector<qv::ui::Widget*> focusRing() const;
+    void moveFocus(int step);
     void showSoundState();
     void checkExitBox();
 };

@@ -39,6 +39,8 @@ public:
     bool keysLocked = false;  // the tutorial makes the panel ignore keys
 
     std::string getDescription() const override { return "ChangeWeaponLayer"; }
+    // Locked, the keys are the tutorial's: the panel guards none of them.
+    bool guardsKeys() const override { return !keysLocked; }
 
 protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;

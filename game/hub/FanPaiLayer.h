@@ -44,6 +44,10 @@ public:
 protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;
     bool onKeyReleased(int keyCode) override;
+    // The leave button is no card: a touch on it leaves the focus on the card it was on.
+    qv::ui::Widget* focusForTouch(qv::ui::Widget* touched) const override {
+        return touched == exit_ ? nullptr : touched;
+    }
 
 private:
     bool init();

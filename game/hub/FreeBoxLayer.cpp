@@ -152,6 +152,9 @@ void FreeBoxLayer::onButtonClicked(qv::ui::Widget* widget, int tag) {
 }
 
 bool FreeBoxLayer::onKeyReleased(int keyCode) {
-    if (KeyCodeHelper::isBackKeyCode(keyCode)) closeWindow();
+    // Back closes at any time (a grant still due is given); OK once the tick has played, so the
+    // player sees the day's reward land before the box goes.
+    if (KeyCodeHelper::isBackKeyCode(keyCode) || (KeyCodeHelper::isOkKeyCode(keyCode) && !pending_))
+        closeWindow();
     return true;  // modal: every key stops here
 }

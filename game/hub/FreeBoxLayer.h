@@ -2,7 +2,8 @@
 // last grant ("LOGINDATE") grants the next step ("LOGINDAYS"): the tick plays on that step's cell
 // and the reward is given when it finishes (or when the box is closed before that). Opening the
 // box again on the same day, or on a day earlier than the stored one, grants nothing. Back or
-// "btn_back" closes it; it takes every key while shown and hides itself to be removed.
+// "btn_back" closes it; so does OK once the tick has played (at once when no tick plays). It takes
+// every key while shown and hides itself to be removed.
 #pragma once
 #include <string>
 
@@ -54,6 +55,8 @@ public:
 protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;
     bool onKeyReleased(int keyCode) override;
+    // No key moves a focus here: a touch leaves none either.
+    qv::ui::Widget* focusForTouch(qv::ui::Widget*) const override { return nullptr; }
 
 private:
     bool init();

@@ -24,6 +24,8 @@ public:
 
 protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;
+    // No key moves a focus here: a touch leaves none either.
+    qv::ui::Widget* focusForTouch(qv::ui::Widget*) const override { return nullptr; }
 
 private:
     bool init();

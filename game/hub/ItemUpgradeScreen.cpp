@@ -109,6 +109,10 @@ void ItemUpgradeScreen::onButtonClicked(qv::ui::Widget*, int tag) {
     }
 }
 
+qv::ui::Widget* ItemUpgradeScreen::focusForTouch(qv::ui::Widget* touched) const {
+    return touched == prev_ || touched == next_ ? title_ : touched;
+}
+
 void ItemUpgradeScreen::setFirstFocusView() { requestFocusView(title_); }
 void ItemUpgradeScreen::setLastFocusView() { requestFocusView(upgrade_); }
 

@@ -59,6 +59,8 @@ protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;
     bool onKeyReleased(int keyCode) override;
     void onSlideInDone() override { RunAwayCB(); }
+    // The arrows stand for the title (Left/Right on it turn them).
+    qv::ui::Widget* focusForTouch(qv::ui::Widget* touched) const override;
 
     int shown_ = 1;
     int animationMode_ = 0;                 // 0 none, 1 gold changed, 2 level changed

@@ -190,6 +190,8 @@ bool JiNengLayer::onKeyReleased(int key) {
         if (KeyCodeHelper::isUpKeyCode(key) || KeyCodeHelper::isDownKeyCode(key)) return handOver();
         if (KeyCodeHelper::isRightKeyCode(key)) requestFocusView(upgrade10_);
     } else if (f == upgrade10_) {
+        // Up and Down hand over to the hub, as on the one-level button beside it.
+        if (KeyCodeHelper::isUpKeyCode(key) || KeyCodeHelper::isDownKeyCode(key)) return handOver();
         if (KeyCodeHelper::isLeftKeyCode(key)) requestFocusView(upgrade_);
     }
     return true;

@@ -67,6 +67,10 @@ protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;
     bool onKeyReleased(int keyCode) override;
     qv::Size focusMargin(qv::ui::Widget* widget) const override;
+    // The arrows stand for the title (Left/Right on it turn them).
+    qv::ui::Widget* focusForTouch(qv::ui::Widget* touched) const override {
+        return touched == prev_ || touched == next_ ? title_ : touched;
+    }
     void onSlideInDone() override { RunAwayCB(); }
 
 private:

@@ -1,5 +1,6 @@
 #include "hub/MapScene.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 
@@ -30,6 +31,7 @@
 #include "storage/UserDefault.h"
 #include "ui/Button.h"
 #include "ui/Helper.h"
+#include "ui/ImageView.h"
 #include "ui/Widget.h"
 
 qv::Scene* MapScene::parentScene = nullptr;
@@ -39,6 +41,8 @@ const char* const kSheet = "publish/ui/ui_hub.plist";
 const char* const kHighlight = "ui_zhucaidan_biaoti";
 const char* const kPointer = "beginner";
 const char* const kDim = "ui_bantouming.png";
+const char* const kFocusSheet = "publish/ui/ui_stage.plist";
+const char* const kTabFocus = "ui_zhucaidan_focus.png";
 const char* const kTabMovements[MapScene::kTabCount] = {"ui_ani_zhandou", "ui_ani_renwu", "ui_ani_jineng",
                                                         "ui_ani_wuqi",    "ui_ani_cheku", "ui_ani_shop"};
 const char* const kTabNames[MapScene::kTabCount] = {"Button_Fight", "Button_Renwu", "Button_Jineng",
@@ -129,6 +133,18 @@ bool MapScene::init() {
         tabs_[i] = findButton(kTabNames[i]);
         bindWidget(tabs_[i]);
     }
+    // The tab row's focus frame: the frame that marks the focus inside every tab's screen.
+    cache->ensureSpriteFrames(kFocusSheet);
+    auto* tabMark = qv::ui::ImageView::create(kTabFocus, qv::ui::TextureResType::PLIST);
+    tabMark->setName("Image_TabFocus");
+    tabMark->setScale9Enabled(true);
+    tabMark->setCapInsets(qv::Rect(20, 20, 24, 24));
+    tabMark->setVisible(false);
+    if (root)
+        root->addChild(tabMark, kZTabFocus);
+    else
+        addChild(tabMark, kZTabFocus);
+    setFocusMark(tabMark, qv::Size(14, 12));
     setting_ = findButton("Button_Setting");
     sign_ = findButton("Button_Sign");
     bulletin_ = findButton("Button_Bulletin");
@@ -153,7 +169,7 @@ bool MapScene::init() {
     focusArea_ = fromFightAtStart_ ? 1 : 0;
     tabIndex_ = 0;
     currentTab_ = targetTab_ = 0;
-    ScreenLayer::requestFocusView(tabs_[0]);
+    ScreenLayer::requestFocusView(focusArea_ == 0 ? tabs_[0] : nullptr);
 
     ensureArmature(kHighlight, "armature/ui_zhucaidan_biaoti0.png", "armature/ui_zhucaidan_biaoti0.plist",
                    "armature/ui_zhucaidan_biaoti.ExportJson");
@@ -264,6 +280,23 @@ void MapScene::onEntered() {
 void MapScene::update(float) {
     if (!entered_) onEntered();
     checkPopups();
+    coverFocusMarks();
+}
+
+void MapScene::coverFocusMarks() {
+    // While a pop-up shows, its focus is the only one: the marks of the hub and of the tab's
+    // screen behind it hide, and come back as they were once it has gone.
+    const bool covered = (msgbox_ && msgbox_->isVisible()) || cardFlip_ || loginBox_ || board_;
+    if (covered == marksCovered_) return;
+    marksCovered_ = covered;
+    SubLayer* sub = getSubLayer(currentTab_);
+    if (covered) {
+        if (getFocusMark()) getFocusMark()->setVisible(false);
+        if (sub && sub->getFocusMark()) sub->getFocusMark()->setVisible(false);
+        return;
+    }
+    showFocusMark(getFocused());
+    if (sub) sub->requestFocusView(sub->getFocused());
 }
 
 void MapScene::checkPopups() {
@@ -293,7 +326,13 @@ void MapScene::checkPopups() {
     if (cardFlip_ && !cardFlip_->isVisible()) {
         cardFlip_->removeFromParent();
         cardFlip_.reset();
-        if (currentGuideStage < 3) uiGuideEngine();
+        if (currentGuideStage < 3) {
+            uiGuideEngine();
+        } else if (currentTab_ == 0 && targetTab_ == 0) {
+            // One OK starts the next task, as after any won fight.
+            leaveFocusArea();
+            focusToMainLayer(2);
+        }
     }
     for (int i = 0; i < kTabCount; ++i) {
         SubLayer* sub = subLayers_[i].get();
@@ -384,7 +423,9 @@ void MapScene::setHighlightsVisible(bool visible) {
 }
 
 void MapScene::selectTab(int tab) {
-    if (tab < 0 || tab >= kTabCount || currentTab_ == tab) return;
+    // Against the target, not the shown tab: back to the shown tab during its slide-out makes it
+    // the target again (a fresh copy slides in), so the index and the tab shown stay one.
+    if (tab < 0 || tab >= kTabCount || targetTab_ == tab) return;
     targetTab_ = tab;
     // The tab-row index follows every switch, whether made by touch, keys or the tour.
     tabIndex_ = tab;
@@ -425,19 +466,70 @@ void MapScene::RunAwayCB(qv::Node* node) {
         JavaCall::uploadDataPointTwo(16, targetTab_ + 1);
     }
     currentTab_ = targetTab_;
+    if (focusOnArrival_) {
+        focusOnArrival_ = false;
+        leaveFocusArea();
+        focusToMainLayer(3);
+    }
 }
 
 void MapScene::switchStoreMap() {
     if (currentTab_ == 5) return;
-    if (focusArea_ == 2) settingfocusViewChange(getFocused(), false);
-    ScreenLayer::requestFocusView(tabs_[5]);
+    leaveFocusArea();
     focusArea_ = 0;
+    ScreenLayer::requestFocusView(tabs_[5]);
     tabIndex_ = 5;
     if (tabs_[5]) onButtonTouch(tabs_[5], qv::ui::TouchEventType::ENDED);
     back_->getAnimation()->resume();
 }
 
 // --- touches -------------------------------------------------------------------------------------
+
+int MapScene::tabOf(const qv::ui::Widget* widget) const {
+    for (int i = 0; i < kTabCount; ++i)
+        if (widget && tabs_[i] == widget) return i;
+    return -1;
+}
+
+void MapScene::leaveFocusArea() {
+    if (focusArea_ == 2) settingfocusViewChange(getFocused(), false);
+    if (focusArea_ == 1)
+        if (SubLayer* sub = getSubLayer(currentTab_)) sub->requestFocusView(nullptr);
+}
+
+void MapScene::takeTouchFocus(qv::ui::Widget* touched) {
+    const int tab = tabOf(touched);
+    if (tab >= 0) {
+        // The row takes the focus; the touch's click then moves it with the switch.
+        leaveFocusArea();
+        focusArea_ = 0;
+        tabIndex_ = targetTab_;
+        ScreenLayer::requestFocusView(tabs_[targetTab_]);
+        back_->getAnimation()->resume();
+        return;
+    }
+    const std::vector<qv::ui::Widget*> row = settingsRow();
+    if (std::find(row.begin(), row.end(), touched) == row.end()) return;
+    leaveFocusArea();
+    focusArea_ = 2;
+    ScreenLayer::requestFocusView(touched);
+    settingfocusViewChange(touched, true);
+    back_->getAnimation()->pause();
+}
+
+void MapScene::subLayerTookFocus(SubLayer* sub) {
+    if (!sub || sub != getSubLayer(currentTab_) || !sub->getFocused()) return;
+    if (focusArea_ == 2) settingfocusViewChange(getFocused(), false);
+    focusArea_ = 1;
+    ScreenLayer::requestFocusView(nullptr);
+    back_->getAnimation()->pause();
+}
+
+void MapScene::showFocusMark(qv::ui::Widget* widget) {
+    const bool tab = focusArea_ == 0 && tabOf(widget) >= 0;
+    ScreenLayer::showFocusMark(tab ? widget : nullptr);
+    if (tab && getFocusMark()) getFocusMark()->setLocalZOrder(kZTabFocus);
+}
 
 void MapScene::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) {
     auto* w = dynamic_cast<qv::ui::Widget*>(sender);
@@ -595,6 +687,9 @@ void MapScene::uiGuideEngine() {
         tabIndex_ = 1;
         if (focusArea_ == 0) ScreenLayer::requestFocusView(tabs_[1]);
         placeHighlights(tabs_[1], kTabMovements[1]);
+        // The hero screen takes the focus once it is there: the first OK is the upgrade the tour
+        // points at.
+        focusOnArrival_ = true;
         changeToSubScene();
     } else if (currentGuideStage == 2) {
         finishUIGuide2_1();
@@ -804,8 +899,6 @@ std::vector<qv::Node*> frontFirstPopups(qv::Node* scene) {
 
 std::string popupFocus(qv::Node* n) {
     if (auto* s = dynamic_cast<ScreenLayer*>(n)) return s->getFocusName();
-    // The message box keeps its own focus.
-    if (auto* m = dynamic_cast<MsgboxLayer*>(n)) return m->getFocused() ? m->getFocused()->getName() : "";
     return "";
 }
 }  // namespace

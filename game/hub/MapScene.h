@@ -7,7 +7,12 @@
 // Keys: the front pop-up, then the shown sub-layer, see each key before the hub. The hub keeps a
 // focus area: 0 the tab row (Left/Right switch tabs at once, Down enters the sub-layer), 1 the
 // sub-layer (Up to the tab row, Down to the settings row), 2 the settings row (Left/Right along
-// it, Up back into the sub-layer, OK presses). Back opens the exit box.
+// it, Up back into the sub-layer, OK presses). Back opens the exit box. The tab row shows a focus
+// frame of its own on the focused tab while it has the focus (the selected tab's highlight stays
+// on the shown tab either way); the settings row swaps its buttons' images. While a pop-up shows,
+// only its focus is marked (the marks behind it hide until it has gone). A touch moves the
+// focus, and the focus area with it, to what it touched. After the card flip the stage
+// selection's start button has the focus.
 #pragma once
 #include <string>
 #include <vector>
@@ -49,6 +54,7 @@ public:
     static constexpr int kZMsgbox = 11;
     static constexpr int kZGuide = 10;
     static constexpr int kZPopup = 680;
+    static constexpr int kZTabFocus = 101;  // over the selected tab's highlights (99, 100)
 
     // The scene that holds the running hub (sub-layers and the card flip are added to it).
     static qv::Scene* parentScene;
@@ -96,6 +102,8 @@ public:
     void focusToNextView(int direction);
     void focusToMainLayer(int direction);
     void settingfocusViewChange(qv::ui::Widget* widget, bool focused);
+    // A touch gave `sub` (the shown sub-layer) a focus: the hub's focus area becomes 1.
+    void subLayerTookFocus(SubLayer* sub);
 
     void onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) override;
     void update(float dt) override;
@@ -114,6 +122,8 @@ public:
     qv::ui::Button* getTab(int tab) const { return tab >= 0 && tab < kTabCount ? tabs_[tab] : nullptr; }
     // The settings-row buttons a key can reach now, left to right.
     std::vector<qv::ui::Widget*> settingsRow() const;
+    // The tab row's focus frame (shown on the focused tab while the row has the focus).
+    qv::Node* getTabFocusMark() const { return getFocusMark(); }
     qv::armature::Armature* getFrontHighlight() const { return front_; }
     qv::armature::Armature* getBackHighlight() const { return back_; }
     // The visible pop-ups, front first, by class name.
@@ -122,21 +132,31 @@ public:
     std::string getFocusName() const override;
 
     std::string getDescription() const override { return "MapScene"; }
+    // The hub is a screen, not a panel: its keys are not guarded.
+    bool guardsKeys() const override { return false; }
 
 protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;
     bool onKeyReleased(int keyCode) override;
     void onKeyPressed(int keyCode) override;
+    // The frame only on a tab; the settings row shows its focus by its images.
+    void showFocusMark(qv::ui::Widget* widget) override;
+    // A touch on a tab gives the tab row the focus, one on the settings row that row.
+    void takeTouchFocus(qv::ui::Widget* touched) override;
 
 private:
     bool init();
     void selectTab(int tab);
+    int tabOf(const qv::ui::Widget* widget) const;
+    // The focus leaves the area it is in (the row's image, the sub-layer's focus).
+    void leaveFocusArea();
     void placeHighlights(qv::ui::Widget* on, const char* frontMovement);
     void setHighlightsVisible(bool visible);
     void openLoginBox();
     void openBulletin();
     void openExitBox();
     void checkPopups();
+    void coverFocusMarks();
     void endApplication();
     qv::ui::Widget* subLayerWidget(int tab, const char* name) const;
     const char* voiceIcon(bool focused) const;
@@ -178,6 +198,8 @@ private:
     bool bulletinAfterLogin_ = false;
     bool fromFightAtStart_ = false;  // fromFightScene as read at creation
     bool entered_ = false;
-    bool leaving_ = false;  // one scene change per frame
+    bool leaving_ = false;         // one scene change per frame
+    bool focusOnArrival_ = false;  // the tab sliding in takes the focus (the tour's hero screen)
+    bool marksCovered_ = false;    // a pop-up shows: the focus marks behind it are hidden
     std::string lastLoginDate_;
 };

@@ -1,5 +1,8 @@
 #include "hub/ScreenLayer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "action/Actions.h"
 #include "app/MusicPlay.h"
 #include "base/Log.h"
@@ -72,8 +75,14 @@ qv::ui::Widget* ScreenLayer::bindButton(const std::string& name) {
 
 void ScreenLayer::bindWidget(qv::ui::Widget* widget) {
     if (!widget) return;
-    widget->addTouchEventListener(
-        [this](qv::Ref* sender, qv::ui::TouchEventType type) { onButtonTouch(sender, type); });
+    widget->addTouchEventListener([this](qv::Ref* sender, qv::ui::TouchEventType type) {
+        // A real touch (OK calls onButtonTouch directly): its end also moves the focus.
+        qv::RefPtr<ScreenLayer> keep(this);
+        const bool outer = touching_;
+        touching_ = true;
+        onButtonTouch(sender, type);
+        touching_ = outer;
+    });
 }
 
 void ScreenLayer::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) {
@@ -82,8 +91,16 @@ void ScreenLayer::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) {
     if (type == qv::ui::TouchEventType::BEGAN) {
         if (playsButtonSound()) MusicPlay::play(MUSIC_UI_BTN);
     } else if (type == qv::ui::TouchEventType::ENDED) {
+        if (touching_) {
+            touching_ = false;  // once per touch, whatever the click does next
+            takeTouchFocus(w);
+        }
         onButtonClicked(w, w->getTag());
     }
+}
+
+void ScreenLayer::takeTouchFocus(qv::ui::Widget* touched) {
+    if (qv::ui::Widget* f = focusForTouch(touched)) requestFocusView(f);
 }
 
 bool ScreenLayer::isShown() const {
@@ -98,11 +115,57 @@ void ScreenLayer::listenForKeys() {
     keys->onKeyReleased = [this](int key, qv::Event* e) { onKey(key, e, true); };
     keys->onKeyPressed = [this](int key, qv::Event* e) { onKey(key, e, false); };
     qv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    // The guard counts from the frame the screen starts to show, looked at every frame.
+    schedule([this](float) { watchShown(); }, 0, "ScreenLayer.keyGuard");
+    watchShown();
+}
+
+namespace {
+// Frames of the guard at the director's frame time (every frame is 1/60 s: 24 frames).
+long long guardFrames() {
+    const double interval = qv::Director::getInstance()->getAnimationInterval();
+    return interval > 0 ? std::llround(ScreenLayer::kKeyGuardSeconds / interval) : 0;
+}
+}  // namespace
+
+void ScreenLayer::watchShown() {
+    if (!isShown()) {
+        shownSince_ = -1;
+        keysDown_.clear();
+        return;
+    }
+    if (shownSince_ < 0) shownSince_ = qv::Director::getInstance()->getTotalFrames();
+}
+
+bool ScreenLayer::keysReady() const {
+    if (!isShown()) return false;
+    if (!guardsKeys()) return true;
+    return shownSince_ >= 0 && qv::Director::getInstance()->getTotalFrames() - shownSince_ >= guardFrames();
 }
 
 void ScreenLayer::onKey(int keyCode, qv::Event* event, bool released) {
     // The engine still offers keys to hidden layers; a closed screen must not act on them.
+    watchShown();
     if (!isShown()) return;
+    if (guardsKeys()) {
+        // A panel answers only keys pressed while it shows, and none in its first 0.4 s. A
+        // release it ignores stops here all the same (nothing behind acts on it); a press goes
+        // where an answered one would.
+        const auto down = std::find(keysDown_.begin(), keysDown_.end(), keyCode);
+        if (!released) {
+            if (!keysReady()) {
+                if (consumesKeyPresses() && event) event->stopPropagation();
+                return;
+            }
+            if (down == keysDown_.end()) keysDown_.push_back(keyCode);
+        } else {
+            if (down == keysDown_.end()) {
+                if (event) event->stopPropagation();
+                return;
+            }
+            keysDown_.erase(down);
+        }
+    }
     if (!released) {
         onKeyPressed(keyCode);
         if (consumesKeyPresses() && event) event->stopPropagation();

@@ -13,7 +13,15 @@
 //     the screens behind. While this layer (or an ancestor) or its root panel is hidden, keys are
 //     neither looked at nor consumed. The focused widget and its mark belong here too:
 //     requestFocusView(widget) moves the mark, pressFocused() is what OK does (the focused
-//     widget's touch end, exactly as a touch; no button sound).
+//     widget's touch end, exactly as a touch; no button sound). A touch end on a bound widget
+//     first moves the focus there (focusForTouch says where), so the remote carries on from
+//     what the finger chose;
+//  5. the key guard of panels and pop-ups (every screen but the hub, its tab screens and the
+//     title): a panel answers only a key pressed while it shows, and none pressed in its first
+//     0.4 s (kKeyGuardSeconds). A key already down when it opened, or pressed too early, does
+//     nothing when released (the panel still takes it, so nothing behind acts on it either);
+//     the player presses it again. So the OK that ends a fight cannot also close the victory
+//     panel, and an OK meant for the panel before cannot turn a card unseen.
 //
 // A screen derives, calls loadLayout and bindButton in its init, sets its focus mark, and
 // overrides onButtonClicked and onKeyReleased.
@@ -21,6 +29,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/Types.h"
 #include "base/Ref.h"
@@ -61,6 +70,13 @@ public:
     // Touch handler of every bound widget; OK on the focused widget calls it with ENDED. A screen
     // that is not shown answers nothing.
     virtual void onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type);
+
+    // --- the key guard (D18) --------------------------------------------------------------------
+    static constexpr float kKeyGuardSeconds = 0.4f;
+    // Whether this screen is a panel or pop-up whose keys are guarded (true unless overridden).
+    virtual bool guardsKeys() const { return true; }
+    // A guarded screen has shown for kKeyGuardSeconds (an unguarded one: whenever shown).
+    bool keysReady() const;
 
 protected:
     ScreenLayer() = default;
@@ -108,6 +124,15 @@ protected:
     // when the widget's touch is off, which does nothing).
     bool pressFocused();
 
+    // A touch end on bound widget `touched` (a real touch, not OK): the focus moves to what
+    // focusForTouch answers, before the touch acts. Screens that keep more than one focus (the
+    // hub) override it.
+    virtual void takeTouchFocus(qv::ui::Widget* touched);
+    // Where the remote focus goes when `touched` is touched: the widget itself by default; the
+    // widget of the key graph that stands for it (the title for its arrows); null to leave the
+    // focus where it is (a button no key reaches).
+    virtual qv::ui::Widget* focusForTouch(qv::ui::Widget* touched) const { return touched; }
+
     // The common focus mark: a frame node moved over the focused widget, one above its local
     // order, and, when `resize` is set, sized to the widget's content size plus `margin`.
     void setFocusMark(qv::Node* mark, const qv::Size& margin, bool resize = true);
@@ -118,6 +143,8 @@ protected:
 
 private:
     void onKey(int keyCode, qv::Event* event, bool released);
+    // The guard's per-frame look: when the screen started to show (-1 while hidden).
+    void watchShown();
 
     std::string layoutFile_;
     qv::Node* layoutNode_ = nullptr;
@@ -128,5 +155,8 @@ private:
     qv::Size markMargin_{15, 15};
     bool markResize_ = true;
     bool listening_ = false;
+    bool touching_ = false;      // a real touch is being handled (not OK's stand-in touch end)
+    long long shownSince_ = -1;  // the frame from which the screen shows, -1 while hidden
+    std::vector<int> keysDown_;  // keys pressed while shown and past the guard, not yet released
     std::set<std::string> reportedMissing_;
 };

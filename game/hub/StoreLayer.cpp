@@ -149,6 +149,12 @@ void StoreLayer::onButtonClicked(qv::ui::Widget*, int tag) {
     }
 }
 
+qv::ui::Widget* StoreLayer::focusForTouch(qv::ui::Widget* touched) const {
+    if (touched == motoCell_) return moto_;
+    if (touched == weaponCell_) return weapon_;
+    return touched == moto_ || touched == weapon_ ? touched : nullptr;
+}
+
 void StoreLayer::setFirstFocusView() {
     requestFocusView(moto_);
     select(kKindMoto);

@@ -48,6 +48,8 @@ protected:
     bool onKeyReleased(int keyCode) override;
     bool dispatchKeyReleased(int keyCode) override;
     void onSlideInDone() override { RunAwayCB(); }
+    // A touch on an entry's cell focuses the entry; the buy and back buttons leave the focus.
+    qv::ui::Widget* focusForTouch(qv::ui::Widget* touched) const override;
 
 private:
     bool init();

@@ -2,7 +2,9 @@
 
 #include "action/Actions.h"
 #include "director/Director.h"
+#include "hub/HubGlobals.h"
 #include "hub/KeyCodeHelper.h"
+#include "hub/MapScene.h"
 #include "ui/Widget.h"
 
 namespace {
@@ -36,4 +38,9 @@ bool SubLayer::dispatchKeyReleased(int keyCode) {
     // Back belongs to the hub (exit box); so does every key while nothing here has the focus.
     if (KeyCodeHelper::isBackKeyCode(keyCode) || !getFocused()) return false;
     return onKeyReleased(keyCode);
+}
+
+void SubLayer::takeTouchFocus(qv::ui::Widget* touched) {
+    ScreenLayer::takeTouchFocus(touched);
+    if (pMapScene) pMapScene->subLayerTookFocus(this);
 }

@@ -12,6 +12,8 @@
 //  - keys: a sub-layer sees each key before the hub. Back, and every key while nothing here is
 //    focused, go on to the hub untouched. At the edge of its focus graph a sub-layer calls
 //    handOver(), which clears its focus and lets the key through, so the hub moves its own focus.
+//    A touch that gives the sub-layer a focus tells the hub (MapScene::subLayerTookFocus), so the
+//    hub's focus area follows the finger.
 #pragma once
 #include "hub/ScreenLayer.h"
 
@@ -29,6 +31,8 @@ public:
 
     // True while the panel is moving in.
     bool isSliding() const { return sliding_; }
+    // A tab's screen is not a panel: its keys are not guarded.
+    bool guardsKeys() const override { return false; }
 
 protected:
     SubLayer() = default;
@@ -40,6 +44,7 @@ protected:
     bool handOver();
 
     bool dispatchKeyReleased(int keyCode) override;
+    void takeTouchFocus(qv::ui::Widget* touched) override;
 
 private:
     bool sliding_ = false;

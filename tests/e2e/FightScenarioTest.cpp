@@ -249,6 +249,7 @@ TEST_P(Defeat, TheDefeatPanelReplaysTheTaskOrReturnsToTheHub) {
     }
     ASSERT_EQ(panelOf(state), "FightFailureLayer");
     EXPECT_TRUE(state["fight"]["hero"].value("dead", false));
+    at += 25;  // a panel answers keys after its first 0.4 s
     EXPECT_TRUE(samePlace(widget(state, "Image_focus_button"), widget(state, "Button_Replay")))
         << "the focus starts on replay";
     const int oldFightStart = fightStartFrame(state);
@@ -361,13 +362,13 @@ TEST_P(PausePanel, BackPausesTheFightAndTheChoiceIsApplied) {
     EXPECT_EQ(marker["x"], dao1["x"]);
     EXPECT_EQ(marker.value("y", 0.0), dao1.value("y", 0.0) - 30) << "the marker sits 30 below weapon 1";
 
-    script.press(120, c.key);
-    const json focused = run(script, 125, 0, 0);
+    script.press(130, c.key);  // a panel answers keys after its first 0.4 s
+    const json focused = run(script, 135, 0, 0);
     EXPECT_EQ(panelOf(focused), "ChangeWeaponLayer");
     EXPECT_TRUE(samePlace(widget(focused, "Image_Focus"), widget(focused, c.focused)));
     EXPECT_EQ(focused["fight"]["enemies"], open["fight"]["enemies"]) << "the enemies moved in a paused fight";
 
-    script.press(130, c.closeKey);
+    script.press(140, c.closeKey);
     const json resumed = run(script, 200, 0, 0);
     ASSERT_EQ(resumed.value("scene", ""), "FightScene");
     EXPECT_EQ(panelOf(resumed), "");
@@ -411,15 +412,15 @@ TEST_F(FightRun, QuitFromThePausePanelSavesTheRiderAndGoesToTheHub) {
     Script script;
     closeTalk(script, 0, 0);
     // Let the rider earn some experience first (the first kills come by frame 600).
-    script.press(700, kBack).press(710, kDown).press(714, kRight);
-    const json focused = run(script, 718, 0, 0);
+    script.press(700, kBack).press(730, kDown).press(734, kRight);  // keys after the panel's first 0.4 s
+    const json focused = run(script, 738, 0, 0);
     ASSERT_EQ(panelOf(focused), "ChangeWeaponLayer");
     EXPECT_TRUE(widget(focused, "Image_Focus").is_null()) << "the frame hides while OK or Quit has the focus";
     const int exp = focused["progress"].value("heroExp", -1);
     EXPECT_GT(exp, 0);
 
-    script.press(720, kEnter);
-    const json after = run(script, 760, 0, 0);
+    script.press(740, kEnter);
+    const json after = run(script, 780, 0, 0);
     EXPECT_EQ(after.value("scene", ""), "MapScene");
     EXPECT_EQ(after["progress"].value("passedLevel", -1), 0) << "quitting clears nothing";
     const json prefs = storedPrefs();
@@ -498,6 +499,58 @@ TEST_F(FightRun, TheSameSeededScriptGivesTheSameFightByteForByte) {
     std::filesystem::remove_all(dataDir());
     run(script, 3000, 0, 0, 8);
     EXPECT_NE(lastDumpText_, dump1) << "the seed has no effect on the fight";
+}
+
+}  // namespace
+
+namespace {
+
+// ---- 6. keys that were meant for the moment before (D18) ------------------------------------------
+
+// The OK that was down as the fight ended does not close the victory panel when it is let go; of
+// two OKs in quick succession, the one that closes the panel does, the next turns no card of the
+// card flip that opens then. A card is turned by an OK the player gives once the flip shows, and
+// after the flip the first OK starts the next task.
+TEST_F(FightRun, AnOKGivenBeforeAPanelShowedNeverAnswersIt) {
+    // Every run from a fresh install (a run that clears the task stores its first clear).
+    auto fresh = [this](const Script& s, int frames) {
+        std::filesystem::remove_all(dataDir());
+        return run(s, frames, 0, 0);
+    };
+    Script base = firstTaskScript();
+    const json won = fresh(base, 2400);
+    ASSERT_EQ(panelOf(won), "BonusLayer");
+    const int opened = fightStartFrame(won) + won["fight"].value("guankaPassTime", 0) + 1;
+    ASSERT_LT(opened, 2300);
+
+    Script script = base;
+    script.hold(opened - 1, kEnter, 2400 - (opened - 1));  // down in the fight's last frame, up at 2400
+    const json stays = fresh(script, 2405);
+    EXPECT_EQ(panelOf(stays), "BonusLayer") << "the OK held from the fight closed the victory panel";
+
+    script.press(2410, kEnter);  // the OK that closes it
+    const json flip = fresh(script, 2419);
+    ASSERT_EQ(flip.value("scene", ""), "MapScene") << "the OK did not close the victory panel";
+    ASSERT_EQ(flip["hub"]["popups"], json::array({"FanPaiLayer"})) << "the card flip opens at once";
+    const int gold = flip["progress"].value("heroJinbi", -1),
+              bottles = flip["progress"].value("heroXueping", -1);
+    script.press(2420, kEnter);  // and the next one, a moment later
+    const json unseen = fresh(script, 2440);
+    ASSERT_EQ(unseen["hub"]["popups"], json::array({"FanPaiLayer"}));
+    EXPECT_EQ(unseen["progress"].value("heroJinbi", -2), gold) << "the second OK turned a card unseen";
+    EXPECT_EQ(unseen["progress"].value("heroXueping", -2), bottles) << "the second OK turned a card unseen";
+
+    script.press(2470, kEnter);  // the player looks, and turns the focused card
+    const json turned = fresh(script, 2480);
+    EXPECT_GT(turned["progress"].value("heroJinbi", 0) + turned["progress"].value("heroXueping", 0),
+              gold + bottles)
+        << "an OK once the flip showed turned no card";
+
+    script.press(2700, kBack).press(2720, kEnter);
+    const json next = fresh(script, 2730);
+    EXPECT_EQ(next.value("scene", ""), "FightScene")
+        << "the first OK after the card flip did not start task 1-2";
+    EXPECT_EQ(next["fight"].value("taskid", -1), 1);
 }
 
 }  // namespace

@@ -99,8 +99,10 @@ TEST(QuorvexBinary, TheGateFirstRunsOnTheNinthFrame) {
 
 TEST(QuorvexBinary, BackThenOKEndsTheProgramOnceTheBarIsFull) {
     testsupport::TempDir tmp;
+    // Back, then the box's "Button_OK" (at 320, 170) by touch: the box opens on cancel and answers
+    // keys only after 0.4 s, a touch at once.
     const std::string script =
-        tmp.write("input.txt", "2 key-down 6\n2 key-up 6\n3 key-down 164\n3 key-up 164\n");
+        tmp.write("input.txt", "2 key-down 6\n2 key-up 6\n3 touch-begin 320 170\n3 touch-end 320 170\n");
     const std::string dump = tmp.path() + "/state.json";
     const ProgramRun r = runQuorvex("--headless --frames 600 --input '" + script + "' --dump-state '" + dump +
                                     "' --data '" + tmp.path() + "/data'");

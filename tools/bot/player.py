@@ -13,6 +13,10 @@ TAB_FIGHT, TAB_HERO, TAB_SKILL, TAB_WEAPON, TAB_MOTO, TAB_STORE = range(6)
 FIGHT_LOOK = 6
 # A fight that has not ended after this many frames is stuck (the longest tasks take ~3 min).
 FIGHT_LIMIT = 60 * 60 * 12
+# A panel or pop-up answers only keys pressed once it has shown for 0.4 s (24 frames): the bot,
+# like a player who looks before pressing, waits that long (and a little more) from the moment it
+# first sees one.
+PANEL_GUARD = 26
 
 
 class Stuck(RuntimeError):
@@ -43,6 +47,8 @@ class Player:
         self.fight_frames = 0
         self.bottles = 0
         self.stars = 0
+        self._panel = None  # the panel or pop-up in front, and the frame it was first seen
+        self._panel_since = 0
 
     # ---- waiting ----------------------------------------------------------------------------
     def state(self):
@@ -66,6 +72,17 @@ class Player:
 
     def press(self, code, settle=2):
         self.g.press(code, settle)
+
+    def look_at(self, panel):
+        """Before a key for `panel` (the one in front, or None): waits until it has shown long
+        enough to take keys."""
+        if panel != self._panel:
+            self._panel, self._panel_since = panel, self.g.frame
+        if panel is None:
+            return
+        wait = self._panel_since + PANEL_GUARD - self.g.frame
+        if wait > 0:
+            self.settle(wait)
 
     # ---- start-up and tutorial --------------------------------------------------------------
     def boot(self):
@@ -105,8 +122,10 @@ class Player:
                 return s
             popups = (s.get("hub") or {}).get("popups") or []
             if not popups:
+                self.look_at(None)
                 return s
             top = popups[0]
+            self.look_at(top)
             if top == "FanPaiLayer" and not flipped:
                 self.press(OK, 5)  # turn the focused card
                 flipped = True
@@ -374,6 +393,10 @@ class Player:
                 held = None
                 self.settle(2)  # see what letting go did before answering the panel
                 continue
+            if panel in ("BonusLayer", "FightFailureLayer", "ChangeWeaponLayer"):
+                self.look_at(panel)  # the fight's panels answer keys after their first 0.4 s
+            else:
+                self.look_at(None)
             if panel == "talk":
                 self.press(OK, 6)
                 continue

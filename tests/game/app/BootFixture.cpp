@@ -67,6 +67,18 @@ void BootFixture::press(int keyCode) {
     qv::Director::getInstance()->queueInput(up);
 }
 
+void BootFixture::keyDown(int keyCode) {
+    qv::Director::getInstance()->queueInput({qv::InputEvent::Kind::KeyDown, keyCode, 0, {}});
+}
+
+void BootFixture::keyUp(int keyCode) {
+    qv::Director::getInstance()->queueInput({qv::InputEvent::Kind::KeyUp, keyCode, 0, {}});
+}
+
+void BootFixture::pastKeyGuard() {
+    for (int i = 0; i < kKeyGuardFrames; ++i) frame();
+}
+
 void BootFixture::touch(float x, float y) {
     qv::InputEvent b{qv::InputEvent::Kind::TouchBegin, 0, 0, qv::Vec2(x, y)};
     qv::InputEvent e{qv::InputEvent::Kind::TouchEnd, 0, 0, qv::Vec2(x, y)};

@@ -27,6 +27,12 @@ protected:
     // One frame; false once the application has ended.
     bool frame();
     void press(int keyCode);  // key down and up, dispatched at the next frame
+    void keyDown(int keyCode);
+    void keyUp(int keyCode);
+    // Frames a panel or pop-up ignores keys for once it shows (0.4 s), and one more.
+    static constexpr int kKeyGuardFrames = 25;
+    // Runs the frames of the guard, so the panel just opened answers the next key.
+    void pastKeyGuard();
     void touch(float x, float y);
 
     std::string sceneName() const;

@@ -1,4 +1,5 @@
-// The message box on its own: text, focus frame, keys and touches.
+// The message box on its own: text, focus frame (opening on cancel, D15), keys and touches, and
+// the screen base's key guard (D18): no key pressed before the box showed, or in its first 0.4 s.
 #include <gtest/gtest.h>
 
 #include "app/AppGlobals.h"
@@ -32,6 +33,7 @@ protected:
         scene->addChild(box, 11);
         qv::Director::getInstance()->runWithScene(scene);
         frame();
+        opened = frameNo;
         ok = qv::ui::Helper::seekWidgetByName(box, "Button_OK");
         quit = qv::ui::Helper::seekWidgetByName(box, "Button_Quit");
         ASSERT_NE(ok, nullptr);
@@ -40,23 +42,65 @@ protected:
     std::string focusedName() const { return box->getFocused() ? box->getFocused()->getName() : "(none)"; }
 
     MsgboxLayer* box = nullptr;
+    int opened = 0;
     qv::ui::Widget* ok = nullptr;
     qv::ui::Widget* quit = nullptr;
 };
 
-TEST_F(Msgbox, ShowsTheExitTextAndFramesButtonOK) {
+TEST_F(Msgbox, ShowsTheExitTextAndFramesCancel) {
     EXPECT_EQ(ok->getTag(), 6);
     EXPECT_EQ(quit->getTag(), 7);
     ASSERT_FALSE(msgData[1].empty());
     EXPECT_EQ(box->getTextLabel()->getString(), msgData[1]);
     EXPECT_EQ(box->getTextLabel()->getPosition(), qv::Vec2(403, 255));
-    EXPECT_EQ(focusedName(), "Button_OK");
+    // D15: the focus opens on cancel, so Back then OK never quits.
+    EXPECT_EQ(focusedName(), "Button_Quit");
     qv::ui::ImageView* f = box->getFocusFrame();
     ASSERT_NE(f->getSpriteFrame(), nullptr) << "ui_tv_select3.png is not in the sprite-frame cache";
     EXPECT_EQ(f->getContentSize(), qv::Size(92, 50));
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(f->getLocalZOrder(), ok->getLocalZOrder() + 1);
-    EXPECT_EQ(box->convertToWorldSpace(f->getPosition()), ok->getWorldPosition());
+    EXPECT_EQ(f->getLocalZOrder(), quit->getLocalZOrder() + 1);
+    EXPECT_EQ(box->convertToWorldSpace(f->getPosition()), quit->getWorldPosition());
+}
+
+// D18: the box answers no key in its first 0.4 s (24 frames), then the next one.
+TEST_F(Msgbox, KeysInTheFirstFortyHundredthsOfASecondDoNothing) {
+    while (frameNo - opened < 23) {
+        press(qv::KeyCode::ENTER);
+        frame();
+        ASSERT_TRUE(box->isVisible()) << "OK answered " << frameNo - opened << " frames after the box opened";
+        ASSERT_EQ(msgResult, 3);
+    }
+    frame();
+    EXPECT_TRUE(box->keysReady());
+    press(qv::KeyCode::ENTER);
+    frame();
+    EXPECT_FALSE(box->isVisible()) << "the first OK after the guard answers";
+    EXPECT_EQ(msgResult, 2) << "on the focused cancel";
+}
+
+// D18: a key already down when the box opened does nothing when let go; pressed again, it acts.
+TEST_F(Msgbox, AKeyHeldWhenTheBoxOpenedIsIgnoredUntilPressedAgain) {
+    TearDown();
+    prepare();
+    ConfigLoader::loadingMiscData();
+    qv::Scene* scene = qv::Scene::create();
+    qv::Director::getInstance()->runWithScene(scene);
+    keyDown(qv::KeyCode::BACK);  // held on the screen behind
+    frame();
+    msgType = 1;
+    msgResult = 3;
+    box = MsgboxLayer::create();
+    scene->addChild(box, 11);
+    pastKeyGuard();
+    keyUp(qv::KeyCode::BACK);
+    frame();
+    EXPECT_TRUE(box->isVisible()) << "the Back held before the box opened closed it";
+    EXPECT_EQ(msgResult, 3);
+    press(qv::KeyCode::BACK);
+    frame();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(msgResult, 2);
 }
 
 // Key sequences (released keys) and what they leave.
@@ -72,6 +116,7 @@ class MsgboxKeys : public Msgbox, public ::testing::WithParamInterface<KeyCase> 
 
 TEST_P(MsgboxKeys, Act) {
     const KeyCase& c = GetParam();
+    pastKeyGuard();
     for (int k : c.keys) press(k);
     frame();
     EXPECT_EQ(focusedName(), c.focused);
@@ -84,15 +129,15 @@ namespace kc = qv::KeyCode;
 INSTANTIATE_TEST_SUITE_P(
     Keys, MsgboxKeys,
     ::testing::Values(
-        KeyCase{"RightMovesToQuit", K{kc::RIGHT_ARROW}, "Button_Quit", 3, true},
-        KeyCase{"DpadRightMovesToQuit", K{kc::DPAD_RIGHT}, "Button_Quit", 3, true},
-        KeyCase{"RightAtQuitStays", K{kc::RIGHT_ARROW, kc::RIGHT_ARROW}, "Button_Quit", 3, true},
-        KeyCase{"LeftBackToOK", K{kc::RIGHT_ARROW, kc::DPAD_LEFT}, "Button_OK", 3, true},
-        KeyCase{"UpDownDoNothing", K{kc::UP_ARROW, kc::DOWN_ARROW}, "Button_OK", 3, true},
-        KeyCase{"EnterConfirms", K{kc::ENTER}, "Button_OK", 1, false},
-        KeyCase{"CentreOnQuitDeclines", K{kc::RIGHT_ARROW, kc::DPAD_CENTER}, "Button_Quit", 2, false},
-        KeyCase{"BackDeclines", K{kc::BACK}, "Button_OK", 2, false},
-        KeyCase{"HiddenBoxIgnoresKeys", K{kc::BACK, kc::RIGHT_ARROW, kc::ENTER}, "Button_OK", 2, false}),
+        KeyCase{"LeftMovesToOK", K{kc::LEFT_ARROW}, "Button_OK", 3, true},
+        KeyCase{"DpadLeftMovesToOK", K{kc::DPAD_LEFT}, "Button_OK", 3, true},
+        KeyCase{"LeftAtOKStays", K{kc::LEFT_ARROW, kc::LEFT_ARROW}, "Button_OK", 3, true},
+        KeyCase{"RightBackToQuit", K{kc::LEFT_ARROW, kc::DPAD_RIGHT}, "Button_Quit", 3, true},
+        KeyCase{"UpDownDoNothing", K{kc::UP_ARROW, kc::DOWN_ARROW}, "Button_Quit", 3, true},
+        KeyCase{"EnterDeclines", K{kc::ENTER}, "Button_Quit", 2, false},
+        KeyCase{"CentreOnOKConfirms", K{kc::LEFT_ARROW, kc::DPAD_CENTER}, "Button_OK", 1, false},
+        KeyCase{"BackDeclines", K{kc::BACK}, "Button_Quit", 2, false},
+        KeyCase{"HiddenBoxIgnoresKeys", K{kc::BACK, kc::LEFT_ARROW, kc::ENTER}, "Button_Quit", 2, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Msgbox, KeysStopAtTheBoxWhileShown) {
@@ -103,6 +148,10 @@ TEST_F(Msgbox, KeysStopAtTheBoxWhileShown) {
     l->onKeyReleased = [&heard](int, qv::Event*) { ++heard; };
     qv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, behind);
     box->getParent()->addChild(behind, 0);
+    press(qv::KeyCode::RIGHT_ARROW);  // ignored in the box's first 0.4 s, and stopped all the same
+    frame();
+    EXPECT_EQ(heard, 0);
+    pastKeyGuard();
     press(qv::KeyCode::RIGHT_ARROW);
     frame();
     EXPECT_EQ(heard, 0);

@@ -18,6 +18,7 @@
 #include "scene/Scene.h"
 #include "scene/SpriteFrameCache.h"
 #include "storage/UserDefault.h"
+#include "ui/Widget.h"
 #include "scene/Label.h"
 #include "ui/Helper.h"
 #include "ui/ImageView.h"
@@ -171,9 +172,13 @@ TEST_F(Splash, BackDuringLoadingShowsTheBoxAtOnceAndAConfirmedExitWaitsForTheFul
     EXPECT_EQ(msgType, 1);
     EXPECT_EQ(msgResult, 3);
 
+    EXPECT_EQ(box->getFocusName(), "Button_Quit") << "the box opens on cancel";
     ASSERT_TRUE(frame());
-    press(qv::KeyCode::ENTER);  // OK on the focused "Button_OK"
-    ASSERT_TRUE(frame());       // frame 3
+    // A touch on "Button_OK" (no key could answer yet: the box ignores keys for 0.4 s).
+    qv::ui::Widget* confirm = box->getButtonOK();
+    ASSERT_NE(confirm, nullptr);
+    touch(confirm->getWorldPosition().x, confirm->getWorldPosition().y);
+    ASSERT_TRUE(frame());  // frame 3
     EXPECT_EQ(msgResult, 1);
     EXPECT_FALSE(box->isVisible());
     for (int f = 4; f <= 8; ++f) {
@@ -192,7 +197,10 @@ TEST_F(Splash, BackWhileABoxExistsOpensNoSecondOneAndAHiddenBoxTakesNoKeys) {
     press(qv::KeyCode::BACK);
     ASSERT_TRUE(frame());
     ASSERT_EQ(boxes().size(), 1u);
-    press(qv::KeyCode::BACK);  // the box takes it: declined, hidden
+    // The box takes a touch on cancel at once (keys only after its first 0.4 s): declined, hidden.
+    qv::ui::Widget* cancel = boxes().front()->getButtonQuit();
+    ASSERT_NE(cancel, nullptr);
+    touch(cancel->getWorldPosition().x, cancel->getWorldPosition().y);
     ASSERT_TRUE(frame());
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(msgResult, 2);

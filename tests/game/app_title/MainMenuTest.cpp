@@ -149,22 +149,96 @@ TEST_F(MainMenuTest, BackAsksOnceDecliningKeepsTheScreenConfirmingQuits) {
     press(qv::KeyCode::BACK);
     frame();
     ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_FALSE(menu()->focusFrame->isVisible()) << "only the box's focus is marked while it shows";
+    pastKeyGuard();  // the box answers keys after its first 0.4 s
     // The box takes the second Back: it declines, and no second box appears.
     press(qv::KeyCode::BACK);
     frame();
     frame();
     EXPECT_TRUE(boxes().empty());
+    EXPECT_TRUE(menu()->focusFrame->isVisible()) << "the title's focus frame is back";
     EXPECT_EQ(menu()->exitBox, nullptr);
     EXPECT_EQ(sceneName(), "MainMenuScene");
-    // OK under no box starts; with a box open it belongs to the box.
+    // D15: the box opens on cancel, so Back then OK keeps the game.
     press(qv::KeyCode::BACK);
     frame();
     ASSERT_EQ(boxes().size(), 1u);
-    press(qv::KeyCode::ENTER);  // the box's focused button: confirm
+    pastKeyGuard();
+    press(qv::KeyCode::ENTER);
+    frame();
+    frame();
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(sceneName(), "MainMenuScene");
+    // OK under no box acts on the title; with a box open it belongs to the box: Left, OK quits.
+    press(qv::KeyCode::BACK);
+    frame();
+    ASSERT_EQ(boxes().size(), 1u);
+    pastKeyGuard();
+    press(qv::KeyCode::LEFT_ARROW);
+    press(qv::KeyCode::ENTER);
     bool ended = false;
     for (int i = 0; i < 5 && !ended; ++i) ended = !frame();
     EXPECT_TRUE(ended);
     EXPECT_FALSE(framesLogging("MainMenuScene::keyBackClicked").empty());
+}
+
+// D9: the remote reaches the sound switch. The focus frame opens on the start button; Left/Right
+// and Up/Down move it between the start button and the switch; OK acts on the focused one.
+TEST_F(MainMenuTest, TheArrowsMoveAVisibleFocusBetweenStartAndTheSoundSwitchAndOKActsOnIt) {
+    openTitle(0);
+    MainMenuScene* m = menu();
+    ASSERT_NE(m->focusFrame, nullptr);
+    auto markOn = [&](qv::ui::Widget* w) {
+        return m->focusFrame->isVisible() && m->focusFrame->getWorldPosition() == w->getWorldPosition() &&
+               m->focusFrame->getContentSize().width > w->getContentSize().width &&
+               m->focusFrame->getContentSize().height > w->getContentSize().height;
+    };
+    EXPECT_EQ(m->getFocusName(), "Button_Start");
+    EXPECT_TRUE(markOn(m->startButton)) << "the frame marks the start button";
+    const struct {
+        int key;
+        const char* focus;
+    } moves[] = {{qv::KeyCode::RIGHT_ARROW, "Button_Sound"}, {qv::KeyCode::LEFT_ARROW, "Button_Start"},
+                 {qv::KeyCode::DPAD_UP, "Button_Sound"},     {qv::KeyCode::DPAD_DOWN, "Button_Start"},
+                 {qv::KeyCode::LEFT_ARROW, "Button_Sound"},  {qv::KeyCode::DPAD_RIGHT, "Button_Start"},
+                 {qv::KeyCode::UP_ARROW, "Button_Sound"}};
+    for (const auto& mv : moves) {
+        press(mv.key);
+        frame();
+        EXPECT_EQ(m->getFocusName(), mv.focus) << "after key " << mv.key;
+    }
+    EXPECT_TRUE(markOn(m->soundButton)) << "the frame follows to the sound switch";
+    // OK on the switch turns the sound off (stored at once) and stays on the title.
+    ASSERT_EQ(canPlaySound, 1);
+    press(qv::KeyCode::ENTER);
+    frame();
+    EXPECT_EQ(canPlaySound, 0);
+    EXPECT_EQ(qv::UserDefault::getInstance()->getIntegerForKey("CAN_PLAYSOUND", 1), 0);
+    EXPECT_FALSE(qv::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+    press(qv::KeyCode::DPAD_CENTER);
+    frame();
+    EXPECT_EQ(canPlaySound, 1);
+    runFrames(3);
+    EXPECT_EQ(sceneName(), "MainMenuScene") << "OK on the switch does not start";
+    // Back on the start button, OK starts.
+    press(qv::KeyCode::DOWN_ARROW);
+    press(qv::KeyCode::ENTER);
+    runFrames(3);
+    EXPECT_EQ(sceneName(), "MapScene");
+    EXPECT_EQ(framesLogging("MapScene init").size(), 1u);
+}
+
+// A touch moves the remote's focus to what it touched: the next OK acts on it again.
+TEST_F(MainMenuTest, ATouchOnTheSoundSwitchMovesTheFocusThere) {
+    openTitle(0);
+    touchWidget(menu()->soundButton);
+    frame();
+    EXPECT_EQ(canPlaySound, 0);
+    EXPECT_EQ(menu()->getFocusName(), "Button_Sound");
+    press(qv::KeyCode::ENTER);
+    frame();
+    EXPECT_EQ(canPlaySound, 1) << "OK acts where the finger left the focus";
+    EXPECT_EQ(sceneName(), "MainMenuScene");
 }
 
 TEST_F(MainMenuTest, TheFirstFrameRecordsTheDayPlayedWhenItIsNewer) {

@@ -300,8 +300,8 @@ TEST_F(GuideTest, BackOpensOneExitBoxAndTheTutorialWaitsUnderIt) {
     press(qv::KeyCode::BACK);
     frame();
     ASSERT_EQ(boxes().size(), 1u);
-    // Confirmed: the application ends.
-    touch(boxes()[0]->getFocused()->getWorldPosition().x, boxes()[0]->getFocused()->getWorldPosition().y);
+    // Confirmed (a touch on "Button_OK"; the box opens on cancel): the application ends.
+    touch(boxes()[0]->getButtonOK()->getWorldPosition().x, boxes()[0]->getButtonOK()->getWorldPosition().y);
     bool ended = false;
     for (int i = 0; i < 5 && !ended; ++i) ended = !frame();
     EXPECT_TRUE(ended);

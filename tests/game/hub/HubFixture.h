@@ -45,9 +45,13 @@ protected:
         if (closeEntryPopups) closePopups();
     }
 
-    // Back on each visible pop-up until none is left (each closes in 0.3 s).
+    // Back on each visible pop-up until none is left (each answers keys after 0.4 s and closes
+    // in 0.3 s).
     void closePopups() {
-        for (int i = 0; i < 4 && !hub()->visiblePopups().empty(); ++i) key(qv::KeyCode::BACK, 30);
+        for (int i = 0; i < 4 && !hub()->visiblePopups().empty(); ++i) {
+            pastKeyGuard();
+            key(qv::KeyCode::BACK, 30);
+        }
     }
 
     MapScene* hub() const { return pMapScene; }

@@ -223,9 +223,10 @@ TEST_F(Hub, BackOpensTheExitBoxAndBackOnItKeepsTheHub) {
     key(kc::BACK);
     auto j = dump();
     EXPECT_EQ(j["popups"], nlohmann::json::array({"MsgboxLayer"}));
-    EXPECT_EQ(j["focus"], "Button_OK");
+    EXPECT_EQ(j["focus"], "Button_Quit") << "the exit box opens on cancel";
     EXPECT_EQ(msgType, 1);
     EXPECT_EQ(msgResult, 3);
+    pastKeyGuard();
     key(kc::BACK);  // the box takes it as a cancel; the hub removes it on its next frame
     EXPECT_EQ(msgResult, 3) << "the hub read the answer and reset it";
     EXPECT_TRUE(boxes().empty());
@@ -237,8 +238,8 @@ TEST_F(Hub, BackOpensTheExitBoxAndBackOnItKeepsTheHub) {
     frames(2);
     if (boxes().empty()) key(kc::BACK);
     ASSERT_EQ(boxes().size(), 1u);
-    key(kc::RIGHT_ARROW);
-    key(kc::ENTER);  // "Button_Quit"
+    pastKeyGuard();
+    key(kc::ENTER);  // "Button_Quit", where the box opened
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(sceneName(), "MapScene");
 }
@@ -247,6 +248,8 @@ TEST_F(Hub, AConfirmedExitSavesAndEnds) {
     bootToHub();
     heroJinbi = 999;
     key(kc::BACK);
+    pastKeyGuard();
+    key(kc::LEFT_ARROW);  // from cancel to confirm
     key(kc::ENTER, 0);
     bool running = true;
     for (int i = 0; i < 3 && running; ++i) running = frame();
@@ -257,10 +260,16 @@ TEST_F(Hub, AConfirmedExitSavesAndEnds) {
 TEST_F(Hub, KeysAtTheExitBoxNeverReachTheHub) {
     bootToHub();
     key(kc::BACK);
+    key(kc::LEFT_ARROW);  // in the box's first 0.4 s: ignored, and taken all the same
+    key(kc::DOWN_ARROW);
+    EXPECT_EQ(dump()["focusArea"], 0);
+    EXPECT_EQ(dump()["targetTab"], 0);
+    pastKeyGuard();
     key(kc::LEFT_ARROW);
     key(kc::DOWN_ARROW);
     EXPECT_EQ(dump()["focusArea"], 0);
     EXPECT_EQ(dump()["targetTab"], 0);
+    EXPECT_EQ(dump()["focus"], "Button_OK") << "the box took the Left";
 }
 
 // --- entry ----------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The screen base on a real layout: look-ups, touch routing, OK as a touch end, keys while hidden,
-// and the sub-layer's hand-over of keys to the hub.
+// the sub-layer's hand-over of keys to the hub, the key guard of panels and pop-ups (D18) and the
+// focus a touch leaves.
 #include <gtest/gtest.h>
 
 #include "audio/AudioEngine.h"
@@ -8,7 +9,10 @@
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventListener.h"
+#include "fight/BonusLayer.h"
+#include "fight/FightGlobals.h"
 #include "game/app/BootFixture.h"
+#include "hub/FanPaiLayer.h"
 #include "hub/KeyCodeHelper.h"
 #include "hub/SubLayer.h"
 #include "progress/ProgressData.h"
@@ -177,6 +181,204 @@ TEST_F(ScreenBase, HandOverClearsTheFocus) {
     frame();
     EXPECT_EQ(screen->keys.size(), 1u);
     EXPECT_EQ(reachedBehind.size(), 2u);
+}
+
+}  // namespace
+
+// --- the key guard of panels and pop-ups (D18) and the focus a touch leaves ------------------------
+
+namespace {
+
+namespace kc = qv::KeyCode;
+
+// A panel on the prompt's layout (a plain ScreenLayer: guarded), counting what it answers.
+class ProbePanel : public ScreenLayer {
+public:
+    static ProbePanel* create() {
+        auto* p = new ProbePanel();
+        p->loadLayout("PromptLayerScene.json", 10004);
+        p->setRootPanel(nullptr);
+        p->ok = p->bindButton("Button_OK");
+        p->buy = p->bindButton("Button_Buy");
+        p->requestFocusView(p->ok);
+        p->listenForKeys();
+        p->autorelease();
+        return p;
+    }
+    std::vector<int> keys;
+    std::vector<int> clicked;
+    qv::ui::Widget* ok = nullptr;
+    qv::ui::Widget* buy = nullptr;
+
+protected:
+    void onButtonClicked(qv::ui::Widget*, int tag) override { clicked.push_back(tag); }
+    bool onKeyReleased(int key) override {
+        keys.push_back(key);
+        if (KeyCodeHelper::isOkKeyCode(key)) pressFocused();
+        return true;
+    }
+};
+
+class KeyGuard : public BootFixture {
+protected:
+    void SetUp() override {
+        BootFixture::SetUp();
+        qv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("publish/ui/ui_tv.plist");
+        scene = qv::Scene::create();
+        auto* behind = qv::Layer::create();
+        auto* l = qv::EventListenerKeyboard::create();
+        l->onKeyReleased = [this](int key, qv::Event*) { reachedBehind.push_back(key); };
+        qv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, behind);
+        scene->addChild(behind, 0);
+        qv::Director::getInstance()->runWithScene(scene);
+        frame();
+    }
+    ProbePanel* open() {
+        panel = ProbePanel::create();
+        scene->addChild(panel, 5);
+        return panel;
+    }
+
+    qv::Scene* scene = nullptr;
+    ProbePanel* panel = nullptr;
+    std::vector<int> reachedBehind;
+};
+
+TEST_F(KeyGuard, APanelIgnoresEveryKeyOfItsFirstFortyHundredthsOfASecondAndTakesThemAll) {
+    open();
+    int frames = 0;
+    for (; !panel->keysReady() && frames < 60; ++frames) {
+        press(kc::ENTER);
+        press(kc::RIGHT_ARROW);
+        frame();
+    }
+    EXPECT_EQ(frames, 24) << "the guard lasts 0.4 s of 1/60 s frames";
+    EXPECT_TRUE(panel->keys.empty()) << "a key pressed in the guard reached the panel";
+    EXPECT_TRUE(panel->clicked.empty());
+    EXPECT_TRUE(reachedBehind.empty()) << "the keys a panel ignores stop at it all the same";
+    press(kc::ENTER);
+    frame();
+    EXPECT_EQ(panel->clicked, std::vector<int>{6});
+}
+
+TEST_F(KeyGuard, AKeyDownWhenThePanelOpenedAnswersOnlyOncePressedAgain) {
+    keyDown(kc::ENTER);  // held on the screen behind, as the fight's last OK
+    frame();
+    open();
+    pastKeyGuard();
+    keyUp(kc::ENTER);
+    frame();
+    EXPECT_TRUE(panel->keys.empty()) << "the release of a key pressed before the panel showed answered it";
+    EXPECT_TRUE(reachedBehind.empty()) << "nor did it reach the screen behind";
+    press(kc::ENTER);
+    frame();
+    EXPECT_EQ(panel->clicked, std::vector<int>{6});
+}
+
+TEST_F(KeyGuard, AKeyPressedInTheGuardAndReleasedAfterItDoesNothing) {
+    open();
+    keyDown(kc::ENTER);
+    frame();
+    pastKeyGuard();
+    keyUp(kc::ENTER);
+    frame();
+    EXPECT_TRUE(panel->keys.empty());
+}
+
+TEST_F(KeyGuard, ShownAgainAPanelGuardsItsKeysAgain) {
+    open();
+    pastKeyGuard();
+    panel->setVisible(false);
+    frame();
+    panel->setVisible(true);
+    frame();
+    press(kc::ENTER);
+    frame();
+    EXPECT_TRUE(panel->keys.empty()) << "the guard counts from the frame the panel shows again";
+    pastKeyGuard();
+    press(kc::ENTER);
+    frame();
+    EXPECT_EQ(panel->keys.size(), 1u);
+}
+
+TEST_F(KeyGuard, ScreensThatAreNoPanelsAnswerAtOnce) {
+    auto* screen = ProbeScreen::create();  // a tab's screen (the hub, the title: the same)
+    scene->addChild(screen, 5);
+    screen->requestFocusView(screen->ok);
+    EXPECT_FALSE(screen->guardsKeys());
+    press(kc::ENTER);
+    frame();
+    EXPECT_EQ(screen->clicked, std::vector<int>{6});
+}
+
+// The case to prove: the OK that fired the skill in the last frame of a fight is still down
+// when the victory panel opens; let go once the stars have landed, it must not close the panel.
+TEST_F(KeyGuard, TheOKThatEndedTheFightDoesNotCloseTheVictoryPanel) {
+    keyDown(kc::ENTER);
+    frame();
+    auto* bonus = BonusLayer::create();
+    ASSERT_NE(bonus, nullptr);
+    scene->addChild(bonus, 10);
+    for (int i = 0; i < 2000 && !bonus->starsDone; ++i) frame();
+    ASSERT_TRUE(bonus->starsDone);
+    bonusResult = 1;
+    keyUp(kc::ENTER);
+    frame();
+    EXPECT_TRUE(bonus->isVisible()) << "the OK held from the fight closed the victory panel";
+    EXPECT_EQ(bonusResult, 1);
+    press(kc::ENTER);  // the player's next OK
+    frame();
+    EXPECT_FALSE(bonus->isVisible());
+    EXPECT_EQ(bonusResult, 0);
+}
+
+// ... and the next OK, the one meant for the victory panel a moment ago, must not turn card A
+// of the card flip that opens next, unseen.
+TEST_F(KeyGuard, AnOKInTheCardFlipsFirstFortyHundredthsTurnsNoCard) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "down before it opened" : "pressed as it opened");
+        if (held) keyDown(kc::ENTER);
+        frame();
+        auto* flip = FanPaiLayer::create();
+        scene->addChild(flip, 8);
+        if (!held) {
+            for (int i = 0; i < 10; ++i) frame();
+            press(kc::ENTER);
+        } else {
+            pastKeyGuard();
+            keyUp(kc::ENTER);
+        }
+        frame();
+        EXPECT_EQ(chou, 0) << "a card was turned";
+        EXPECT_EQ(currentPai, 0);
+        EXPECT_EQ(flip->getFocusName(), "Fanpai_Button_a");
+        pastKeyGuard();
+        press(kc::ENTER);  // now the player looks and chooses
+        frame();
+        EXPECT_EQ(chou, 1);
+        EXPECT_EQ(currentPai, 1);
+        flip->removeFromParent();
+        frame();
+    }
+}
+
+// A touch end moves the remote's focus to what it touched, so OK carries on from there.
+TEST_F(KeyGuard, ATouchMovesTheFocusToWhatItTouched) {
+    open();
+    const qv::Vec2 p = panel->buy->getWorldPosition();
+    touch(p.x, p.y);
+    frame();
+    EXPECT_EQ(panel->clicked, std::vector<int>{7}) << "touches are not guarded";
+    EXPECT_EQ(panel->getFocusName(), "Button_Buy");
+    pastKeyGuard();
+    press(kc::ENTER);
+    frame();
+    EXPECT_EQ(panel->clicked, (std::vector<int>{7, 7}));
+    // OK on the focused widget is no touch: it leaves the focus where it is.
+    panel->requestFocusView(panel->ok);
+    press(kc::ENTER);
+    frame();
+    EXPECT_EQ(panel->getFocusName(), "Button_OK");
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ TEST_F(HubStage, CardFlipAfterAFirstClearGrantsOnePrize) {
     frames(2);
     ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({"FanPaiLayer"}));
     EXPECT_EQ(focus(), "Fanpai_Button_a");
+    pastKeyGuard();  // the card flip answers keys after its first 0.4 s
     key(kc::RIGHT_ARROW);
     EXPECT_EQ(focus(), "Fanpai_Button_b");
     EXPECT_EQ(area(), 0);  // the hub's own focus did not move under the pop-up
@@ -136,6 +137,7 @@ TEST_F(HubStage, LoginRewardOnALaterDayThenTheBoard) {
     EXPECT_EQ(dump()["popups"], nlohmann::ordered_json::array({"BulletinBoardLayer"}));
     EXPECT_EQ(focus(), "btn_buy_1");
     // The sign button opens the box again: the same day grants nothing.
+    pastKeyGuard();
     key(kc::BACK, 30);
     touchWidget(signButton());
     frames(60);

@@ -75,6 +75,7 @@ TEST_F(RewardCloud, TheCardPrizeReachesTheServer) {
     fromFightScene2 = 1;
     frames(2);
     ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({"FanPaiLayer"}));
+    pastKeyGuard();
     key(qv::KeyCode::ENTER);
     const nlohmann::json saved = record();
     ASSERT_TRUE(saved.is_object()) << "nothing reached the server";

@@ -249,6 +249,7 @@ TEST_F(BulletinTest, ThePromptTakesTheKeysUntilItCloses) {
     release(kc::DPAD_CENTER);
     ASSERT_NE(board->getPrompt(), nullptr);
     EXPECT_EQ(board->getFocusName(), "Button_Buy");
+    frames(25);                      // the prompt answers keys after its first 0.4 s
     EXPECT_TRUE(release(kc::BACK));  // closes the prompt, not the board
     frames(1);
     EXPECT_EQ(board->getPrompt(), nullptr);

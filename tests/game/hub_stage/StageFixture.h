@@ -27,6 +27,7 @@
 #include "fight/FightDump.h"
 #include "fight/FightGlobals.h"
 #include "hub/HubGlobals.h"
+#include "hub/ScreenLayer.h"
 #include "progress/ProgressData.h"
 #include "scene/Scene.h"
 #include "scene/SpriteFrameCache.h"
@@ -111,9 +112,13 @@ protected:
         }
     }
 
+    // The screen in the scene; a panel or pop-up as the player meets it: past its first 0.4 s,
+    // when it starts to answer keys.
     template <class T>
     T* show(T* layer, int z = 0) {
         scene->addChild(layer, z);
+        if (auto* s = dynamic_cast<ScreenLayer*>(static_cast<qv::Node*>(layer)))
+            for (int i = 0; i < 60 && !s->keysReady(); ++i) frames(1);
         return layer;
     }
 
@@ -121,9 +126,10 @@ protected:
         for (int i = 0; i < n; ++i) qv::Director::getInstance()->tick();
     }
 
-    // A key released now; true when a screen kept it from the hub behind.
+    // A key pressed and released now; true when a screen kept the release from the hub behind.
     bool release(int code) {
         const size_t before = passedOn.size();
+        qv::Director::getInstance()->getEventDispatcher()->dispatchKey(code, true);
         qv::Director::getInstance()->getEventDispatcher()->dispatchKey(code, false);
         return passedOn.size() == before;
     }

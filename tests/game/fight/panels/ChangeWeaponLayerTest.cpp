@@ -14,7 +14,7 @@ protected:
         changeResult = 99;  // so that a written 0 shows
         layer = ChangeWeaponLayer::create();
         scene->addChild(layer, 11);
-        frame();
+        frames(25);  // past the panel's key guard (0.4 s)
         for (int i = 0; i < 3; ++i) ASSERT_NE(layer->getWeaponButton(i), nullptr);
         ASSERT_NE(layer->getOkButton(), nullptr);
         ASSERT_NE(layer->getQuitButton(), nullptr);

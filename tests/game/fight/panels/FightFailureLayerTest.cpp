@@ -10,7 +10,7 @@ protected:
         PanelFixture::SetUp();
         layer = FightFailureLayer::create();
         scene->addChild(layer, 10);
-        frames(20);  // slid in
+        frames(25);  // slid in, and past the panel's key guard (0.4 s)
         ASSERT_NE(layer->getReplayButton(), nullptr);
         ASSERT_NE(layer->getQuitButton(), nullptr);
     }

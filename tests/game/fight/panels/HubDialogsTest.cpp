@@ -19,7 +19,7 @@ protected:
         PanelFixture::SetUp();
         prompt = PromptLayer::create();
         scene->addChild(prompt, 11);
-        frame();
+        frames(25);  // past the prompt's key guard (0.4 s)
         ASSERT_NE(prompt->getButtonOK(), nullptr);
         ASSERT_NE(prompt->getButtonBuy(), nullptr);
     }
