@@ -71,7 +71,7 @@ public:
     // that is not shown answers nothing.
     virtual void onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type);
 
-    // --- the key guard (D18) --------------------------------------------------------------------
+    // --- the key guard --------------------------------------------------------------------
     static constexpr float kKeyGuardSeconds = 0.4f;
     // Whether this screen is a panel or pop-up whose keys are guarded (true unless overridden).
     virtual bool guardsKeys() const { return true; }

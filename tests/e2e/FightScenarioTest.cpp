@@ -505,7 +505,7 @@ TEST_F(FightRun, TheSameSeededScriptGivesTheSameFightByteForByte) {
 
 namespace {
 
-// ---- 6. keys that were meant for the moment before (D18) ------------------------------------------
+// ---- 6. keys that were meant for the moment before ------------------------------------------
 
 // The OK that was down as the fight ended does not close the victory panel when it is let go; of
 // two OKs in quick succession, the one that closes the panel does, the next turns no card of the

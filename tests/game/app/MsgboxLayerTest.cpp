@@ -1,5 +1,5 @@
-// The message box on its own: text, focus frame (opening on cancel, D15), keys and touches, and
-// the screen base's key guard (D18): no key pressed before the box showed, or in its first 0.4 s.
+// The message box on its own: text, focus frame (opening on cancel), keys and touches, and
+// the screen base's key guard: no key pressed before the box showed, or in its first 0.4 s.
 #include <gtest/gtest.h>
 
 #include "app/AppGlobals.h"
@@ -53,7 +53,7 @@ TEST_F(Msgbox, ShowsTheExitTextAndFramesCancel) {
     ASSERT_FALSE(msgData[1].empty());
     EXPECT_EQ(box->getTextLabel()->getString(), msgData[1]);
     EXPECT_EQ(box->getTextLabel()->getPosition(), qv::Vec2(403, 255));
-    // D15: the focus opens on cancel, so Back then OK never quits.
+    // The focus opens on cancel, so Back then OK never quits.
     EXPECT_EQ(focusedName(), "Button_Quit");
     qv::ui::ImageView* f = box->getFocusFrame();
     ASSERT_NE(f->getSpriteFrame(), nullptr) << "ui_tv_select3.png is not in the sprite-frame cache";
@@ -63,7 +63,7 @@ TEST_F(Msgbox, ShowsTheExitTextAndFramesCancel) {
     EXPECT_EQ(box->convertToWorldSpace(f->getPosition()), quit->getWorldPosition());
 }
 
-// D18: the box answers no key in its first 0.4 s (24 frames), then the next one.
+// The box answers no key in its first 0.4 s (24 frames), then the next one.
 TEST_F(Msgbox, KeysInTheFirstFortyHundredthsOfASecondDoNothing) {
     while (frameNo - opened < 23) {
         press(qv::KeyCode::ENTER);
@@ -79,7 +79,7 @@ TEST_F(Msgbox, KeysInTheFirstFortyHundredthsOfASecondDoNothing) {
     EXPECT_EQ(msgResult, 2) << "on the focused cancel";
 }
 
-// D18: a key already down when the box opened does nothing when let go; pressed again, it acts.
+// A key already down when the box opened does nothing when let go; pressed again, it acts.
 TEST_F(Msgbox, AKeyHeldWhenTheBoxOpenedIsIgnoredUntilPressedAgain) {
     TearDown();
     prepare();

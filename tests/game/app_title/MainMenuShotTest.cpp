@@ -125,7 +125,7 @@ TEST_F(MainMenuShot, TitleStartButtonAndSoundSwitchAreDrawn) {
     EXPECT_GT(colours(px, w, h, qv::Rect(sound.x - 24, sound.y - 24, 48, 48)), 4) << "no sound switch";
 }
 
-// D9: the focus frame is drawn around the focused one, the start button first, then the switch.
+// The focus frame is drawn around the focused one, the start button first, then the switch.
 TEST_F(MainMenuShot, TheFocusFrameIsDrawnAroundTheFocusedButton) {
     MainMenuScene* menu = openTitle();
     ASSERT_NE(menu, nullptr);

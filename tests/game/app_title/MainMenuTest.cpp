@@ -159,7 +159,7 @@ TEST_F(MainMenuTest, BackAsksOnceDecliningKeepsTheScreenConfirmingQuits) {
     EXPECT_TRUE(menu()->focusFrame->isVisible()) << "the title's focus frame is back";
     EXPECT_EQ(menu()->exitBox, nullptr);
     EXPECT_EQ(sceneName(), "MainMenuScene");
-    // D15: the box opens on cancel, so Back then OK keeps the game.
+    // The box opens on cancel, so Back then OK keeps the game.
     press(qv::KeyCode::BACK);
     frame();
     ASSERT_EQ(boxes().size(), 1u);
@@ -182,7 +182,7 @@ TEST_F(MainMenuTest, BackAsksOnceDecliningKeepsTheScreenConfirmingQuits) {
     EXPECT_FALSE(framesLogging("MainMenuScene::keyBackClicked").empty());
 }
 
-// D9: the remote reaches the sound switch. The focus frame opens on the start button; Left/Right
+// The remote reaches the sound switch. The focus frame opens on the start button; Left/Right
 // and Up/Down move it between the start button and the switch; OK acts on the focused one.
 TEST_F(MainMenuTest, TheArrowsMoveAVisibleFocusBetweenStartAndTheSoundSwitchAndOKActsOnIt) {
     openTitle(0);

@@ -1,7 +1,7 @@
 // The hub's focus as a TV player and a touch player meet it: the tab row's own focus frame, its
 // index after a quick Right then Left, a touch that moves the focus (and the focus area) to what
 // it touched, the start button after the card flip, OK on the login box once its tick has played
-// (D19) and the skill screen's ten-level button handing Up and Down over to the hub (D22).
+// and the skill screen's ten-level button handing Up and Down over to the hub.
 #include <gtest/gtest.h>
 
 #include "app/SceneRouter.h"
@@ -208,7 +208,7 @@ TEST_F(TvFocus, AfterTheToursCardFlipTheHeroUpgradeHasTheFocus) {
     EXPECT_EQ(prefs()->getIntegerForKey("UI_GUIDESTAGE", -1), 2);
 }
 
-// --- the login box (D19) --------------------------------------------------------------------------
+// --- the login box --------------------------------------------------------------------------
 
 TEST_F(TvFocus, OKClosesTheLoginBoxOnceItsTickHasPlayed) {
     prefs()->setStringForKey("LOGINDATE", "20250609");
@@ -242,7 +242,7 @@ TEST_F(TvFocus, OKClosesTheLoginBoxOpenedAgainTheSameDayAtOnce) {
     EXPECT_EQ(dump()["popups"], nlohmann::ordered_json::array());
 }
 
-// --- the skill screen's ten-level button (D22) ----------------------------------------------------
+// --- the skill screen's ten-level button ----------------------------------------------------
 
 TEST_F(TvFocus, UpAndDownOnTheTenLevelSkillButtonHandOverToTheHub) {
     bootToHub();

@@ -1,5 +1,5 @@
 // The screen base on a real layout: look-ups, touch routing, OK as a touch end, keys while hidden,
-// the sub-layer's hand-over of keys to the hub, the key guard of panels and pop-ups (D18) and the
+// the sub-layer's hand-over of keys to the hub, the key guard of panels and pop-ups and the
 // focus a touch leaves.
 #include <gtest/gtest.h>
 
@@ -185,7 +185,7 @@ TEST_F(ScreenBase, HandOverClearsTheFocus) {
 
 }  // namespace
 
-// --- the key guard of panels and pop-ups (D18) and the focus a touch leaves ------------------------
+// --- the key guard of panels and pop-ups and the focus a touch leaves ------------------------
 
 namespace {
 
