@@ -319,7 +319,9 @@ void button(Doc& d, const RGBA& col, const std::string& name, const std::string&
 
 void panel(Doc& d, const RGBA& col) {
     double w = d.w, h = d.h, r = std::min(std::min(w, h) * 0.08, 18.0);
-    double a = col.a >= 0.99f ? 0.9 : col.a;
+    // A colour without alpha gives an opaque panel (dialogs: nothing behind shows through); an
+    // explicit alpha keeps the panel see-through by that much.
+    double a = col.a;
     double rim = std::max(2.0, std::min(w, h) * 0.012);
     d.body +=
         rect(rim / 2, rim / 2, w - rim, h - rim, r, d.vgrad(lighter(col, 0.12f), darker(col, 0.25f), a, a),
