@@ -18,8 +18,8 @@ struct BikeLook {
 };
 BikeLook bikeLook(const std::string& suffix) {
     if (suffix == "r") return {rgb(226, 58, 28), rgb(255, 196, 48), 1};
-    if (suffix == "g") return {rgb(206, 150, 34), rgb(255, 240, 180), 2};
-    return {rgb(250, 208, 30), rgb(34, 34, 40), 0};
+    if (suffix == "g") return {rgb(198, 138, 22), rgb(255, 234, 140), 2};
+    return {rgb(255, 216, 0), rgb(30, 30, 36), 0};
 }
 // The bike a picture's label names ("烽火流星" gives the "r" look); "" when it names none.
 const char* bikeSuffixOfLabel(const std::string& label) {

@@ -9,7 +9,7 @@ Timing is at 60 animation frames a second; the game plays many movements at a sp
 # Skin colours by file suffix: the default blade and bike, blades b/y, bikes r/g, guns p/g. The
 # bikes wear the colours their names say: 黄色闪电 yellow, 烽火流星 fiery red, 黄金战神 gold (the
 # art tool draws the parts in those looks; these colours say so in the manifest).
-SUFFIX_COLOUR = {"": "#FAD01E", "b": "#30C0FF", "y": "#FFC830", "r": "#E23A1C", "g": "#CE9622", "p": "#E06030"}
+SUFFIX_COLOUR = {"": "#FFD800", "b": "#30C0FF", "y": "#FFC830", "r": "#E23A1C", "g": "#C68A16", "p": "#E06030"}
 
 
 def darker(hexcol, f):

@@ -62,10 +62,10 @@ FRAMES = [
     frame("ui_zhucaidan_fanye_l.png", 60, 60, "button", "◀", "#E08A20"),
     frame("ui_zhucaidan_fanye_r.png", 60, 60, "button", "▶", "#E08A20"),
     frame("ui_zhucaidan_biaoji.png", 36, 36, "star", "", "#FFD040"),
-    frame("ui_zhucaidan_che1.png", 104, 60, "rider", MOTO_NAMES[0], "#FAD01E"),
+    frame("ui_zhucaidan_che1.png", 104, 60, "rider", MOTO_NAMES[0], "#FFD800"),
     frame("ui_zhucaidan_che_suo.png", 104, 60, "icon", "锁", "#707888"),
     frame("ui_zhucaidan_zhandou_che2a.png", 104, 60, "rider", MOTO_NAMES[1], "#E23A1C"),
-    frame("ui_zhucaidan_zhandou_che3a.png", 104, 60, "rider", MOTO_NAMES[2], "#CE9622"),
+    frame("ui_zhucaidan_zhandou_che3a.png", 104, 60, "rider", MOTO_NAMES[2], "#C68A16"),
     frame("ui_zhucaidan_zhuangbei.png", 64, 26, "text", "已装备", "#FFD040"),
     frame("ui_zhucaidan_focus.png", 64, 64, "frame", "", "#FFE45C"),
 ] + [
