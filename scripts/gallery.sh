@@ -205,6 +205,12 @@ for i, (tab, button) in enumerate([("fight", "Button_Fight"), ("hero", "Button_R
     shot("%02d-hub-%s" % (3 + i, tab), HUB, touch=(button, 120),
          test=lambda s, i=i: s.get("scene") == "MapScene" and (s.get("hub") or {}).get("tab") == i and
          not popups(s), limit=800, settle=40)
+# the garage's preview of the second and third motorbikes (the next arrow, once or twice)
+for n, look in ((1, "fiery-red"), (2, "gold")):
+    shot("07-hub-garage-%s" % look, dict(HUB, MOTO2_JIHUO=1, MOTO3_JIHUO=1), touch=("Button_Cheku", 120),
+         test=lambda s: hub_free(s) and (s.get("hub") or {}).get("tab") == 4, limit=800,
+         stages=[(lambda f, st, n=n: sum((tap(st, "Button_Jiantou2", f + 20 + 30 * k) for k in range(n)),
+                                                    []), None, 0)], settle=90)
 # the stage selection with every motorbike activated: each in its own colour
 shot("03-hub-fight-every-bike", dict(HUB, MOTO2_JIHUO=1, MOTO3_JIHUO=1), clear=True, test=hub_free, limit=800,
      settle=30)
