@@ -191,6 +191,9 @@ shot("01-loading", test=scene_is("SplashScene"), limit=4)
 shot("02-hub-entry-popup", HUB, test=lambda s: s.get("scene") == "MapScene" and bool(popups(s)), limit=400,
      settle=30)
 shot("02-title", HUB, touch=("Button_Back", 120), test=scene_is("MainMenuScene"), limit=800, settle=40)
+# the exit box over the title screen (Back): an opaque dialog, nothing of the title shows through
+shot("02-title-exit-box", HUB, touch=("Button_Back", 120), test=scene_is("MainMenuScene"), limit=800,
+     then=lambda f, st: press(f + 40, BACK), settle=80)
 # Right moves the title's focus from the start button to the sound switch
 shot("02-title-focus-sound", HUB, touch=("Button_Back", 120), test=scene_is("MainMenuScene"), limit=800,
      then=lambda f, st: press(f + 40, RIGHT), settle=70)
