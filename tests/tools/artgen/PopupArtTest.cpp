@@ -100,9 +100,12 @@ TEST_F(PopupArtTest, DecorationsAreLightThatFadesOutAtItsEdges) {
     nlohmann::json anim = readJson("armature/ani_guangxiao.ExportJson");
     ASSERT_TRUE(anim.is_object());
     std::map<std::string, std::vector<std::string>> displays;
-    for (const auto& b : anim["bones"])
+    std::map<std::string, int> setUp;  // the display a bone shows until a key frame changes it
+    for (const auto& b : anim["bones"]) {
         for (const auto& d : b["displays"])
             displays[b["name"]].push_back(d.is_string() ? d.get<std::string>() : "");
+        setUp[b["name"]] = b.value("display", 0);
+    }
     // the movements of the highlights on buttons, titles, gold icons and the scan bar
     const char* movements[] = {"ani_btn_up", "ani_btn_up10", "ani_btn_gamestart",
                                "ani_biaoti", "ani_jinbi",    "ani_saomiaotiao"};
@@ -113,7 +116,7 @@ TEST_F(PopupArtTest, DecorationsAreLightThatFadesOutAtItsEdges) {
             if (m["name"] != name) continue;
             found = true;
             for (const auto& [bone, keys] : m["frames"].items()) {
-                int display = -1;
+                int display = setUp[bone];
                 int opacity = 0;
                 for (const auto& k : keys) {
                     if (k.contains("display")) display = k["display"].get<int>();
