@@ -176,9 +176,14 @@ def on_screen(s):
 SHOTS = []
 
 
-def shot(name, prefs=None, args=(), lines=(), test=lambda s: True, limit=60, settle=0, touch=None, then=None):
+def shot(name, prefs=None, args=(), lines=(), test=lambda s: True, limit=60, settle=0, touch=None, then=None,
+         stages=(), clear=False):
+    """stages: after the state is reached, (input from that frame, the next state to wait for or
+    None, frames to wait at most), in turn; clear: close the hub's entry pop-ups first."""
     SHOTS.append(dict(name=name, prefs=prefs, args=list(args), lines=lines, test=test, limit=limit,
-                      settle=settle, touch=touch, then=then))
+                      settle=settle, touch=touch, then=then, stages=list(stages), clear=clear))
+
+
 
 
 scene_is = lambda n: (lambda s: s.get("scene") == n)
@@ -186,11 +191,32 @@ shot("01-loading", test=scene_is("SplashScene"), limit=4)
 shot("02-hub-entry-popup", HUB, test=lambda s: s.get("scene") == "MapScene" and bool(popups(s)), limit=400,
      settle=30)
 shot("02-title", HUB, touch=("Button_Back", 120), test=scene_is("MainMenuScene"), limit=800, settle=40)
+# the exit box over the title screen (Back): an opaque dialog, nothing of the title shows through
+shot("02-title-exit-box", HUB, touch=("Button_Back", 120), test=scene_is("MainMenuScene"), limit=800,
+     then=lambda f, st: press(f + 40, BACK), settle=80)
+# Right moves the title's focus from the start button to the sound switch
+shot("02-title-focus-sound", HUB, touch=("Button_Back", 120), test=scene_is("MainMenuScene"), limit=800,
+     then=lambda f, st: press(f + 40, RIGHT), settle=70)
+# the tab row with the focus on it (where the hub puts it once the entry pop-ups are closed), and
+# without it (Down moves the focus into the tab)
+hub_free = lambda s: s.get("scene") == "MapScene" and not popups(s) and not (s.get("hub") or {}).get("sliding")
+shot("03-hub-tab-row-focus", HUB, clear=True, test=hub_free, limit=800, settle=30)
+shot("03-hub-tab-row-no-focus", HUB, clear=True, test=hub_free, limit=800, then=lambda f, st: press(f + 30, DOWN),
+     settle=60)
 for i, (tab, button) in enumerate([("fight", "Button_Fight"), ("hero", "Button_Renwu"), ("skills", "Button_Jineng"),
                                    ("weapons", "Button_Wuqi"), ("garage", "Button_Cheku"), ("store", "Button_Shop")]):
     shot("%02d-hub-%s" % (3 + i, tab), HUB, touch=(button, 120),
          test=lambda s, i=i: s.get("scene") == "MapScene" and (s.get("hub") or {}).get("tab") == i and
          not popups(s), limit=800, settle=40)
+# the garage's preview of the second and third motorbikes (the next arrow, once or twice)
+for n, look in ((1, "fiery-red"), (2, "gold")):
+    shot("07-hub-garage-%s" % look, dict(HUB, MOTO2_JIHUO=1, MOTO3_JIHUO=1), touch=("Button_Cheku", 120),
+         test=lambda s: hub_free(s) and (s.get("hub") or {}).get("tab") == 4, limit=800,
+         stages=[(lambda f, st, n=n: sum((tap(st, "Button_Jiantou2", f + 20 + 30 * k) for k in range(n)),
+                                                    []), None, 0)], settle=90)
+# the stage selection with every motorbike activated: each in its own colour
+shot("03-hub-fight-every-bike", dict(HUB, MOTO2_JIHUO=1, MOTO3_JIHUO=1), clear=True, test=hub_free, limit=800,
+     settle=30)
 for i, (pop, button) in enumerate([("settings", "Button_Setting"), ("sign-in", "Button_Sign"),
                                    ("bulletin", "Button_Bulletin")]):
     shot("%02d-popup-%s" % (9 + i, pop), HUB, touch=(button, 120),
@@ -209,9 +235,12 @@ shot("30-victory", STRONG, ["--start-fight", "0", "0"], lambda end: sweep(end + 
      test=lambda s: fight(s).get("outcome") == 1, limit=6000, settle=30)
 shot("31-defeat", WEAK, ["--start-fight", "5", "5"], lambda end: [],
      test=lambda s: fight(s).get("panel") == "FightFailureLayer", limit=8000, settle=40)
-shot("32-pause-weapon-panel", STRONG, ["--start-fight", "2", "0"], lambda end: press(end + 20, BACK),
-     test=lambda s: widget(s, "Panel_ChangeWeaponRoot") is not None, limit=1500, settle=20)
-for n, (look, moto) in enumerate([("red-sport-bike", 1), ("green-heavy-bike", 2)]):
+# the pause panel with its focus on each weapon in turn (Right moves it along the row)
+for k in range(3):
+    shot("32-pause-focus-blade%d" % (k + 1), STRONG, ["--start-fight", "2", "0"], lambda end: press(end + 20, BACK),
+         test=lambda s: widget(s, "Panel_ChangeWeaponRoot") is not None, limit=1500,
+         then=lambda f, st, k=k: sum((press(f + 30 + 20 * i, RIGHT) for i in range(k)), []), settle=60 + 20 * k)
+for n, (look, moto) in enumerate([("fiery-red-bike", 1), ("gold-heavy-bike", 2)]):
     prefs = dict(STRONG, MOTO_TYPE=moto, MOTO2_JIHUO=1, MOTO3_JIHUO=1)
     shot("%02d-fight-%s" % (33 + n, look), prefs, ["--start-fight", str(3 * n), "1"],
          lambda end: press(end + 10, RIGHT, 30), test=lambda s: len(on_screen(s)) >= 1, limit=2500, settle=30)
@@ -224,6 +253,29 @@ for n, (look, rights) in enumerate([("light-blade", 1), ("fire-blade", 2)]):
          press(end + 130, RIGHT, 30),
          test=lambda s: len(on_screen(s)) >= 1 and widget(s, "Panel_ChangeWeaponRoot") is None, limit=2500,
          settle=30)
+TODAY = ["--today", "20270102"]
+SEEN_TODAY = {"LOGINDATE": "20270102", "LOGINDAYS": 1}  # no login box on the hub's entry
+# The card flip of a first clear, before and after a card is turned: win 1-1, OK on the victory
+# panel, the hub opens the flip with the focus on the first card; OK turns it.
+won = lambda s: fight(s).get("outcome") == 1
+flip = (lambda f, st: press(f + 60, OK), lambda s: "FanPaiLayer" in popups(s), 600)
+shot("37-card-flip-before", dict(STRONG, **SEEN_TODAY), ["--start-fight", "0", "0"] + TODAY,
+     lambda end: sweep(end + 10, 30, ok=False), test=won, limit=6000, stages=[flip], settle=40)
+shot("38-card-flip-after", dict(STRONG, **SEEN_TODAY), ["--start-fight", "0", "0"] + TODAY,
+     lambda end: sweep(end + 10, 30, ok=False), test=won, limit=6000,
+     stages=[flip, (lambda f, st: press(f + 40, OK), None, 0)], settle=260)
+# A talk line spoken by an enemy (1-1) and by a boss (1-6, the scarecrow): the second line of the
+# fight's opening talk, reached with one OK once the first has typed out, shown when it has typed
+# out in turn (140 frames later).
+talking = lambda s: bool(fight(s).get("talking"))
+shot("39-talk-enemy", STRONG, ["--start-fight", "0", "0"], press(150, OK), test=talking, limit=25, settle=265)
+shot("40-talk-boss", STRONG, ["--start-fight", "0", "5"], press(150, OK), test=talking, limit=25, settle=265)
+# The not-enough-gold notice: OK on the hero upgrade with no gold (the touch puts the focus on it).
+shot("41-not-enough-gold", dict(HUB, HEROJINBI=0, **SEEN_TODAY), TODAY, touch=("Button_Renwu", 120),
+     test=lambda s: s.get("scene") == "MapScene" and (s.get("hub") or {}).get("tab") == 1 and not popups(s),
+     limit=800, stages=[(lambda f, st: tap(st, "Button_Jinbishshengji", f + 20) + press(f + 50, OK), None, 0)],
+     settle=75)
+
 
 def take(s):
     lines = s["lines"]
@@ -232,6 +284,8 @@ def take(s):
         lines = talk + lines(end)
     lines = list(lines)
     start = 0
+    if s["clear"]:
+        lines, start = clear_popups(s["prefs"], s["args"], lines, 120)
     if s["touch"]:
         name, at = s["touch"]
         lines, state, start = touch_widget(s["prefs"], s["args"], lines, name, at)
@@ -241,6 +295,14 @@ def take(s):
     frame, state = find_frame(run, s["test"], s["limit"], start=start + 5)
     if frame is None:
         return s["name"], "skipped: not reached within %d frames" % s["limit"]
+    for more, test, wait in s["stages"]:
+        lines = lines + more(frame, state)
+        run = Run(s["prefs"], s["args"], lines)
+        if test:
+            reached, state = find_frame(run, test, frame + wait, step=10, start=frame + 10)
+            if reached is None:
+                return s["name"], "skipped: a later state not reached within %d frames" % wait
+            frame = reached
     if s["then"]:
         run = Run(s["prefs"], s["args"], lines + s["then"](frame, state))
     frame += s["settle"]

@@ -1,5 +1,8 @@
 // ButtonAni: the animated highlight placed on buttons, arrows, titles and gold icons. One
-// armature "ani_guangxiao" per node; the kind picks the movement it plays.
+// armature "ani_guangxiao" per node; the kind picks the movement it plays. The movements are
+// decorations (a streak of light across buttons and titles, a glint on gold icons, a soft band
+// behind the upgrade screens' stats, a nudging arrow), never anything that looks like the focus
+// mark.
 #pragma once
 #include "scene/Node.h"
 

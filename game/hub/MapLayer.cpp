@@ -25,7 +25,7 @@ const char* const kSheet = "publish/ui/ui_stage.plist";
 const char* const kMainSheet = "publish/ui/ui_zhujiemian.plist";
 const char* const kOpenTask = "ui_zhucaidan_zhandou_yuandi.png";
 const char* const kLockedTask = "ui_zhucaidan_zhandou_suo.png";
-const qv::Vec2 kEquippedOffset(34, 26);  // the badge sits on the button's top-right corner
+const qv::Vec2 kEquippedOffset(0, 45);  // the badge sits above the chosen button, clear of its picture
 
 void setButtonFrame(qv::ui::Widget* w, const std::string& frame) {
     auto* b = dynamic_cast<qv::ui::Button*>(w);

@@ -9,15 +9,24 @@ namespace {
 
 const std::string kInkHex = "#1c1622";
 
-// The three motorbikes and three blades by file suffix.
+// The three motorbikes by file suffix, each in the colour its name says: 黄色闪电 (no suffix) a
+// yellow street bike with a black stripe, 烽火流星 ("r") a fiery red sport bike with flame-yellow
+// trim, 黄金战神 ("g") a gold heavy cruiser with pale gold trim.
 struct BikeLook {
     RGBA paint, trim;
     int style;  // 0 street, 1 sport fairing, 2 heavy cruiser
 };
 BikeLook bikeLook(const std::string& suffix) {
-    if (suffix == "r") return {rgb(220, 50, 50), rgb(255, 255, 255), 1};
-    if (suffix == "g") return {rgb(60, 170, 80), rgb(30, 34, 30), 2};
-    return {rgb(44, 110, 230), rgb(250, 200, 60), 0};
+    if (suffix == "r") return {rgb(226, 58, 28), rgb(255, 196, 48), 1};
+    if (suffix == "g") return {rgb(198, 138, 22), rgb(255, 234, 140), 2};
+    return {rgb(255, 216, 0), rgb(30, 30, 36), 0};
+}
+// The bike a picture's label names ("烽火流星" gives the "r" look); "" when it names none.
+const char* bikeSuffixOfLabel(const std::string& label) {
+    if (label == "黄色闪电") return "";
+    if (label == "烽火流星") return "r";
+    if (label == "黄金战神") return "g";
+    return nullptr;
 }
 struct BladeLook {
     RGBA edge, core;
@@ -31,9 +40,10 @@ BladeLook bladeLook(const std::string& suffix) {
 struct GunLook {
     RGBA body, glow;
 };
+// The guns of the second ("p") and third ("g") motorbikes match their paint.
 GunLook gunLook(const std::string& suffix) {
-    if (suffix == "p") return {rgb(110, 60, 170), rgb(220, 140, 255)};
-    if (suffix == "g") return {rgb(70, 110, 60), rgb(170, 255, 120)};
+    if (suffix == "p") return {rgb(150, 44, 30), rgb(255, 170, 50)};
+    if (suffix == "g") return {rgb(176, 126, 30), rgb(255, 236, 140)};
     return {rgb(80, 88, 104), rgb(255, 220, 120)};
 }
 
@@ -232,12 +242,10 @@ std::string enemyWeapon(Doc& d, double w, double h, const std::string& lab) {
 
 }  // namespace
 
-bool riderPartSvg(Doc& d, const ImageSpec& spec, const std::string& name, const RGBA& col) {
+void enemyWeaponSvg(Doc& d, const std::string& label) { d.body += enemyWeapon(d, d.w, d.h, label); }
+
+bool riderPartSvg(Doc& d, const std::string& name, const RGBA& col) {
     double w = d.w, h = d.h;
-    if (name.size() > 11 && name.compare(name.size() - 11, 11, "_weapon.png") == 0) {
-        d.body += enemyWeapon(d, w, h, spec.label);
-        return true;
-    }
     int image = 0;
     std::string suffix;
     if (!parsePart(name, image, suffix)) return false;
@@ -321,11 +329,14 @@ std::string bladePictogram(Doc& d, int style) {
            blade(d, 96, 20, bladeLook(suffix[std::clamp(style, 0, 2)])) + "</g>";
 }
 
-bool figureSvg(Doc& d, const std::string& name, const std::string& kind, const RGBA& col) {
+bool figureSvg(Doc& d, const std::string& name, const std::string& kind, const RGBA& col,
+               const std::string& label) {
     double w = d.w, h = d.h;
     if (kind == "rider") {
-        BikeLook b = bikeLook("");
-        b.paint = col;
+        // a picture of one of the motorbikes (its label names it) shows that bike's own look
+        const char* bike = bikeSuffixOfLabel(label);
+        BikeLook b = bikeLook(bike ? bike : "");
+        if (!bike) b.paint = col;
         if (std::fabs(w - h) < std::min(w, h) * 0.2) {  // a badge: the whole rider on a round plate
             double r = std::min(w, h) / 2 - 1, s = r * 1.7 / 130;
             d.body += circle(w / 2, h / 2, r, d.vgrad(rgb(70, 96, 150), rgb(20, 28, 50)),

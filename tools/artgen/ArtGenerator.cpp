@@ -524,7 +524,7 @@ private:
     // one, else the kind's template. `origin` names the hand source (empty for a template).
     std::string sourceFor(const ImageSpec& s, std::string& origin) {
         origin.clear();
-        std::string rel = s.path;
+        std::string rel = s.source.empty() ? s.path : s.source;
         if (endsWith(rel, ".png")) rel = rel.substr(0, rel.size() - 4);
         rel += ".svg";
         if (isSafeAssetPath(rel)) {
@@ -542,7 +542,18 @@ private:
     std::string pictureRecipe(const ImageSpec& s) {
         std::string origin;
         std::string svg = sourceFor(s, origin);
-        return s.path + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + " " + origin + "\n" + svg;
+        std::string tint = s.tint ? " tint " + hexColor(*s.tint) : "";
+        return s.path + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + " " + origin + tint + "\n" +
+               svg;
+    }
+
+    // Multiplies the colours by the entry's tint; the alpha stays.
+    static void applyTint(const ImageSpec& s, ArtCanvas& c) {
+        if (!s.tint) return;
+        const float f[3] = {s.tint->r, s.tint->g, s.tint->b};
+        std::vector<uint8_t>& px = c.pixels();
+        for (size_t i = 0; i + 3 < px.size(); i += 4)
+            for (int k = 0; k < 3; ++k) px[i + k] = uint8_t(px[i + k] * f[k] + 0.5f);
     }
 
     // Renders a picture at its size. A broken hand source is named with its reason and the
@@ -552,10 +563,16 @@ private:
         std::string svg = sourceFor(s, origin);
         std::string why;
         ++res_.rendered;
-        if (renderSvg(svg, s.w, s.h, out, why)) return true;
+        if (renderSvg(svg, s.w, s.h, out, why)) {
+            applyTint(s, out);
+            return true;
+        }
         if (!origin.empty()) {
             res_.errors.push_back(origin + ": cannot be drawn: " + why);
-            if (renderSvg(templateSvg(s, text_), s.w, s.h, out, why)) return true;
+            if (renderSvg(templateSvg(s, text_), s.w, s.h, out, why)) {
+                applyTint(s, out);
+                return true;
+            }
         }
         err = s.path + ": cannot be drawn: " + why;
         out = ArtCanvas(s.w, s.h);

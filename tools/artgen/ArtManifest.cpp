@@ -43,12 +43,12 @@ public:
         m_.errors.push_back(origin_ + ": " + where + ": " + what);
     }
 
-    bool color(const json& j, const std::string& where, std::optional<RGBA>& out) {
-        auto it = j.find("color");
+    bool color(const json& j, const std::string& where, std::optional<RGBA>& out, const char* key = "color") {
+        auto it = j.find(key);
         if (it == j.end()) return true;
         RGBA c;
         if (!it->is_string() || !parseColor(it->get<std::string>(), c)) {
-            error(where, "\"color\" must be \"#rrggbb\"");
+            error(where, std::string("\"") + key + "\" must be \"#rrggbb\"");
             return false;
         }
         out = c;
@@ -83,7 +83,12 @@ public:
             error(where, "sizes must be whole numbers from 1 to 4096");
             return false;
         }
-        return color(j, where, out.color);
+        out.source = text(j, "source");
+        if (!out.source.empty() && !isSafeAssetPath(out.source)) {
+            error(where, "\"source\" must be a relative picture name, not \"" + out.source + "\"");
+            return false;
+        }
+        return color(j, where, out.color) && color(j, where, out.tint, "tint");
     }
 
     void entry(const json& j, const std::string& where) {

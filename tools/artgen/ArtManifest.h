@@ -19,6 +19,11 @@ struct ImageSpec {
     // kind "tile": a strip of `tiles` tiles of tw x th (w and h then follow from them)
     int tiles = 0, tw = 0, th = 0;
     int columns = 0;  // tiles per row (default: all in one row)
+    // Drawn from another picture's source ("map/scene1_2": art/svg/map/scene1_2.svg) instead of
+    // the one named after this picture, so a variant needs no copy of the drawing.
+    std::string source;
+    // Multiplies every pixel's colour (alpha untouched): a night or a shade of the same drawing.
+    std::optional<RGBA> tint;
 };
 
 struct SheetSpec {

@@ -319,7 +319,9 @@ void button(Doc& d, const RGBA& col, const std::string& name, const std::string&
 
 void panel(Doc& d, const RGBA& col) {
     double w = d.w, h = d.h, r = std::min(std::min(w, h) * 0.08, 18.0);
-    double a = col.a >= 0.99f ? 0.9 : col.a;
+    // A colour without alpha gives an opaque panel (dialogs: nothing behind shows through); an
+    // explicit alpha keeps the panel see-through by that much.
+    double a = col.a;
     double rim = std::max(2.0, std::min(w, h) * 0.012);
     d.body +=
         rect(rim / 2, rim / 2, w - rim, h - rim, r, d.vgrad(lighter(col, 0.12f), darker(col, 0.25f), a, a),
@@ -669,6 +671,22 @@ const std::vector<std::string>& knownImageKinds() {
     return k;
 }
 
+DrawRule drawRuleOf(const ImageSpec& s) {
+    std::string name = s.path.substr(s.path.rfind('/') == std::string::npos ? 0 : s.path.rfind('/') + 1);
+    const std::string& k = s.kind;
+    if (k == "rider" && has(lower(name), "touxiang")) return DrawRule::Portrait;
+    std::vector<std::string> words = nameWords(name);
+    if (std::find(words.begin(), words.end(), "yaogan") != words.end()) return DrawRule::Joystick;
+    if (name.rfind("ui_", 0) == 0) return DrawRule::Kind;
+    auto endsWith = [&](const char* tail) {
+        size_t n = std::char_traits<char>::length(tail);
+        return name.size() > n && name.compare(name.size() - n, n, tail) == 0;
+    };
+    if (k == "icon" && endsWith("_weapon.png")) return DrawRule::EnemyWeapon;
+    if ((k == "icon" || k == "rider") && name.rfind("vantor_moto_", 0) == 0) return DrawRule::RiderPart;
+    return DrawRule::Kind;
+}
+
 std::string templateSvg(const ImageSpec& s, ArtText& text) {
     Doc d;
     d.w = s.w;
@@ -676,15 +694,15 @@ std::string templateSvg(const ImageSpec& s, ArtText& text) {
     const std::string& k = s.kind;
     std::string name = s.path.substr(s.path.rfind('/') == std::string::npos ? 0 : s.path.rfind('/') + 1);
     RGBA col = s.color ? *s.color : defaultColor(k, name);
-    if (k == "rider" && has(lower(name), "touxiang")) {  // the head-up portrait: helmet on a badge
+    DrawRule rule = drawRuleOf(s);
+    if (rule == DrawRule::Portrait) {  // the head-up portrait: helmet on a badge
         double r = std::min(d.w, d.h) / 2 - 1;
         d.body += circle(d.w / 2, d.h / 2, r, d.vgrad(rgb(70, 96, 150), rgb(20, 28, 50)),
                          stroke("#ffffff", 2, 0.85));
         d.body += placed(d, pHelmet, col, d.w / 2 - r * 0.72, d.h / 2 - r * 0.72, r * 1.44);
         return d.str();
     }
-    std::vector<std::string> words = nameWords(name);
-    if (std::find(words.begin(), words.end(), "yaogan") != words.end()) {  // the joystick, see-through
+    if (rule == DrawRule::Joystick) {  // the joystick, see-through
         double r = std::min(d.w, d.h) / 2 - 2, cx = d.w / 2, cy = d.h / 2;
         if (has(name, "yaogan1")) {
             d.body += circle(cx, cy, r, d.rgrad(rgb(20, 30, 60), 0.2, rgb(20, 30, 60), 0.45),
@@ -701,8 +719,12 @@ std::string templateSvg(const ImageSpec& s, ArtText& text) {
         }
         return d.str();
     }
-    if (riderPartSvg(d, s, name, col) ||
-        ((k == "rider" || k == "enemy" || k == "boss") && figureSvg(d, name, k, col)))
+    if (rule == DrawRule::EnemyWeapon) {
+        enemyWeaponSvg(d, s.label);
+        return d.str();
+    }
+    if ((rule == DrawRule::RiderPart && riderPartSvg(d, name, col)) ||
+        ((k == "rider" || k == "enemy" || k == "boss") && figureSvg(d, name, k, col, s.label)))
         return d.str();
     if (k == "tile")
         tileStrip(d, s);

@@ -6,8 +6,10 @@ Timing is at 60 animation frames a second; the game plays many movements at a sp
 (rider attacks 1.5, skill 2 0.5, boss death 0.25), which the lengths below allow for.
 """
 
-# Skin colours by file suffix: the bike's default look, blades b/y, bikes r/g, guns p/g.
-SUFFIX_COLOUR = {"": "#2C6EE6", "b": "#30C0FF", "y": "#FFC830", "r": "#E04040", "g": "#40C060", "p": "#A050E0"}
+# Skin colours by file suffix: the default blade and bike, blades b/y, bikes r/g, guns p/g. The
+# bikes wear the colours their names say: 黄色闪电 yellow, 烽火流星 fiery red, 黄金战神 gold (the
+# art tool draws the parts in those looks; these colours say so in the manifest).
+SUFFIX_COLOUR = {"": "#FFD800", "b": "#30C0FF", "y": "#FFC830", "r": "#E23A1C", "g": "#C68A16", "p": "#E06030"}
 
 
 def darker(hexcol, f):
@@ -449,30 +451,43 @@ def ui_star():
 
 
 def ani_guangxiao():
-    # frames drawn by art/panels.json; one highlight per kind of ButtonAni
-    bones = [bone("glow", ["ani_guangxiao_glow.png"], z=0), bone("shine", ["", "ani_guangxiao_shine.png"], z=1),
-             bone("arrow", ["", "ani_guangxiao_arrow.png"], z=2), bone("bar", ["", "ani_guangxiao_bar.png"], z=3)]
-    glow = [key(0, scale=0.9, opacity=120), key(20, scale=1.1, opacity=255, tween="sineInOut"),
-            key(40, scale=0.9, opacity=120)]
+    # Frames drawn by art/panels.json from their sources; one highlight per kind of ButtonAni. They
+    # read as decorations, never as a second focus mark: a soft streak of light sweeps across the
+    # buttons and titles now and then, a glint twinkles on the gold icon, a band of light sweeps
+    # behind the stats of the upgrade screens (their texts are drawn above it), the arrows nudge.
+    bones = [bone("shine", ["", "ani_guangxiao_shine.png"], z=1), bone("arrow", ["", "ani_guangxiao_arrow.png"], z=2),
+             bone("bar", ["", "ani_guangxiao_bar.png"], z=0), bone("glint", ["", "ani_guangxiao_glint.png"], z=3)]
     hide = lambda *names: {n: [key(0, display=0, tween="none")] for n in names}
+
+    def sweep(half, length, scale_y=1.0):
+        # in from the left edge, across, out at the right edge, then a rest
+        return [key(0, display=1, x=-half, opacity=0, scaleY=scale_y), key(8, x=-half * 0.6, opacity=210),
+                key(28, x=half * 0.6, opacity=210), key(36, x=half, opacity=0), key(length, x=half, opacity=0)]
+
     moves = []
-    for n in ("ani_btn_up", "ani_btn_up10", "ani_btn_gamestart", "ani_biaoti", "ani_jinbi"):
-        fr = {"glow": glow, "shine": [key(0, display=1, x=-50, opacity=0), key(10, x=-30, opacity=255),
-                                       key(30, x=50, opacity=0), key(40, x=50, opacity=0)]}
-        fr.update(hide("arrow", "bar"))
-        moves.append(movement(n, 40, loop=True, frames=fr))
+    for n, half in (("ani_btn_up", 66), ("ani_btn_up10", 66), ("ani_btn_gamestart", 70)):
+        fr = {"shine": sweep(half, 110)}
+        fr.update(hide("arrow", "bar", "glint"))
+        moves.append(movement(n, 110, loop=True, frames=fr))
+    fr = {"shine": sweep(104, 150, 0.8)}
+    fr.update(hide("arrow", "bar", "glint"))
+    moves.append(movement("ani_biaoti", 150, loop=True, frames=fr))
+    fr = {"glint": [key(0, display=1, x=10, y=8, scale=0.2, opacity=0, rotation=0),
+                    key(10, scale=1.0, opacity=255, rotation=45, tween="sineOut"),
+                    key(22, scale=0.2, opacity=0, rotation=90), key(100, scale=0.2, opacity=0, rotation=90)]}
+    fr.update(hide("shine", "arrow", "bar"))
+    moves.append(movement("ani_jinbi", 100, loop=True, frames=fr))
     # The arrow picture points right: the left arrow's highlight is mirrored on every key frame
     # (a key without the flip would tween it back), and each nudges outwards.
     for n, sx in (("ani_jiantou", -1), ("ani_jiantou_r", 1)):
         fr = {"arrow": [key(0, display=1, x=0, scaleX=sx), key(20, x=12 * sx, scaleX=sx, tween="sineInOut"),
-                        key(40, x=0, scaleX=sx)],
-              "glow": [key(0, opacity=0)]}
-        fr.update(hide("shine", "bar"))
+                        key(40, x=0, scaleX=sx)]}
+        fr.update(hide("shine", "bar", "glint"))
         moves.append(movement(n, 40, loop=True, frames=fr))
-    fr = {"bar": [key(0, display=1, y=-40, opacity=0), key(10, y=-20, opacity=255), key(40, y=60, opacity=0)],
-          "glow": [key(0, opacity=0)]}
-    fr.update(hide("shine", "arrow"))
-    moves.append(movement("ani_saomiaotiao", 40, loop=True, frames=fr))
+    fr = {"bar": [key(0, display=1, x=-100, opacity=0), key(15, x=-60, opacity=170), key(55, x=60, opacity=170),
+                  key(70, x=100, opacity=0), key(130, x=100, opacity=0)]}
+    fr.update(hide("shine", "arrow", "glint"))
+    moves.append(movement("ani_saomiaotiao", 130, loop=True, frames=fr))
     return armature("ani_guangxiao", (120, 60), bones, moves, [], anchor=(0.5, 0.5))
 
 

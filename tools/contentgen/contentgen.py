@@ -51,7 +51,7 @@ def build():
     hud = [anims.frame(n, w, h, k, l, c) for (n, w, h, k, l, c) in layout.HUD_FRAMES]
     sheets.append({"sheet": "armature/" + HUD_SHEET, "image": "armature/ui_zhandou_hud.png", "frames": hud})
     images = []
-    for n in sorted(maps.SCENES):
+    for n in maps.all_maps():
         f, im = maps.maps_for(n)
         files.update(f)
         images += im

@@ -24,7 +24,7 @@ HUD_FRAMES = [
     ("ui_zhandou_gongjijian.png", 84, 84, "button", "攻击", "#E06020"),
     ("ui_zhandou_shop.png", 56, 56, "button", "商城", "#E0A020"),
     ("ui_zhandou_duihua.png", 420, 130, "panel", "", "#101828E0"),
-    ("ui_zhandou_xueping_bg.png", 380, 220, "panel", "", "#202840F0"),
+    ("ui_zhandou_xueping_bg.png", 380, 220, "panel", "", "#202840"),  # a pop-up: opaque
 ]
 
 

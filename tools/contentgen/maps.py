@@ -46,6 +46,15 @@ def picture_gids(width, height, first_row, rows):
 
 # Scenes that borrow another scene's pictures (the tutorial rides the suburban road).
 ART_OF = {11: 1}
+# Night roads: map number -> the day scene whose pictures they show under a night tint (tasks
+# whose names say night ride them: 1-4 "夜路追击" and 2-1 "码头夜雾", setting/task.xml).
+NIGHT_OF = {21: 1, 22: 2}
+NIGHT_SKY_TINT = "#2E3A78"    # the sky turns deep blue, its sun a pale moon
+NIGHT_LAND_TINT = "#5462A6"   # buildings and road keep their shapes, in blue shadow
+
+
+def all_maps():
+    return sorted(SCENES) + sorted(NIGHT_OF)
 
 
 def maps_for(n):
@@ -53,7 +62,8 @@ def maps_for(n):
     is one picture drawn from an SVG source (art/svg/map/<picture>.svg): the sky (800 x 480,
     drawn once), the remote layer and the far buildings (1280 x 224, above the road) and the
     road with its pavement (1280 x 256); the three 1280-wide pictures tile across the road."""
-    name, sky, hills, tint = SCENES[n]
+    day = NIGHT_OF.get(n)
+    name, sky, hills, tint = SCENES[day or n]
     art = ART_OF.get(n, n)
     files, images = {}, []
     sky_img = "scene%d_1.png" % art
@@ -73,8 +83,12 @@ def maps_for(n):
     files["map/scene%d_4.tmx" % n] = tmx(40, 15, "road", road_img, 1280, 256, "road",
                                          picture_gids(40, 15, ROAD_FIRST_ROW, 8))
     if art == n:
-        images.append({"path": "map/" + sky_img, "w": 800, "h": 480, "kind": "background", "color": sky})
-        images.append({"path": "map/" + remote_img, "w": 1280, "h": 224, "kind": "skyline", "color": hills})
-        images.append({"path": "map/" + far_img, "w": 1280, "h": 224, "kind": "skyline", "color": tint})
-        images.append({"path": "map/" + road_img, "w": 1280, "h": 256, "kind": "road", "color": tint})
+        pictures = [(sky_img, 800, 480, "background", sky), (remote_img, 1280, 224, "skyline", hills),
+                    (far_img, 1280, 224, "skyline", tint), (road_img, 1280, 256, "road", tint)]
+        for layer, (img, w, h, kind, col) in enumerate(pictures):
+            entry = {"path": "map/" + img, "w": w, "h": h, "kind": kind, "color": col}
+            if day:
+                entry["source"] = "map/scene%d_%d" % (day, layer + 1)
+                entry["tint"] = NIGHT_SKY_TINT if layer == 0 else NIGHT_LAND_TINT
+            images.append(entry)
     return files, images

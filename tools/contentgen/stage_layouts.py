@@ -23,11 +23,16 @@ TASK_X = [150, 250, 350, 450, 550, 650]
 TASK_Y = 232
 TASK_TAGS = [34, 36, 38, 40, 57, 42]
 MOTO_X = [110, 230, 350]
-MOTO_Y = 132
+MOTO_Y = 118
+# "已装备" sits above the chosen motorbike button, between its picture and the task labels (the
+# stage selection keeps this offset from the button).
+EQUIPPED_DY = 45
 # The motorbike buttons as laid out: the first is always there, the others wait for activation
 # (the screen swaps in "ui_zhucaidan_zhandou_che2a.png" / "...che3a.png").
 MOTO_FRAMES = ["ui_zhucaidan_che1.png", "ui_zhucaidan_che_suo.png", "ui_zhucaidan_che_suo.png"]
-MOTO_NAMES = ["战车", "疾风", "雷霆"]
+# The garage's names, the ones its title pictures carry; each bike is drawn in the colour its
+# name says (the art tool draws a rider picture whose label names a bike in that bike's look).
+MOTO_NAMES = ["黄色闪电", "烽火流星", "黄金战神"]
 CARD_X = [175, 325, 475, 625]
 CARD_Y = 255
 
@@ -57,11 +62,11 @@ FRAMES = [
     frame("ui_zhucaidan_fanye_l.png", 60, 60, "button", "◀", "#E08A20"),
     frame("ui_zhucaidan_fanye_r.png", 60, 60, "button", "▶", "#E08A20"),
     frame("ui_zhucaidan_biaoji.png", 36, 36, "star", "", "#FFD040"),
-    frame("ui_zhucaidan_che1.png", 104, 64, "rider", "", "#3C8CE0"),
-    frame("ui_zhucaidan_che_suo.png", 104, 64, "icon", "锁", "#707888"),
-    frame("ui_zhucaidan_zhandou_che2a.png", 104, 64, "rider", "", "#38B060"),
-    frame("ui_zhucaidan_zhandou_che3a.png", 104, 64, "rider", "", "#B048D0"),
-    frame("ui_zhucaidan_zhuangbei.png", 64, 28, "text", "已装备", "#FFD040"),
+    frame("ui_zhucaidan_che1.png", 104, 60, "rider", MOTO_NAMES[0], "#FFD800"),
+    frame("ui_zhucaidan_che_suo.png", 104, 60, "icon", "锁", "#707888"),
+    frame("ui_zhucaidan_zhandou_che2a.png", 104, 60, "rider", MOTO_NAMES[1], "#E23A1C"),
+    frame("ui_zhucaidan_zhandou_che3a.png", 104, 60, "rider", MOTO_NAMES[2], "#C68A16"),
+    frame("ui_zhucaidan_zhuangbei.png", 64, 26, "text", "已装备", "#FFD040"),
     frame("ui_zhucaidan_focus.png", 64, 64, "frame", "", "#FFE45C"),
 ] + [
     frame("ui_zhucaidan_zhandou_zi%d.png" % (i + 1), 300, 44, "text",
@@ -80,14 +85,14 @@ FRAMES = [
     frame("ui_denglu_jinbi.png", 48, 48, "icon", "金币", "#E0B020"),
     frame("ui_denglu_yilingqu.png", 76, 34, "button", "已领取", "#3C9C50"),
     # bulletin board
-    frame("ui_gonggao_moto.png", 150, 96, "icon", "疾风", "#38B060"),
+    frame("ui_gonggao_moto.png", 150, 96, "rider", MOTO_NAMES[1], "#E23A1C"),
     frame("ui_gonggao_select.png", 64, 64, "frame", "", "#FFE45C"),
 ]
 
 IMAGES = [
-    image_file("publish/ui/ui_kapai_bg.png", 680, 420, "panel", "", "#1C2236FA"),
-    image_file("publish/ui/ui_denglu_bg.png", 680, 330, "panel", "", "#1C2236FA"),
-    image_file("publish/ui/ui_gonggao_bg.png", 560, 340, "panel", "", "#1C2236FA"),
+    image_file("publish/ui/ui_kapai_bg.png", 680, 420, "panel", "", "#1C2236"),
+    image_file("publish/ui/ui_denglu_bg.png", 680, 330, "panel", "", "#1C2236"),
+    image_file("publish/ui/ui_gonggao_bg.png", 560, 340, "panel", "", "#1C2236"),
     image_file("publish/ui/ui_has_order.png", 170, 52, "button", "已领取", "#6E7890"),
     image_file("publish/ui/ui_btn_lingqu.png", 170, 52, "button", "免费领取", "#3CA050"),
     image_file("publish/ui/ui_btn_shangcheng.png", 170, 52, "button", "前往商城", "#E68C1E"),
@@ -125,7 +130,7 @@ def scene_file(name, tag, root):
 
 def map_scene():
     kids = [
-        image("Image_Bg", "ui_zhucaidan_zhandou_bg.png", (400, 236), size=[760, 320], scale9=True,
+        image("Image_Bg", "ui_zhucaidan_zhandou_bg.png", (400, 232), size=[760, 328], scale9=True,
               capInsets=[24, 24, 48, 48]),
         image("Image_Biaoti", "ui_zhucaidan_zhandou_zi1.png", (400, 358), z=2),
         # above their highlights (local order 8), so the arrow a player reads is the button's own
@@ -136,16 +141,16 @@ def map_scene():
     for k in range(6):
         kids.append(button("Button_Guanka%d" % (k + 1), TASK_TAGS[k], "ui_zhucaidan_zhandou_yuandi.png",
                            (TASK_X[k], TASK_Y), z=2))
-        kids.append(text("Label_Guanka%d" % (k + 1), "1-%d" % (k + 1), (TASK_X[k], TASK_Y - 46), size=18,
+        kids.append(text("Label_Guanka%d" % (k + 1), "1-%d" % (k + 1), (TASK_X[k], TASK_Y - 42), size=18,
                          color="#FFFFFF", z=2))
     kids.append(image("Image_TUbiao", "ui_zhucaidan_biaoji.png", (TASK_X[0] + 10, TASK_Y + 40),
                       z=8, visible=False))
     for m in range(3):
         kids.append(button("Button_Che%d" % (m + 1), 86 + m, MOTO_FRAMES[m], (MOTO_X[m], MOTO_Y), z=2))
-        kids.append(text("Label_Che%d" % (m + 1), MOTO_NAMES[m], (MOTO_X[m], MOTO_Y - 44), size=16, color="#C8D2E6",
+        kids.append(text("Label_Che%d" % (m + 1), MOTO_NAMES[m], (MOTO_X[m], MOTO_Y - 40), size=16, color="#C8D2E6",
                          z=2))
     kids += [
-        image("Image_Zhuangbei", "ui_zhucaidan_zhuangbei.png", (MOTO_X[0] + 34, MOTO_Y + 26), z=4),
+        image("Image_Zhuangbei", "ui_zhucaidan_zhuangbei.png", (MOTO_X[0], MOTO_Y + EQUIPPED_DY), z=4),
         button("Button_Kaishi", 47, "ui_zhucaidan_zhandou_kaishiyouxi.png", (620, MOTO_Y), z=2),
         image("Image_FocusImage", "ui_zhucaidan_focus.png", (400, 240), scale9=True, capInsets=[20, 20, 24, 24],
               size=[80, 80], z=3, visible=False),
@@ -209,9 +214,9 @@ def gonggao_scene():
         image("Image_Bg", "publish/ui/ui_gonggao_bg.png", (400, 240), res="local"),
         text("Label_Title", "活动公告", (400, 380), size=30, color="#FFE080", z=1),
         image("Image_Moto", "ui_gonggao_moto.png", (260, 280), z=1),
-        text("Label_Desc", "等级达到50级或通关24个关卡，\n即可免费领取第二辆战车「疾风」！", (490, 290), size=18,
+        text("Label_Desc", "等级达到50级或通关24个关卡，\n即可免费领取第二辆摩托「烽火流星」，\n车头装有一挺机枪！", (500, 290), size=18,
              color="#FFFFFF", z=1, align="center"),
-        text("Label_Shop", "更多战车与武器，尽在商城", (490, 232), size=18, color="#C8D2E6", z=1),
+        text("Label_Shop", "更多摩托与武器，尽在商城", (500, 232), size=18, color="#C8D2E6", z=1),
         button("btn_buy_1", 18, "publish/ui/ui_btn_lingqu.png", (400, 180), res="local", z=2),
         button("btn_buy_2", 19, "publish/ui/ui_btn_shangcheng.png", (400, 114), res="local", z=2),
         image("img_select_bian2", "ui_gonggao_select.png", (400, 180), scale9=True, capInsets=[20, 20, 24, 24],

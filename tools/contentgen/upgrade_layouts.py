@@ -35,7 +35,7 @@ FRAMES_SPEC = [
     ("ui_upgrade_jinbi.png", 34, 34, "icon", "金", "#E0B020"),
     ("ui_upgrade_jiantou1.png", 52, 52, "button", "◀", "#E08A20"),
     ("ui_upgrade_jiantou2.png", 52, 52, "button", "▶", "#E08A20"),
-    ("ui_upgrade_renwu.png", 120, 120, "rider", "", None),
+    ("ui_upgrade_renwu.png", 120, 120, "rider", "黄色闪电", None),
     ("ui_upgrade_suo.png", 96, 32, "text", "未激活", "#F07060"),
     ("ui_zhucaidan_renwu_biaoti.png", 240, 48, "text", "主角 · 飞车手", "#FFE080"),
     ("ui_zhucaidan_jineng_diancibo.png", 240, 48, "text", "狂暴电磁波", "#80D0FF"),
@@ -48,7 +48,7 @@ FRAMES_SPEC = [
     ("ui_shangdian_biaoti.png", 240, 48, "text", "商店", "#FFE080"),
     ("ui_shangdian_ditu.png", 96, 96, "panel", "", "#24304CF0"),
     ("ui_shangdian_guang.png", 64, 64, "frame", "", "#4CE8FF"),
-    ("ui_shangdian_che.png", 150, 92, "icon", "战车礼包", "#3CAA5A"),
+    ("ui_shangdian_che.png", 150, 92, "icon", "摩托礼包", "#E23A1C"),
     ("ui_shangdian_wuqi.png", 150, 92, "icon", "武器礼包", "#D2502D"),
 ]
 
@@ -116,20 +116,26 @@ def cards():
     ]
 
 
+# The gold glint of every upgrade screen and of the store plays at (635, 303): the gold icon sits
+# under it, the amounts start just right of their icons (they grow to the right), the row names
+# end just left of them.
+COIN_X = 635
+AMOUNT_X = COIN_X + 22
+
+
 def gold_row(y=303):
-    # The gold sparkle of every upgrade screen plays at (635, 303): the gold icon sits under it.
     return [
-        text("Label_JinbiName", "金币", (510, y), fs=20, color=LIGHT, z=2),
-        image("Image_Jinbi1", "ui_upgrade_jinbi.png", (566, y), z=2),
-        text("Label_Jinbi1", "0", (660, y), fs=26, color=GOLD, z=2),
+        text("Label_JinbiName", "金币", (COIN_X - 58, y), fs=20, color=LIGHT, z=2),
+        image("Image_Jinbi1", "ui_upgrade_jinbi.png", (COIN_X, y), z=2),
+        text("Label_Jinbi1", "0", (AMOUNT_X, y), fs=26, color=GOLD, z=2, anchor=[0, 0.5]),
     ]
 
 
 def cost_row(label_name, y=252):
     return [
-        text("Label_CostName", "升级花费", (520, y), fs=20, color=LIGHT, z=2),
-        image("Image_Jinbi2", "ui_upgrade_jinbi.png", (590, y), z=2),
-        text(label_name, "", (665, y), fs=24, color=GOLD, z=2),
+        text("Label_CostName", "升级花费", (COIN_X - 78, y), fs=20, color=LIGHT, z=2),
+        image("Image_Jinbi2", "ui_upgrade_jinbi.png", (COIN_X, y), z=2),
+        text(label_name, "", (AMOUNT_X, y), fs=24, color=GOLD, z=2, anchor=[0, 0.5]),
     ]
 
 
@@ -233,13 +239,13 @@ def store_scene():
     kids = [
         box("Image_Card", "ui_upgrade_card.png", (400, 230), (740, 326)),
         image("Image_Biaoti", "ui_shangdian_biaoti.png", (648, 362), z=2),
-        image("Image_Jinbi1Icon", "ui_upgrade_jinbi.png", (580, 303), z=2),
-        text("Label_Jinbi1", "0", (660, 303), fs=24, color=GOLD, z=2),
+        image("Image_Jinbi1Icon", "ui_upgrade_jinbi.png", (COIN_X, 303), z=2),
+        text("Label_Jinbi1", "0", (AMOUNT_X, 303), fs=24, color=GOLD, z=2, anchor=[0, 0.5]),
         box("Button_Ditu3", "ui_shangdian_ditu.png", (162, 250), (216, 190), z=1, touch=True, tag=70),
         box("Button_Ditu6", "ui_shangdian_ditu.png", (400, 250), (216, 190), z=1, touch=True, tag=73),
         widget("Button", "Button_Che", (162, 268), tag=30, normal="ui_shangdian_che.png",
                pressed="ui_shangdian_che.png", res=PLIST, z=3),
-        text("Label_Che", "战车礼包", (162, 192), fs=20, color=WHITE, z=3),
+        text("Label_Che", "摩托礼包", (162, 192), fs=20, color=WHITE, z=3),
         widget("Button", "Button_Jineng", (400, 268), tag=29, normal="ui_shangdian_wuqi.png",
                pressed="ui_shangdian_wuqi.png", res=PLIST, z=3),
         text("Label_Wuqi", "武器礼包", (400, 192), fs=20, color=WHITE, z=3),

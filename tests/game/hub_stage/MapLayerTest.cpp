@@ -149,9 +149,15 @@ TEST_F(MapLayerTest, KeysSelectAsTouchesDo) {
 TEST_F(MapLayerTest, MotorbikeChoice) {
     open(0);
     qv::ui::Widget* equipped = w("Image_Zhuangbei");
+    // The badge marks the chosen bike from just above it, clear of every bike picture and of the
+    // task labels, so "已装备" never covers a bike.
     auto on = [&](const char* name) {
-        const qv::Vec2 d = equipped->getPosition() - w(name)->getPosition();
-        return d.x > 0 && d.x < 60 && d.y > 0 && d.y < 40;  // the badge on the button's corner
+        const qv::Rect badge = equipped->getBoundingBox(), bike = w(name)->getBoundingBox();
+        for (const char* other : {"Button_Che1", "Button_Che2", "Button_Che3", "Label_Guanka1",
+                                  "Label_Guanka2", "Label_Guanka3", "Label_Guanka4"})
+            if (badge.intersectsRect(w(other)->getBoundingBox())) return false;
+        return badge.getMinY() >= bike.getMaxY() && badge.getMinX() < bike.getMaxX() &&
+               badge.getMaxX() > bike.getMinX();
     };
     EXPECT_EQ(layer->getChosenMoto(), 0);
     EXPECT_TRUE(on("Button_Che1"));

@@ -323,6 +323,35 @@ TEST_F(ArtgenTest, HandSourcesRenderAtTheSizeTheManifestAsks) {
     cache->removeSpriteFrames();
 }
 
+TEST_F(ArtgenTest, AVariantDrawsAnotherPicturesSourceUnderItsTint) {
+    // a night copy of the background: the same drawing, every colour multiplied by the tint
+    writeAll(pack_ / "art/svg/publish/ui/bg.svg", solidSvg("#ff8040"));
+    writeAll(pack_ / "art/night.json", R"({"images": [
+      {"path": "publish/ui/bg_night.png", "w": 20, "h": 20, "kind": "background", "source": "publish/ui/bg",
+       "tint": "#8080ff"},
+      {"path": "publish/ui/bg_copy.png", "w": 20, "h": 20, "source": "publish/ui/bg"}]})");
+    ToolRun r = artgen(pack_);
+    ASSERT_EQ(r.code, 0) << r.output;
+    qv::Image night, copy;
+    ASSERT_TRUE(night.loadFile((pack_ / "publish/ui/bg_night.png").string()));
+    ASSERT_TRUE(copy.loadFile((pack_ / "publish/ui/bg_copy.png").string()));
+    EXPECT_EQ(pixelAt(copy, 10, 10), 0xff8040ffu);
+    EXPECT_EQ(pixelAt(night, 10, 10), 0x804040ffu);
+    // a changed tint is a changed recipe: the picture is made again
+    writeAll(pack_ / "art/night.json", R"({"images": [
+      {"path": "publish/ui/bg_night.png", "w": 20, "h": 20, "source": "publish/ui/bg", "tint": "#000000"}]})");
+    ASSERT_EQ(artgen(pack_).code, 0);
+    ASSERT_TRUE(night.loadFile((pack_ / "publish/ui/bg_night.png").string()));
+    EXPECT_EQ(pixelAt(night, 10, 10), 0x000000ffu);
+    // an unsafe source or a malformed tint is named, and the entry is left out
+    writeAll(pack_ / "art/night.json", R"({"images": [
+      {"path": "publish/ui/x.png", "source": "../secret"}, {"path": "publish/ui/y.png", "tint": "blue"}]})");
+    r = artgen(pack_);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("\"source\" must be a relative picture name"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"tint\" must be"), std::string::npos) << r.output;
+}
+
 TEST_F(ArtgenTest, AHandMadePictureWinsOverItsSvgSource) {
     writeAll(pack_ / "publish/ui/hand.png", "real art");
     writeAll(pack_ / "art/svg/publish/ui/hand.svg", solidSvg("#123456"));

@@ -1,5 +1,6 @@
 // The scene backdrops of the built pack: every road-map layer that scrolls joins its next copy
-// without a seam, and the six scenes of the campaign look different from each other.
+// without a seam, the six scenes of the campaign look different from each other, and a task
+// whose name says night rides a road at night.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "base/FileUtils.h"
 #include "render/Image.h"
+#include "storage/PlistReader.h"
 
 namespace {
 
@@ -89,6 +91,50 @@ TEST_F(SceneArtTest, EachSceneHasItsOwnLook) {
                                  << " look alike";
             }
     }
+}
+
+double luminance(const std::string& file) {
+    qv::Image img;
+    if (!img.loadAsset(file)) return -1;
+    Mean m = meanColour(img);
+    return 0.3 * m.r + 0.59 * m.g + 0.11 * m.b;
+}
+
+TEST_F(SceneArtTest, TasksWhoseNamesSayNightRideARoadAtNight) {
+    qv::ValueMap tasks = qv::PlistReader::readDictionary("setting/task.xml");
+    auto firstMap = [](const qv::ValueMap& task) {
+        auto it = task.find("ROADMAP");
+        std::string road = it == task.end() ? "" : it->second.asString();
+        return road.size() >= 4 ? (road[0] - '0') * 10 + (road[1] - '0') : 0;
+    };
+    auto isNight = [](const qv::ValueMap& task) {
+        auto intro = task.find("INTRO");
+        return intro != task.end() && intro->second.asString().find("夜") != std::string::npos;
+    };
+    int night = 0;
+    for (const auto& [key, v] : tasks) {
+        const qv::ValueMap& task = v.asValueMap();
+        if (key.size() < 6 || !isNight(task)) continue;
+        ++night;
+        // the day road of the same scene ("TASK" + scene + task): the map of a task there by day
+        int day = 0;
+        for (const auto& [other, ov] : tasks)
+            if (!day && other.compare(0, 5, key, 0, 5) == 0 && !isNight(ov.asValueMap()))
+                day = firstMap(ov.asValueMap());
+        ASSERT_NE(day, 0) << key << ": no task of its scene by day";
+        const int m = firstMap(task);
+        auto intro = task.find("INTRO");
+        EXPECT_NE(m, day) << key << " (" << intro->second.asString() << ") rides the day road";
+        for (int layer : {1, 4}) {
+            const std::string suffix = "_" + std::to_string(layer) + ".png";
+            double dark = luminance("map/scene" + std::to_string(m) + suffix);
+            double light = luminance("map/scene" + std::to_string(day) + suffix);
+            ASSERT_GE(dark, 0) << key << ": no picture for map " << m;
+            EXPECT_LT(dark, light * 0.6)
+                << key << ": layer " << layer << " of map " << m << " is no darker than the day's";
+        }
+    }
+    EXPECT_GE(night, 2);  // 1-4 and 2-1 at least
 }
 
 }  // namespace
