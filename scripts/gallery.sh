@@ -224,6 +224,16 @@ for n, (look, rights) in enumerate([("light-blade", 1), ("fire-blade", 2)]):
          test=lambda s: len(on_screen(s)) >= 1 and widget(s, "Panel_ChangeWeaponRoot") is None, limit=2500,
          settle=30)
 
+# The card flip a first clear left due (opened on the hub's entry), before and after a card is
+# turned, and an upgrade refused for want of gold (the hero's next level costs 21000).
+FLIP = dict(HUB, FANPAI_PENDING=12, FANPAI12=1)
+shot("37-card-flip", FLIP, test=lambda s: "FanPaiLayer" in popups(s), limit=300, settle=20)
+shot("38-card-flip-turned", FLIP, lines=press(80, OK),
+     test=lambda s: "FanPaiLayer" in popups(s) and widget(s, "Fanpai_jiang_a") is not None, limit=600, settle=90)
+shot("39-not-enough-gold", HUB, touch=("Button_Renwu", 120),
+     test=lambda s: (s.get("hub") or {}).get("tab") == 1 and not popups(s) and not (s.get("hub") or {}).get("sliding"),
+     limit=800, settle=20, then=lambda f, st: tap(st, "Button_Jinbishshengji", f + 5))
+
 def take(s):
     lines = s["lines"]
     if callable(lines):
