@@ -232,6 +232,7 @@ void FightScene::checkBonusLayer() {
     // The first clear earns the card flip.
     if (!DataManager::getFanPai(sceneid, taskid)) {
         DataManager::setFanPai(sceneid, taskid);
+        DataManager::setFanPaiPending(sceneid * 6 + taskid);
         fromFightScene2 = 1;
     }
     store->commitBatch();

@@ -15,6 +15,7 @@
 #include "fight/ChangeWeaponLayer.h"
 #include "fight/Enemy.h"
 #include "fight/Hero.h"
+#include "hub/TutorialReward.h"
 #include "progress/ProgressData.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
@@ -761,14 +762,20 @@ void GuideScene::finishGuide() {
     }
     // The hub is built at once and reads the weapon: the lent one goes back first.
     backWeaponNormal();
+    // Its gold goes to a first finish only: a record restored meanwhile that says the tutorial
+    // was done elsewhere keeps its own gold.
+    const bool firstFinish = guide_or_not == 1;
     guide_or_not = 0;
     auto* store = qv::UserDefault::getInstance();
     store->beginBatch();
     store->setIntegerForKey("GUIDE_OR_NOT", 0);
     // The hub's guided tour starts from its first stage.
     store->setIntegerForKey("UI_GUIDESTAGE", 0);
+    const int goldBefore = firstFinish ? TutorialReward::grant() : 0;
     store->commitBatch();
     heroStopShoot();
     MusicPlay::stopAllEffects();
-    qv::Director::getInstance()->replaceScene(SceneRouter::hubScene());
+    qv::Scene* hub = SceneRouter::hubScene();
+    if (firstFinish) TutorialReward::showOnHub(hub, goldBefore);
+    qv::Director::getInstance()->replaceScene(hub);
 }

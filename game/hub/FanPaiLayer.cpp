@@ -1,5 +1,7 @@
 #include "hub/FanPaiLayer.h"
 
+#include <algorithm>
+
 #include "action/Actions.h"
 #include "app/JavaCall.h"
 #include "base/Log.h"
@@ -7,8 +9,10 @@
 #include "director/Director.h"
 #include "hub/KeyCodeHelper.h"
 #include "hub/RewardGrant.h"
+#include "progress/DataManager.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrameCache.h"
+#include "storage/UserDefault.h"
 #include "ui/ImageView.h"
 #include "ui/Text.h"
 #include "ui/Widget.h"
@@ -25,6 +29,11 @@ const char* const kMainSheet = "publish/ui/ui_zhujiemian.plist";
 const char* const kFocusFrame = "ui_tv_select6.png";
 const char* const kCardNames[FanPaiLayer::kCards] = {"Fanpai_Button_a", "Fanpai_Button_b", "Fanpai_Button_c",
                                                      "Fanpai_Button_d"};
+const char* const kCloseKey = "closeAfterPrize";
+// The prize picture keeps this far from the card's edges, and its centre at most 50 below the
+// card's centre.
+constexpr float kPrizeMargin = 6.0f;
+constexpr float kPrizeDrop = 50.0f;
 
 struct Prize {
     const char* face;
@@ -45,21 +54,19 @@ int FanPaiLayer::prizeOf(int e) {
 }
 
 void FanPaiLayer::grantPrize(int j) {
-    switch (j) {
-        case 1:
+    if (j < 1 || j > 3) return;
+    {
+        // The prize and the end of the due flip in one write: a restart never offers the flip
+        // again after its prize, nor loses one that was never drawn.
+        qv::UserDefaultBatch batch;
+        if (j == 1)
             RewardGrant::addXueping(1);
-            break;
-        case 2:
-            RewardGrant::addJinbi(2000);
-            JavaCall::uploadDataPointTwo(10, 2000);
-            break;
-        case 3:
-            RewardGrant::addJinbi(8000);
-            JavaCall::uploadDataPointTwo(10, 8000);
-            break;
-        default:
-            return;
+        else
+            RewardGrant::addJinbi(j == 2 ? 2000 : 8000);
+        DataManager::clearFanPaiPending();
     }
+    if (j == 2) JavaCall::uploadDataPointTwo(10, 2000);
+    if (j == 3) JavaCall::uploadDataPointTwo(10, 8000);
     RewardGrant::postSnapshot();
 }
 
@@ -107,7 +114,9 @@ int FanPaiLayer::cardIndex(const qv::ui::Widget* w) const {
     return -1;
 }
 
-void FanPaiLayer::chouJiang(qv::ui::Widget* card) {
+void FanPaiLayer::chouJiang(qv::ui::Widget* card) { turn(card, false); }
+
+void FanPaiLayer::turn(qv::ui::Widget* card, bool quick) {
     const int index = cardIndex(card);
     if (chou == 1 || index < 0) return;  // one card per screen
     chou = 1;
@@ -120,14 +129,17 @@ void FanPaiLayer::chouJiang(qv::ui::Widget* card) {
     // prize must not wait for the animation.
     grantPrize(jiang);
     qv::log("FanPaiLayer: card %d, prize %d", currentPai, jiang);
-    card->runAction(
-        qv::Sequence::create({qv::Blink::create(1.0f, 5), qv::FadeOut::create(0.6f),
-                              qv::CallFuncN::create([this](qv::Node* n) { actionCallbackN(n); })}));
+    auto* done = qv::CallFuncN::create([this](qv::Node* n) { actionCallbackN(n); });
+    if (quick)
+        card->runAction(qv::Sequence::create({qv::FadeOut::create(0.2f), done}));
+    else
+        card->runAction(qv::Sequence::create({qv::Blink::create(1.0f, 5), qv::FadeOut::create(0.6f), done}));
 }
 
 void FanPaiLayer::actionCallbackN(qv::Node* card) {
     card->setVisible(false);
-    if (auto* w = dynamic_cast<qv::ui::Widget*>(card)) w->setTouchEnabled(false);
+    auto* w = dynamic_cast<qv::ui::Widget*>(card);
+    if (w) w->setTouchEnabled(false);
     const Prize& p = kPrizes[(jiang >= 1 && jiang <= 3 ? jiang : 1) - 1];
     const qv::Vec2 at = card->getPosition();
     if (face_) {
@@ -141,11 +153,31 @@ void FanPaiLayer::actionCallbackN(qv::Node* card) {
         return;
     }
     prize_->loadTexture(p.image, qv::ui::TextureResType::PLIST);
-    prize_->setPosition(qv::Vec2(at.x, at.y - 50));
+    placePrize(w);
     prize_->setLocalZOrder(88);
     prize_->setVisible(true);
-    prize_->runAction(qv::Sequence::create({qv::ScaleTo::create(1.0f, 2.0f), qv::ScaleTo::create(0.2f, 1.0f),
+    const float zoom = closing_ ? 0.3f : 1.0f, settle = closing_ ? 0.15f : 0.2f;
+    prize_->runAction(qv::Sequence::create({qv::ScaleTo::create(zoom, 2.0f * prizeScale_),
+                                            qv::ScaleTo::create(settle, prizeScale_),
                                             qv::CallFunc::create([this] { actionCallback(); })}));
+}
+
+void FanPaiLayer::placePrize(const qv::ui::Widget* card) {
+    const qv::Vec2 at = card ? card->getPosition() : prize_->getPosition();
+    const qv::Size cardSize = card ? card->getContentSize() : qv::Size();
+    const qv::Size size = prize_->getContentSize();
+    // At rest the picture lies inside the card: narrowed to the card's width and lifted off its
+    // bottom edge when it would overhang.
+    prizeScale_ = 1.0f;
+    if (size.width > 0 && cardSize.width > 2 * kPrizeMargin)
+        prizeScale_ = std::min(1.0f, (cardSize.width - 2 * kPrizeMargin) / size.width);
+    if (size.height > 0 && cardSize.height > 2 * kPrizeMargin)
+        prizeScale_ = std::min(prizeScale_, (cardSize.height - 2 * kPrizeMargin) / size.height);
+    float drop = kPrizeDrop;
+    if (cardSize.height > 0)
+        drop = std::min(drop, cardSize.height / 2 - kPrizeMargin - size.height * prizeScale_ / 2);
+    prize_->setScale(prizeScale_);
+    prize_->setPosition(qv::Vec2(at.x, at.y - std::max(drop, 0.0f)));
 }
 
 void FanPaiLayer::actionCallback() {
@@ -155,13 +187,25 @@ void FanPaiLayer::actionCallback() {
         if (c && c->isVisible()) c->setTouchEnabled(true);
     revealed_ = true;
     lingJiang();
+    if (closing_) scheduleOnce([this](float) { setVisible(false); }, kShowBeforeClosing, kCloseKey);
+}
+
+void FanPaiLayer::leave() {
+    if (chou == 0) {
+        // Nothing turned yet: the card under the focus is drawn on the way out.
+        closing_ = true;
+        qv::ui::Widget* card = cardIndex(getFocused()) >= 0 ? getFocused() : cards_[0];
+        turn(card, true);
+        if (chou == 1) return;  // it closes once the prize has shown
+    }
+    setVisible(false);
 }
 
 void FanPaiLayer::lingJiang() { RewardGrant::showSuccess(this); }
 
 void FanPaiLayer::onButtonClicked(qv::ui::Widget* widget, int tag) {
     if (tag == kTagExit) {
-        setVisible(false);
+        leave();
     } else if (tag >= kTagFirstCard && tag < kTagFirstCard + kCards) {
         chouJiang(widget);
     }
@@ -170,7 +214,9 @@ void FanPaiLayer::onButtonClicked(qv::ui::Widget* widget, int tag) {
 bool FanPaiLayer::onKeyReleased(int keyCode) {
     const int at = cardIndex(getFocused());
     if (KeyCodeHelper::isBackKeyCode(keyCode)) {
-        setVisible(false);
+        leave();
+    } else if (closing_) {
+        // The prize drawn on the way out is showing: only Back (closing at once) acts.
     } else if (KeyCodeHelper::isLeftKeyCode(keyCode) && at > 0) {
         requestFocusView(cards_[at - 1]);
     } else if (KeyCodeHelper::isRightKeyCode(keyCode) && at >= 0 && at + 1 < kCards) {

@@ -126,7 +126,8 @@ void HeroLayer::doHeroUpgrade() {
         currentGuideStage = 2;
         qv::UserDefault::getInstance()->setIntegerForKey("UI_GUIDESTAGE", 2);
     }
-    if (upgrade::buy(UpgradeTrack::Hero, 0, 1) == UpgradeResult::Done) {
+    const UpgradeResult r = upgrade::buy(UpgradeTrack::Hero, 0, 1);
+    if (r == UpgradeResult::Done) {
         JavaCall::uploadDataPointThree(14, 2, cost);
         JavaCall::uploadDataPointTwo(12, 4);
         animationMode_ = 2;
@@ -135,12 +136,14 @@ void HeroLayer::doHeroUpgrade() {
         return;
     }
     updateWidget();
+    showRefusal(r);
 }
 
 void HeroLayer::doHeroUpgrade10() {
     if (currentGuideStage != 3) return;
     const int cost = DataManager::getHeroJinbiShiji();
-    if (upgrade::buy(UpgradeTrack::Hero, 0, 10) == UpgradeResult::Done) {
+    const UpgradeResult r = upgrade::buy(UpgradeTrack::Hero, 0, 10);
+    if (r == UpgradeResult::Done) {
         JavaCall::uploadDataPointThree(14, 2, cost);
         JavaCall::uploadDataPointTwo(12, 8);
         animationMode_ = 2;
@@ -149,6 +152,7 @@ void HeroLayer::doHeroUpgrade10() {
         return;
     }
     updateWidget();
+    showRefusal(r);
 }
 
 void HeroLayer::onButtonClicked(qv::ui::Widget*, int tag) {

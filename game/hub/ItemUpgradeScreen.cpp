@@ -68,7 +68,8 @@ void ItemUpgradeScreen::refreshButtons() {
 void ItemUpgradeScreen::buy(int levels) {
     const int i = shown_ - 1;
     const int cost = upgrade::cost(track_, i, levels);
-    if (upgrade::buy(track_, i, levels) == UpgradeResult::Done) {
+    const UpgradeResult r = upgrade::buy(track_, i, levels);
+    if (r == UpgradeResult::Done) {
         JavaCall::uploadDataPointThree(14, report_.kind, cost);
         JavaCall::uploadDataPointTwo(12, levels == 10 ? report_.ten : report_.one);
         animationMode_ = 2;
@@ -77,6 +78,7 @@ void ItemUpgradeScreen::buy(int levels) {
         return;
     }
     updateWidget();
+    showRefusal(r);
 }
 
 void ItemUpgradeScreen::doUpgrade() { buy(1); }

@@ -134,7 +134,8 @@ void JiNengLayer::refreshButtons() {
 void JiNengLayer::doUpgrade() {
     const int skill = currentSkill - 1;
     const int cost = DataManager::getSkillJinbiShengji(skill);
-    if (upgrade::buy(UpgradeTrack::Skill, skill, 1) == UpgradeResult::Done) {
+    const UpgradeResult r = upgrade::buy(UpgradeTrack::Skill, skill, 1);
+    if (r == UpgradeResult::Done) {
         JavaCall::uploadDataPointThree(14, 3, cost);
         JavaCall::uploadDataPointTwo(12, 2);
         animationMode_ = 2;
@@ -143,6 +144,7 @@ void JiNengLayer::doUpgrade() {
         return;
     }
     updateWidget();
+    showRefusal(r);
 }
 
 void JiNengLayer::doUpgrade10() {
@@ -160,7 +162,8 @@ void JiNengLayer::doUpgrade10() {
 void JiNengLayer::doJinbiUpgrade10() {
     const int skill = currentSkill - 1;
     const int cost = DataManager::getSkillJinbiShiji(skill);
-    if (upgrade::buy(UpgradeTrack::Skill, skill, 10) == UpgradeResult::Done) {
+    const UpgradeResult r = upgrade::buy(UpgradeTrack::Skill, skill, 10);
+    if (r == UpgradeResult::Done) {
         JavaCall::uploadDataPointThree(14, 3, cost);
         JavaCall::uploadDataPointTwo(12, 6);
         animationMode_ = 2;
@@ -169,6 +172,7 @@ void JiNengLayer::doJinbiUpgrade10() {
         return;
     }
     updateWidget();
+    showRefusal(r);
 }
 
 void JiNengLayer::onButtonClicked(qv::ui::Widget* widget, int tag) {

@@ -22,6 +22,7 @@
 #include "hub/SubLayer.h"
 #include "hub/SubLayerFactory.h"
 #include "net/HttpClient.h"
+#include "progress/DataManager.h"
 #include "progress/NetworkHelper.h"
 #include "progress/ProgressData.h"
 #include "progress/ProgressStore.h"
@@ -194,6 +195,8 @@ bool MapScene::init() {
     lastLoginDate_ = storedLoginDate();
 
     MusicPlay::play(MUSIC_UI_BG);
+    // A card flip earned but never turned (the game ended while it showed) opens on this entry.
+    if (DataManager::getFanPaiPending() >= 0) fromFightScene2 = 1;
     initUIGuide();
     listenForKeys();
     bulletinAfterLogin_ = false;

@@ -5,7 +5,8 @@
 #include "armature/ArmatureDataManager.h"
 #include "director/Director.h"
 #include "hub/KeyCodeHelper.h"
-#include "progress/DataManager.h"
+#include "hub/RewardGrant.h"
+#include "hub/UpgradeRules.h"
 #include "scene/SpriteFrameCache.h"
 #include "ui/Button.h"
 
@@ -70,8 +71,8 @@ void PromptLayer::onButtonClicked(qv::ui::Widget*, int tag) {
             setVisible(false);
             break;
         case kTagBuy:
-            DataManager::setMotoJihuo(1);
-            DataManager::setMotoJihuo(2);
+            // Both motorbikes in one write, and on the cloud at once as every activation is.
+            if (upgrade::activatePair(UpgradeTrack::Moto)) RewardGrant::postSnapshot();
             magicShow();
             break;
         default:

@@ -1,31 +1,11 @@
 #include "hub/UpgradeRules.h"
 
-#include <algorithm>
-#include <climits>
-
-#include "config/ConfigData.h"
 #include "progress/DataManager.h"
 #include "storage/UserDefault.h"
 
 namespace {
 
-constexpr long long kMax = INT_MAX;
-
-// The highest level L with a * L + b <= INT_MAX (no bound when the value does not grow).
-long long maxLevelFor(long long a, long long b) {
-    if (a <= 0) return b <= kMax ? kMax : LLONG_MIN;
-    const long long room = kMax - b;
-    if (room < 0) return -((-room + a - 1) / a);  // floor for a negative room
-    return room / a;
-}
-
 bool validIndex(int i) { return i >= 0 && i <= 2; }
-
-int capOf(std::initializer_list<long long> bounds) {
-    long long cap = kMax;
-    for (long long b : bounds) cap = std::min(cap, b);
-    return (int)std::max<long long>(cap, INT_MIN);
-}
 
 }  // namespace
 
@@ -62,37 +42,17 @@ int cost(UpgradeTrack track, int index, int levels) {
 }
 
 int levelCap(UpgradeTrack track, int index) {
-    // Each bound is one formula of DataManager written as a * level + b.
+    // The same limit loading holds a stored level to, so a level bought here survives a restart.
+    if (track != UpgradeTrack::Hero && !validIndex(index)) return 0;
     switch (track) {
-        case UpgradeTrack::Hero: {
-            const HeroRecord& h = HeroData;
-            return capOf({maxLevelFor(1000, 9000), maxLevelFor(10000, 135000), maxLevelFor(100, h.HP - 100LL),
-                          maxLevelFor(5, h.ATTACK - 5LL), maxLevelFor(2, h.DEFENCE - 2LL)});
-        }
-        case UpgradeTrack::Skill: {
-            if (!validIndex(index)) return 0;
-            const SkillRecord& s = SkillData[index];
-            const long long J = s.JINBISHENGJI, D = s.JINBISHENGJI_DIZENG, A = s.ATTACK;
-            const long long step = index == 0 ? A / 5 : A / 10;
-            return capOf(
-                {maxLevelFor(D, J - D), maxLevelFor(10 * D, 10 * J + 35 * D), maxLevelFor(step, A - step)});
-        }
-        case UpgradeTrack::Weapon: {
-            if (!validIndex(index)) return 0;
-            const long long A = WeaponData[index].ATTACK;
-            const long long per = index == 0 ? 5 : index == 1 ? 10 : 20;
-            return capOf({maxLevelFor(1000, 9000), maxLevelFor(10000, 135000), maxLevelFor(per, A - per)});
-        }
-        case UpgradeTrack::Moto: {
-            if (!validIndex(index)) return 0;
-            const MotoRecord& m = MotoData[index];
-            const long long J = m.JINBISHENGJI, D = m.JINBISHENGJI_DIZENG;
-            const long long de = m.DEFENCE / 5, at = m.ATTACK / 5, ji = m.JINBI / 10;
-            // The garage shows the motorbike's attack times 120.
-            return capOf({maxLevelFor(D, J - D), maxLevelFor(10 * D, 10 * J + 35 * D),
-                          maxLevelFor(de, m.DEFENCE - de), maxLevelFor(120 * at, 120 * (m.ATTACK - at)),
-                          maxLevelFor(ji, m.JINBI - ji)});
-        }
+        case UpgradeTrack::Hero:
+            return DataManager::getHeroLvMax();
+        case UpgradeTrack::Skill:
+            return DataManager::getSkillLvMax(index);
+        case UpgradeTrack::Weapon:
+            return DataManager::getWeaponLvMax(index);
+        case UpgradeTrack::Moto:
+            return DataManager::getMotoLvMax(index);
     }
     return 0;
 }

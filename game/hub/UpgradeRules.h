@@ -6,6 +6,7 @@
 // Level cap: there is no designed maximum level, but every cost and every statistic a screen
 // shows is a 32-bit integer. The cap of a track is the highest level at which all of them are
 // still at most INT_MAX (the hero's and the weapons' ten-level cost binds first: level 214734).
+// It is DataManager's level limit, the one loading holds stored levels to.
 #pragma once
 
 enum class UpgradeTrack : int { Hero = 0, Skill = 1, Weapon = 2, Moto = 3 };

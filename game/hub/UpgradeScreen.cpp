@@ -7,6 +7,8 @@
 #include "base/Log.h"
 #include "director/Director.h"
 #include "hub/ButtonAni.h"
+#include "hub/HubNotice.h"
+#include "hub/HubTexts.h"
 #include "hub/LabelNumberChange.h"
 #include "progress/DataManager.h"
 #include "progress/NetworkHelper.h"
@@ -19,7 +21,7 @@ namespace {
 const char* const kSheet = "publish/ui/ui_upgrades.plist";
 const char* const kMagic = "ui_caozuochenggong";
 constexpr int kPulseTag = 0x5E1;
-constexpr int kCountTag = 0x5E2;
+constexpr int kZNotice = 99;  // over the success animation
 }  // namespace
 
 bool UpgradeScreen::loadScreen(const char* file, int rootTag, const char* focusName) {
@@ -92,12 +94,8 @@ void UpgradeScreen::playSuccess(qv::ui::Widget* goldLabel, qv::ui::Widget* level
     magic->getAnimation()->setSpeedScale(0.5f);
     addChild(magic, 98);
     ++successCount_;
-    if (goldLabel) {
-        goldLabel->stopActionByTag(kCountTag);
-        auto* count = LabelNumberChange::create(1.2f, 0, DataManager::getHeroJinbi());
-        count->setTag(kCountTag);
-        goldLabel->runAction(count);
-    }
+    // From the amount shown to the new one; a free activation changes nothing, so counts nothing.
+    LabelNumberChange::countTo(goldLabel, 1.2f, DataManager::getHeroJinbi());
     if (pulse && levelLabel) {
         levelLabel->stopActionByTag(kPulseTag);
         levelLabel->setScale(1.0f);
@@ -109,9 +107,16 @@ void UpgradeScreen::playSuccess(qv::ui::Widget* goldLabel, qv::ui::Widget* level
 
 void UpgradeScreen::setGold(qv::ui::Widget* goldLabel) {
     if (!goldLabel) return;
-    goldLabel->stopActionByTag(kCountTag);  // a count still running would overwrite it
+    goldLabel->stopActionByTag(LabelNumberChange::kCountTag);  // a count still running would overwrite it
     setText(goldLabel, DataManager::IntToStr(DataManager::getHeroJinbi()));
 }
+
+void UpgradeScreen::showRefusal(UpgradeResult result) {
+    if (result != UpgradeResult::NotEnoughGold) return;
+    HubNotice::showOn(this, HubNotice::create(hubtext::kNotEnoughGold), kZNotice);
+}
+
+HubNotice* UpgradeScreen::getNotice() const { return HubNotice::shownOn(this); }
 
 void UpgradeScreen::postProgress() { NetworkHelper::postGameData(); }
 

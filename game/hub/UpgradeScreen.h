@@ -1,15 +1,18 @@
 // UpgradeScreen: what the hero, skill, weapon, garage and store screens share on top of the
 // hub's sub-layer: their sheet and layout with the root panel "PanelRoot", the ButtonAni
 // highlights that stop while the panel slides, text setting for both label kinds, the success
-// effect (the "ui_caozuochenggong" animation and the gold label counted up from 0) and the
-// cloud snapshot after a change.
+// effect (the "ui_caozuochenggong" animation and the gold label counted from the amount it
+// shows to the new one), the notice of an upgrade refused for want of gold, and the cloud
+// snapshot after a change.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "hub/SubLayer.h"
+#include "hub/UpgradeRules.h"
 
 class ButtonAni;
+class HubNotice;
 
 class UpgradeScreen : public SubLayer {
 public:
@@ -19,6 +22,8 @@ public:
     int getSuccessCount() const { return successCount_; }
     // Label text by widget name ("" when missing); for tests and the dump.
     std::string textOf(const std::string& name);
+    // The notice on screen now ("金币不足" after a refusal), or null.
+    HubNotice* getNotice() const;
 
     void onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) override;
 
@@ -36,6 +41,9 @@ protected:
     void playSuccess(qv::ui::Widget* goldLabel, qv::ui::Widget* levelLabel, bool pulse);
     // The gold shown at once (a count still running is stopped).
     static void setGold(qv::ui::Widget* goldLabel);
+    // What a refused purchase shows: for want of gold a short notice; anything else nothing
+    // (the buttons already say when a level is at its cap).
+    void showRefusal(UpgradeResult result);
     // The progress to the cloud (the completion is not waited for).
     static void postProgress();
 

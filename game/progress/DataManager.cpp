@@ -1,7 +1,9 @@
 #include "progress/DataManager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <initializer_list>
 #include <locale>
 #include <sstream>
 
@@ -37,9 +39,28 @@ int storedIn(const char* key, int def, int lo, int hi) {
     if (c != v) qv::log("progress: %s holds %d, outside %d..%d; playing with %d", key, v, lo, hi, c);
     return c;
 }
-int storedLevel(const char* key) { return storedIn(key, 1, 1, progress::kMaxLevel); }
+int storedLevel(const char* key, int max) { return storedIn(key, 1, 1, max); }
 int storedCount(const char* key, int def) { return storedIn(key, def, 0, INT_MAX); }
 int storedFlag(const char* key, int def) { return storedIn(key, def, 0, 1); }
+
+const char* const kFanPaiPendingKey = "FANPAI_PENDING";
+constexpr int kNoFanPai = -1;
+
+// The highest level L with a * L + b <= INT_MAX (no bound when the value does not grow with L).
+long long maxLevelFor(long long a, long long b) {
+    if (a <= 0) return b <= INT_MAX ? INT_MAX : LLONG_MIN;
+    const long long room = INT_MAX - b;
+    if (room < 0) return -((-room + a - 1) / a);  // floor for a negative room
+    return room / a;
+}
+
+// The tightest of the bounds, never below level 1 (content so large that no level fits still
+// has to be playable at level 1).
+int levelLimit(std::initializer_list<long long> bounds) {
+    long long cap = INT_MAX;
+    for (long long b : bounds) cap = std::min(cap, b);
+    return (int)std::max<long long>(cap, 1);
+}
 
 const char* const kSkillLvKeys[3] = {"SKILL1_LV", "SKILL2_LV", "SKILL3_LV"};
 const char* const kWeaponLvKeys[3] = {"WEAPON1_LV", "WEAPON2_LV", "WEAPON3_LV"};
@@ -299,6 +320,41 @@ int DataManager::getMotoJinbiShiji(int m) {
     return sat((long long)r.JINBISHENGJI_DIZENG * (10LL * r.LV + 35) + 10LL * r.JINBISHENGJI);
 }
 
+// ---- level limits ----
+// Each bound is one formula above written as a * level + b.
+
+int DataManager::getHeroLvMax() {
+    const HeroRecord& h = HeroData;
+    return levelLimit({maxLevelFor(1000, 9000), maxLevelFor(10000, 135000), maxLevelFor(100, h.HP - 100LL),
+                       maxLevelFor(5, h.ATTACK - 5LL), maxLevelFor(2, h.DEFENCE - 2LL)});
+}
+
+int DataManager::getSkillLvMax(int t) {
+    if (!validIndex(t)) return 1;
+    const SkillRecord& s = SkillData[t];
+    const long long J = s.JINBISHENGJI, D = s.JINBISHENGJI_DIZENG, A = s.ATTACK;
+    const long long step = t == 0 ? A / 5 : A / 10;
+    return levelLimit(
+        {maxLevelFor(D, J - D), maxLevelFor(10 * D, 10 * J + 35 * D), maxLevelFor(step, A - step)});
+}
+
+int DataManager::getWeaponLvMax(int w) {
+    if (!validIndex(w)) return 1;
+    const long long A = WeaponData[w].ATTACK;
+    const long long per = w == 0 ? 5 : w == 1 ? 10 : 20;
+    return levelLimit({maxLevelFor(1000, 9000), maxLevelFor(10000, 135000), maxLevelFor(per, A - per)});
+}
+
+int DataManager::getMotoLvMax(int m) {
+    if (!validIndex(m)) return 1;
+    const MotoRecord& r = MotoData[m];
+    const long long J = r.JINBISHENGJI, D = r.JINBISHENGJI_DIZENG;
+    const long long de = r.DEFENCE / 5, at = r.ATTACK / 5, ji = r.JINBI / 10;
+    return levelLimit({maxLevelFor(D, J - D), maxLevelFor(10 * D, 10 * J + 35 * D),
+                       maxLevelFor(de, r.DEFENCE - de), maxLevelFor(120 * at, 120 * (r.ATTACK - at)),
+                       maxLevelFor(ji, r.JINBI - ji)});
+}
+
 // ---- other ----
 
 int DataManager::getFanPai(int scene, int task) {
@@ -309,19 +365,39 @@ void DataManager::setFanPai(int scene, int task) {
     store(("FANPAI" + IntToStr(sat((long long)scene * 6 + task))).c_str(), 1);
 }
 
+int DataManager::getFanPaiPending() {
+    const int n = stored(kFanPaiPendingKey, kNoFanPai);
+    if (n == kNoFanPai || (n >= 0 && n < kTaskCount)) return n;
+    qv::log("progress: %s holds %d, not a task; no card flip is due", kFanPaiPendingKey, n);
+    return kNoFanPai;
+}
+
+void DataManager::setFanPaiPending(int task) {
+    if (task < 0 || task >= kTaskCount) {
+        qv::log("setFanPaiPending(%d) ignored: not a task", task);
+        return;
+    }
+    store(kFanPaiPendingKey, task);
+}
+
+void DataManager::clearFanPaiPending() {
+    qv::UserDefault* prefs = qv::UserDefault::getInstance();
+    if (prefs->hasKey(kFanPaiPendingKey)) prefs->deleteValueForKey(kFanPaiPendingKey);
+}
+
 bool DataManager::getInFightScene() { return inFightScene; }
 
 void DataManager::loadingLocalData() {
-    heroLv = storedLevel("HEROLV");
+    heroLv = storedLevel("HEROLV", getHeroLvMax());
     heroExp = storedCount("HEROEXP", 0);
     heroXueping = storedCount("HEROXUEPING", 3);
     heroJinbi = storedCount("HEROJINBI", 0);
     skill2_jihuo = storedFlag("SKILL2_JIHUO", 1);
     skill3_jihuo = storedFlag("SKILL3_JIHUO", 1);
-    skill1_lv = storedLevel("SKILL1_LV");
-    skill2_lv = storedLevel("SKILL2_LV");
-    skill3_lv = storedLevel("SKILL3_LV");
-    for (int i = 0; i < 3; ++i) WeaponData[i].LV = storedLevel(kWeaponLvKeys[i]);
+    skill1_lv = storedLevel("SKILL1_LV", getSkillLvMax(0));
+    skill2_lv = storedLevel("SKILL2_LV", getSkillLvMax(1));
+    skill3_lv = storedLevel("SKILL3_LV", getSkillLvMax(2));
+    for (int i = 0; i < 3; ++i) WeaponData[i].LV = storedLevel(kWeaponLvKeys[i], getWeaponLvMax(i));
     weapon2_jihuo = storedFlag("WEAPON2_JIHUO", 0);
     weapon3_jihuo = storedFlag("WEAPON3_JIHUO", 0);
     passedLevel = storedIn("PASSED_LEVEL", 0, 0, kTaskCount);  // tasks of the campaign
@@ -334,7 +410,7 @@ void DataManager::loadingLocalData() {
     guide_or_not = guide == 1 ? 1 : 0;
     if (guide != 0 && guide != 1)
         qv::log("progress: GUIDE_OR_NOT holds %d, outside 0..1; playing with 0 (tutorial done)", guide);
-    for (int i = 0; i < 3; ++i) MotoData[i].LV = storedLevel(kMotoLvKeys[i]);
+    for (int i = 0; i < 3; ++i) MotoData[i].LV = storedLevel(kMotoLvKeys[i], getMotoLvMax(i));
     moto2_jihuo = storedFlag("MOTO2_JIHUO", 0);
     moto3_jihuo = storedFlag("MOTO3_JIHUO", 0);
 }

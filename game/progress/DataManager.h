@@ -63,9 +63,25 @@ public:
     static int getMotoJinbiShengji(int m);
     static int getMotoJinbiShiji(int m);
 
+    // Level limits: the highest level of an item at which every cost and statistic its formulas
+    // give (the garage's attack times 120 included) still fits in 32 bits. The upgrade screens
+    // raise no level past it and loading brings a stored level down to it, so a level reached
+    // by upgrades is the level played after a restart. At least 1 for any content.
+    static int getHeroLvMax();
+    static int getSkillLvMax(int t);
+    static int getWeaponLvMax(int w);
+    static int getMotoLvMax(int m);
+
     // Other.
     static int getFanPai(int scene, int task);  // "FANPAI" + (scene * 6 + task)
     static void setFanPai(int scene, int task);
+    // The card flip that is due and not turned yet: its task number (scene * 6 + task) under
+    // "FANPAI_PENDING", -1 for none. A key of this device only, never in the cloud snapshot: it
+    // is stored with the victory that earns the flip and cleared with the card drawn, so a flip
+    // cut short by the end of the process opens again on the next hub entry.
+    static int getFanPaiPending();
+    static void setFanPaiPending(int task);
+    static void clearFanPaiPending();
     static bool getInFightScene();
     static void loadingLocalData();  // every stored progress value into its variable
     static std::string IntToStr(int v);

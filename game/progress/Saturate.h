@@ -16,8 +16,4 @@ inline int percentOf(int part, int whole) { return saturate((long long)part * 10
 // A value brought into [lo, hi].
 inline int clampTo(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-// Far above any level a campaign reaches, and low enough that every cost and stat formula of a
-// level stays inside 32 bits.
-constexpr int kMaxLevel = 100000;
-
 }  // namespace progress

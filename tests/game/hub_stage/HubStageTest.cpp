@@ -125,6 +125,31 @@ TEST_F(HubStage, CardFlipAfterAFirstClearGrantsOnePrize) {
     EXPECT_EQ(DataManager::getHeroJinbi() + DataManager::getHeroXueping(), prizes);
 }
 
+// A flip that was due when the game ended (stored with the victory, never turned) opens on the
+// next hub entry, in place of the entry's other pop-ups, until a card is drawn.
+TEST_F(HubStage, AFlipNotTurnedOpensOnTheNextHubEntry) {
+    prefs()->setIntegerForKey("PASSED_LEVEL", 5);
+    prefs()->setIntegerForKey("FANPAI4", 1);
+    prefs()->setIntegerForKey("FANPAI_PENDING", 4);
+    bootToHub(false);
+    EXPECT_EQ(dump()["popups"], nlohmann::ordered_json::array({"FanPaiLayer"}));
+    // The hub goes while the flip shows (a login reloads it): the next entry offers it again.
+    MapScene* first = hub();
+    loginResult = 1;
+    frames(3);
+    ASSERT_NE(hub(), first);
+    ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({"FanPaiLayer"}));
+    DataManager::setHeroJinbi(0);
+    DataManager::setHeroXueping(0);
+    key(kc::DPAD_CENTER);
+    EXPECT_GT(DataManager::getHeroJinbi() + DataManager::getHeroXueping(), 0);
+    EXPECT_FALSE(prefs()->hasKey("FANPAI_PENDING")) << "drawn: no longer due";
+    // Gone before its animation ended: the prize is kept and no flip comes back.
+    loginResult = 1;
+    frames(3);
+    EXPECT_EQ(dump()["popups"], nlohmann::ordered_json::array({"BulletinBoardLayer"}));
+}
+
 TEST_F(HubStage, LoginRewardOnALaterDayThenTheBoard) {
     prefs()->setStringForKey("LOGINDATE", "20250609");
     prefs()->setIntegerForKey("LOGINDAYS", 1);

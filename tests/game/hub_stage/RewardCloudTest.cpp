@@ -1,5 +1,6 @@
 // With a stored account, what a reward pop-up grants is on the cloud server at once: the login
-// reward of a new day and the card flip's prize each post the snapshot after the grant.
+// reward of a new day, the card flip's prize and the bulletin board's motorbikes each post the
+// snapshot after the grant.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -84,6 +85,23 @@ TEST_F(RewardCloud, TheCardPrizeReachesTheServer) {
     ASSERT_LE(jiang, 3);
     EXPECT_EQ(saved.value("gold", -1), gold[jiang - 1]);
     EXPECT_EQ(saved.value("bloodBottle", -1), jiang == 1 ? 4 : 3);
+}
+
+// The board's prompt activates both motorbikes and uploads them there and then, not at some
+// later hub action.
+TEST_F(RewardCloud, ThePromptsMotorbikesReachTheServer) {
+    runToHub();
+    ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({"BulletinBoardLayer"}));
+    ASSERT_EQ(dump()["focus"], "btn_buy_1");
+    key(qv::KeyCode::ENTER, 2);  // below level 50 and 24 tasks: the prompt
+    ASSERT_EQ(dump()["focus"], "Button_Buy");
+    ASSERT_EQ(record().value("hasMoto2", -1), 0) << "the hub's entry sent the record before";
+    key(qv::KeyCode::ENTER);
+    ASSERT_EQ(moto2_jihuo, 1);
+    ASSERT_EQ(moto3_jihuo, 1);
+    const nlohmann::json saved = record();
+    EXPECT_EQ(saved.value("hasMoto2", -1), 1);
+    EXPECT_EQ(saved.value("hasMoto3", -1), 1);
 }
 
 }  // namespace

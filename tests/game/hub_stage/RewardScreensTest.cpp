@@ -1,6 +1,7 @@
 // The three reward pop-ups on their own: their keys and focus marks, what they grant and when,
 // and what they do with stored values outside their range.
 #include <climits>
+#include <cmath>
 
 #include "game/hub_stage/StageFixture.h"
 #include "hub/BulletinBoardLayer.h"
@@ -92,6 +93,88 @@ TEST_F(FanPaiTest, OneCardPerScreen) {
     // The exit button works again once the prize is shown.
     tap(widget(flip->getRootWidget(), "Fanpai_tuichu"));
     EXPECT_FALSE(flip->isVisible());
+}
+
+// Leaving before any card is turned (Back, or the leave button by touch) turns the focused card
+// first: its prize is granted, the due flip ends in the store, and the flip shows the prize for a
+// moment before it closes by itself.
+TEST_F(FanPaiTest, LeavingBeforeACardIsTurnedDrawsTheFocusedOne) {
+    const struct {
+        int focus;
+        bool byTouch;
+    } cases[] = {{0, false}, {2, false}, {3, true}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.byTouch ? "leave button" : "Back") + " on card " +
+                     std::to_string(c.focus));
+        DataManager::setHeroJinbi(100);
+        DataManager::setHeroXueping(3);
+        DataManager::setFanPaiPending(7);
+        auto* flip = show(FanPaiLayer::create(), 8);
+        flip->requestFocusView(flip->getCard(c.focus));
+        if (c.byTouch)
+            tap(widget(flip->getRootWidget(), "Fanpai_tuichu"));
+        else
+            EXPECT_TRUE(release(kc::BACK));
+        EXPECT_EQ(chou, 1);
+        EXPECT_EQ(currentPai, c.focus + 1);
+        ASSERT_GE(jiang, 1);
+        ASSERT_LE(jiang, 3);
+        const int gold[] = {100, 2100, 8100};
+        EXPECT_EQ(DataManager::getHeroJinbi(), gold[jiang - 1]);
+        EXPECT_EQ(DataManager::getHeroXueping(), jiang == 1 ? 4 : 3);
+        EXPECT_EQ(qv::UserDefault::getInstance()->getIntegerForKey("HEROJINBI", 0), gold[jiang - 1]);
+        EXPECT_EQ(DataManager::getFanPaiPending(), -1);
+        EXPECT_TRUE(flip->isClosing());
+        // The prize shows: the card's face and its prize picture, for a moment.
+        frames(40);
+        EXPECT_TRUE(flip->isVisible());
+        EXPECT_TRUE(flip->isRevealed());
+        EXPECT_TRUE(widget(flip->getRootWidget(), "Fanpai_Btn_beimian_a")->isVisible());
+        EXPECT_TRUE(widget(flip->getRootWidget(), "Fanpai_jiang_a")->isVisible());
+        EXPECT_TRUE(release(kc::DPAD_CENTER));  // nothing else to do: OK turns no second card
+        EXPECT_EQ(DataManager::getHeroJinbi(), gold[jiang - 1]);
+        frames(40);
+        EXPECT_TRUE(flip->isVisible()) << "still showing the prize";
+        frames(60);
+        EXPECT_FALSE(flip->isVisible()) << "closed by itself";
+        flip->removeFromParent();
+    }
+    // A second Back while the prize shows closes at once, and grants nothing more.
+    DataManager::setHeroJinbi(0);
+    DataManager::setHeroXueping(0);
+    auto* flip = show(FanPaiLayer::create(), 8);
+    release(kc::BACK);
+    const int prizes = DataManager::getHeroJinbi() + DataManager::getHeroXueping();
+    EXPECT_GT(prizes, 0);
+    frames(5);
+    release(kc::BACK);
+    EXPECT_FALSE(flip->isVisible());
+    EXPECT_EQ(DataManager::getHeroJinbi() + DataManager::getHeroXueping(), prizes);
+}
+
+// Once shown, each prize's picture lies inside the card it turned up on, whatever card it is.
+TEST_F(FanPaiTest, ThePrizePictureSitsInsideTheCard) {
+    for (int j = 1; j <= 3; ++j) {
+        for (int card : {0, 3}) {
+            SCOPED_TRACE("prize " + std::to_string(j) + " on card " + std::to_string(card));
+            auto* flip = show(FanPaiLayer::create(), 8);
+            chou = 1;
+            jiang = j;
+            qv::ui::Widget* c = flip->getCard(card);
+            flip->actionCallbackN(c);
+            frames(120);  // the zoom is over
+            ASSERT_TRUE(flip->isRevealed());
+            qv::ui::Widget* prize = widget(flip->getRootWidget(), "Fanpai_jiang_a");
+            ASSERT_TRUE(prize->isVisible());
+            const qv::Size cs = c->getContentSize(), ps = prize->getContentSize();
+            const float s = prize->getScale();
+            ASSERT_GT(ps.width * s, 20.0f) << "still readable";
+            const qv::Vec2 d = prize->getPosition() - c->getPosition();
+            EXPECT_LE(std::abs(d.x) + ps.width * s / 2, cs.width / 2);
+            EXPECT_LE(std::abs(d.y) + ps.height * s / 2, cs.height / 2);
+            flip->removeFromParent();
+        }
+    }
 }
 
 // --- login reward -----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "game/hub_stage/StageFixture.h"
+#include "hub/BitmapLabelNumberChange.h"
 #include "hub/BulletinBoardLayer.h"
 #include "hub/FanPaiLayer.h"
 #include "hub/FreeBoxLayer.h"
@@ -13,6 +14,8 @@
 #include "hub/MapLayer.h"
 #include "hub/RewardGrant.h"
 #include "progress/DataManager.h"
+#include "ui/Text.h"
+#include "ui/TextBMFont.h"
 
 namespace {
 
@@ -196,4 +199,67 @@ TEST_F(StoredRewardValues, PrizesAddUpAndStopAtTheLargestInteger) {
     DataManager::setHeroJinbi(10);
     FanPaiLayer::grantPrize(2);
     EXPECT_EQ(DataManager::getHeroJinbi(), 2010);
+}
+
+// Both kinds of count on their own labels: from the number shown (a count under way included)
+// to the new one, nothing when it is already shown, and the number at once over a label that
+// shows none.
+TEST_F(StoredRewardValues, CountsRunFromTheNumberShown) {
+    const struct {
+        bool bitmap;
+        const char* shown;
+        int to;
+        bool counts;
+        int from;
+    } cases[] = {
+        {false, "500", 2500, true, 500}, {false, "2500", 2500, false, 0}, {false, "", 700, false, 0},
+        {false, "12x", 700, false, 0},   {true, "-40", 60, true, -40},    {true, "60", 60, false, 0},
+        {true, "abc", 9, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.bitmap ? "bitmap " : "text ") + "\"" + c.shown + "\" to " +
+                     std::to_string(c.to));
+        qv::ui::Widget* label = c.bitmap ? static_cast<qv::ui::Widget*>(qv::ui::TextBMFont::create())
+                                         : static_cast<qv::ui::Widget*>(qv::ui::Text::create());
+        scene->addChild(label);
+        if (c.bitmap)
+            static_cast<qv::ui::TextBMFont*>(label)->setString(c.shown);
+        else
+            static_cast<qv::ui::Text*>(label)->setString(c.shown);
+        auto text = [&] {
+            return c.bitmap ? static_cast<qv::ui::TextBMFont*>(label)->getString()
+                            : static_cast<qv::ui::Text*>(label)->getString();
+        };
+        int from = 0;
+        bool counting = false;
+        if (c.bitmap) {
+            auto* a = BitmapLabelNumberChange::countTo(label, 1.2f, c.to);
+            counting = a != nullptr;
+            if (a) from = a->getFrom();
+        } else {
+            auto* a = LabelNumberChange::countTo(label, 1.2f, c.to);
+            counting = a != nullptr;
+            if (a) from = a->getFrom();
+        }
+        EXPECT_EQ(counting, c.counts);
+        if (c.counts) {
+            EXPECT_EQ(from, c.from);
+        }
+        frames(80);
+        EXPECT_EQ(text(), std::to_string(c.to));
+    }
+    // A new count over one under way starts where the first one had got to.
+    auto* label = qv::ui::Text::create();
+    scene->addChild(label);
+    label->setString("0");
+    LabelNumberChange::countTo(label, 1.2f, 1000);
+    frames(36);
+    int shown = 0;
+    ASSERT_TRUE(LabelNumberChange::shownValue(label, shown));
+    ASSERT_GT(shown, 0);
+    ASSERT_LT(shown, 1000);
+    auto* again = LabelNumberChange::countTo(label, 1.2f, 5000);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getFrom(), shown);
+    EXPECT_EQ(label->getNumberOfRunningActions(), 1u);
 }

@@ -4,6 +4,7 @@
 #include "config/ConfigData.h"
 #include "fight/Hero.h"
 #include "hub/ChekuLayer.h"
+#include "hub/LabelNumberChange.h"
 #include "hub/StoreLayer.h"
 #include "hub/WeaponLayer.h"
 
@@ -174,6 +175,10 @@ TEST_F(StoreScreen, BundlesActivateBothItemsForFree) {
         EXPECT_EQ(DataManager::getHeroJinbi(), 1234);
         EXPECT_EQ(s->textOf("Label_Miaoshu"), desStrData[c.doneText]);
         EXPECT_EQ(s->getSuccessCount(), 1);
+        // The gold did not change, so its label does not count.
+        EXPECT_EQ(widget("Label_Jinbi1")->getActionByTag(LabelNumberChange::kCountTag), nullptr);
+        frames(10);
+        EXPECT_EQ(s->textOf("Label_Jinbi1"), "1234");
         // Confirming again does nothing.
         if (c.byTouch)
             tap(widget("Button_Goumai"));

@@ -4,7 +4,9 @@
 #include "ScreenFixture.h"
 #include "hub/ChekuLayer.h"
 #include "hub/HeroLayer.h"
+#include "hub/HubNotice.h"
 #include "hub/JiNengLayer.h"
+#include "hub/LabelNumberChange.h"
 #include "hub/UpgradeRules.h"
 #include "hub/WeaponLayer.h"
 #include "ui/Button.h"
@@ -248,9 +250,9 @@ TEST_F(UpgradePurchase, LevelCapStopsTheButton) {
     EXPECT_EQ(b->getTitleText(), "已满级");
 }
 
-// After a paid upgrade the gold label counts up from 0 over 1.2 s and the level label swells
-// and settles; a refusal shows the gold at once and moves nothing.
-TEST_F(UpgradePurchase, SuccessCountsTheGoldUpAndPulsesTheLevel) {
+// After a paid upgrade the gold label counts from the amount it showed down to the new amount
+// over 1.2 s (never from 0), and the level label swells and settles.
+TEST_F(UpgradePurchase, SuccessCountsTheGoldFromTheAmountShownAndPulsesTheLevel) {
     struct Case {
         Screen screen;
         const char* levelLabel;
@@ -264,17 +266,115 @@ TEST_F(UpgradePurchase, SuccessCountsTheGoldUpAndPulsesTheLevel) {
         SetUp();
         DataManager::setHeroJinbi(100000);
         open(c.screen);
+        ASSERT_EQ(screen->textOf("Label_Jinbi1"), "100000");
         pressButton(c.screen, false, By::Keys);
         const int gold = DataManager::getHeroJinbi();
         ASSERT_LT(gold, 100000);
-        frames(36);  // half of the count
-        const int shown = std::stoi(screen->textOf("Label_Jinbi1"));
-        EXPECT_GT(shown, 0);
-        EXPECT_LT(shown, gold);
+        // Every frame of the count shows a number between the two amounts.
+        int mid = 0;
+        for (int f = 0; f < 36; ++f) {
+            mid = std::stoi(screen->textOf("Label_Jinbi1"));
+            ASSERT_GE(mid, gold) << "frame " << f;
+            ASSERT_LE(mid, 100000) << "frame " << f;
+            frames(1);
+        }
+        EXPECT_GT(mid, gold);
+        EXPECT_LT(mid, 100000);
         EXPECT_GT(widget(c.levelLabel)->getScale(), 1.3f);
         frames(70);
         EXPECT_EQ(screen->textOf("Label_Jinbi1"), std::to_string(gold));
         EXPECT_FLOAT_EQ(widget(c.levelLabel)->getScale(), 1.0f);
         TearDown();
     }
+    // A second upgrade while the first still counts goes on from the number shown.
+    SetUp();
+    DataManager::setHeroJinbi(100000);
+    open(Screen::Hero);
+    pressButton(Screen::Hero, false, By::Keys);
+    frames(30);
+    const int shown = std::stoi(screen->textOf("Label_Jinbi1"));
+    pressButton(Screen::Hero, false, By::Keys);
+    auto* count = dynamic_cast<LabelNumberChange*>(
+        widget("Label_Jinbi1")->getActionByTag(LabelNumberChange::kCountTag));
+    ASSERT_NE(count, nullptr);
+    EXPECT_LE(count->getFrom(), shown);
+    EXPECT_GT(count->getFrom(), DataManager::getHeroJinbi());
+    EXPECT_EQ(count->getTo(), DataManager::getHeroJinbi());
+}
+
+// A free activation changes no gold, so the gold label does not count at all.
+TEST_F(UpgradePurchase, AFreeActivationCountsNothing) {
+    for (Screen s : {Screen::Skill, Screen::Weapon, Screen::Garage}) {
+        SCOPED_TRACE(nameOf(s));
+        SetUp();
+        skill2_jihuo = skill3_jihuo = 0;
+        DataManager::setHeroJinbi(4321);
+        open(s);
+        showItem(s, 2, By::Touch);
+        pressButton(s, true, By::Touch);
+        EXPECT_EQ(screen->getSuccessCount(), 1);
+        EXPECT_EQ(widget("Label_Jinbi1")->getActionByTag(LabelNumberChange::kCountTag), nullptr);
+        for (int f = 0; f < 80; f += 20) {
+            EXPECT_EQ(screen->textOf("Label_Jinbi1"), "4321") << "frame " << f;
+            frames(20);
+        }
+        TearDown();
+    }
+}
+
+// Not enough gold: refused as before, plus "金币不足" on screen for about 1.5 s, on every
+// upgrade screen and for both buttons. A paid upgrade or a level at its cap shows no notice.
+TEST_F(UpgradePurchase, NotEnoughGoldShowsANoticeForAMoment) {
+    const Buy cases[] = {
+        {Screen::Hero, 1, false, -1, By::Keys},    {Screen::Hero, 1, true, -1, By::Touch},
+        {Screen::Skill, 1, false, -1, By::Touch},  {Screen::Skill, 1, true, -1, By::Keys},
+        {Screen::Weapon, 1, false, -1, By::Keys},  {Screen::Weapon, 3, true, -1, By::Touch},
+        {Screen::Garage, 2, false, -1, By::Touch}, {Screen::Garage, 1, true, -1, By::Keys},
+        {Screen::Hero, 1, false, 0, By::Keys},     {Screen::Garage, 1, true, 5, By::Touch},
+    };
+    for (const Buy& c : cases) {
+        SCOPED_TRACE(std::string(nameOf(c.screen)) + (c.ten ? " ten" : " one") + " spare " +
+                     std::to_string(c.spare));
+        SetUp();
+        weapon2_jihuo = weapon3_jihuo = moto2_jihuo = moto3_jihuo = 1;
+        const UpgradeTrack track = trackOf(c.screen);
+        const int index = c.screen == Screen::Skill ? 1 : c.item - 1;
+        const int cost = upgrade::cost(track, index, c.ten ? 10 : 1);
+        DataManager::setHeroJinbi(cost + c.spare);
+        open(c.screen);
+        showItem(c.screen, c.item, c.by);
+        const int level = upgrade::level(track, index);
+        pressButton(c.screen, c.ten, c.by);
+        if (c.spare >= 0) {
+            EXPECT_GT(upgrade::level(track, index), level);
+            EXPECT_EQ(screen->getNotice(), nullptr);
+            TearDown();
+            continue;
+        }
+        EXPECT_EQ(upgrade::level(track, index), level);
+        EXPECT_EQ(DataManager::getHeroJinbi(), cost - 1);
+        ASSERT_NE(screen->getNotice(), nullptr);
+        EXPECT_EQ(screen->getNotice()->getText(), "金币不足");
+        EXPECT_TRUE(screen->getNotice()->isVisible());
+        frames(80);  // still there a little before 1.5 s
+        EXPECT_NE(screen->getNotice(), nullptr);
+        frames(15);
+        EXPECT_EQ(screen->getNotice(), nullptr) << "gone after about 1.5 s";
+        TearDown();
+    }
+    // At the level cap the refusal is the button's own look, not a notice; a second refusal
+    // replaces the notice rather than stacking another.
+    SetUp();
+    heroLv = upgrade::levelCap(UpgradeTrack::Hero, 0);
+    DataManager::setHeroJinbi(0);
+    open(Screen::Hero);
+    pressButton(Screen::Hero, false, By::Keys);
+    EXPECT_EQ(screen->getNotice(), nullptr);
+    heroLv = 1;
+    pressButton(Screen::Hero, false, By::Keys);
+    pressButton(Screen::Hero, false, By::Keys);
+    int notices = 0;
+    for (qv::Node* child : screen->getChildren())
+        if (dynamic_cast<HubNotice*>(child)) ++notices;
+    EXPECT_EQ(notices, 1);
 }

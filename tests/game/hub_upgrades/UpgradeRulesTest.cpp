@@ -206,6 +206,25 @@ TEST_F(UpgradeRulesTest, LevelCapKeepsCostsAndStatsInRange) {
     EXPECT_LE(DataManager::getMotoAttack(2, 0) * 120LL, (long long)INT_MAX);
 }
 
+// The level an upgrade reaches at the cap is the level the next start plays with: loading holds
+// stored levels to the same limit the upgrades stop at, for every item.
+TEST_F(UpgradeRulesTest, ALevelBoughtAtTheCapSurvivesARestart) {
+    for (const Item& item : {kHero, kSkill2, kWeapon3, kMoto3}) {
+        const int cap = upgrade::levelCap(item.track, item.index);
+        setLevel(item.track, item.index, cap - 1);
+        DataManager::setHeroJinbi(INT_MAX);
+        ASSERT_EQ(upgrade::buy(item.track, item.index, 1), UpgradeResult::Done) << item.levelKey;
+        ASSERT_EQ(stored(item.levelKey), cap);
+        reopen();
+        EXPECT_EQ(upgrade::level(item.track, item.index), cap) << item.levelKey;
+        EXPECT_EQ(upgrade::check(item.track, item.index, 1), UpgradeResult::AtCap) << item.levelKey;
+    }
+    // A stored level past the cap (tampered, or from older content) plays at the cap.
+    qv::UserDefault::getInstance()->setIntegerForKey("WEAPON3_LV", 300000);
+    reopen();
+    EXPECT_EQ(DataManager::getWeaponLv(2), upgrade::levelCap(UpgradeTrack::Weapon, 2));
+}
+
 TEST_F(UpgradeRulesTest, ActivationTakesBothItemsAtOnceForFree) {
     struct Case {
         UpgradeTrack track;

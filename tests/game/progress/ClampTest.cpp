@@ -41,10 +41,16 @@ private:
 }  // namespace
 
 TEST_F(ProgressClamp, EachStoredValueIsClampedToItsRangeLoggedAndKeptInTheStore) {
+    // A skill whose costs grow: its level has a limit below INT_MAX.
+    SkillData[2].JINBISHENGJI = 5000;
+    SkillData[2].JINBISHENGJI_DIZENG = 2500;
+    const int heroMax = DataManager::getHeroLvMax(), skill3Max = DataManager::getSkillLvMax(2);
+    ASSERT_LT(skill3Max, INT_MAX);
     const ClampCase cases[] = {
         {"HEROLV", INT_MIN, &heroLv, 1},
         {"HEROLV", 0, &heroLv, 1},
-        {"HEROLV", INT_MAX, &heroLv, progress::kMaxLevel},
+        {"HEROLV", INT_MAX, &heroLv, heroMax},
+        {"HEROLV", heroMax, &heroLv, heroMax},  // the highest level an upgrade reaches
         {"HEROEXP", -5, &heroExp, 0},
         {"HEROXUEPING", -1, &heroXueping, 0},
         {"HEROJINBI", INT_MIN, &heroJinbi, 0},
@@ -52,7 +58,8 @@ TEST_F(ProgressClamp, EachStoredValueIsClampedToItsRangeLoggedAndKeptInTheStore)
         {"SKILL2_JIHUO", 7, &skill2_jihuo, 1},
         {"SKILL3_JIHUO", -7, &skill3_jihuo, 0},
         {"SKILL1_LV", -3, &skill1_lv, 1},
-        {"SKILL3_LV", INT_MAX, &skill3_lv, progress::kMaxLevel},
+        {"SKILL3_LV", INT_MAX, &skill3_lv, skill3Max},
+        {"SKILL3_LV", skill3Max + 1, &skill3_lv, skill3Max},
         {"WEAPON2_LV", 0, &WeaponData[1].LV, 1},
         {"WEAPON3_JIHUO", 2, &weapon3_jihuo, 1},
         {"PASSED_LEVEL", -1, &passedLevel, 0},
@@ -90,12 +97,12 @@ TEST_F(ProgressClamp, ACloudRecordOfExtremesIsStoredAsSentAndPlayedInRange) {
     EXPECT_EQ(heroJinbi, 0);
     EXPECT_EQ(heroXueping, 0);
     EXPECT_EQ(heroExp, 0);
-    EXPECT_EQ(heroLv, progress::kMaxLevel);
+    EXPECT_EQ(heroLv, DataManager::getHeroLvMax());
     EXPECT_EQ(guide_or_not, 0) << "a guide flag other than 1 means the tutorial is done";
     EXPECT_EQ(passedLevel, 36);
     EXPECT_EQ(skill2_lv, 1);
     EXPECT_EQ(WeaponData[0].LV, 1);
-    EXPECT_EQ(WeaponData[1].LV, progress::kMaxLevel);
+    EXPECT_EQ(WeaponData[1].LV, DataManager::getWeaponLvMax(1));
     EXPECT_EQ(MotoData[0].LV, 1);
     EXPECT_EQ(moto2_jihuo, 0);
     EXPECT_EQ(moto3_jihuo, 1);

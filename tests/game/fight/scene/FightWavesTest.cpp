@@ -115,6 +115,7 @@ TEST_F(FightWaves, ClosingTheVictoryPanel) {
         plainTask(c.task);
         passedLevel = c.passedBefore;
         if (!c.firstClear) DataManager::setFanPai(0, c.task);
+        DataManager::clearFanPaiPending();  // the last case's flip was never turned
         bonusData[0].EXP = 0;
         bonusData[0].JINBI = 250;
         const int gold = heroJinbi;
@@ -135,6 +136,8 @@ TEST_F(FightWaves, ClosingTheVictoryPanel) {
         EXPECT_TRUE(pMapScene && pMapScene->wasFromFightScene()) << c.name;
         EXPECT_EQ(fromFightScene2, c.firstClear ? 1 : 0) << c.name;
         EXPECT_TRUE(DataManager::getFanPai(0, c.task)) << c.name;
+        // A first clear's flip is due until a card is drawn, stored with the victory.
+        EXPECT_EQ(DataManager::getFanPaiPending(), c.firstClear ? c.task : -1) << c.name;
         EXPECT_EQ(heroJinbi, gold + (c.sceneBonus ? 250 : 0)) << c.name;
         if (c.passedAfter != c.passedBefore) {
             EXPECT_EQ(qv::UserDefault::getInstance()->getIntegerForKey("PASSED_LEVEL", -1), c.passedAfter)
