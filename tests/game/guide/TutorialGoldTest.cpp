@@ -68,6 +68,7 @@ TEST_F(TutorialGold, AFirstFinishGrantsItWithTheFlagsAndTheHubCountsItUp) {
     ASSERT_NE(n, nullptr);
     EXPECT_TRUE(n->isHeld());
     EXPECT_FALSE(n->isVisible()) << "not hidden under the pop-up";
+    for (int i = 0; i < 25; ++i) frame();  // the pop-up answers keys once it has shown for 0.4 s
     press(qv::KeyCode::BACK);
     for (int i = 0; i < 30 && !hubToJson()["popups"].empty(); ++i) frame();
     ASSERT_TRUE(hubToJson()["popups"].empty());

@@ -141,6 +141,7 @@ TEST_F(HubStage, AFlipNotTurnedOpensOnTheNextHubEntry) {
     ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({"FanPaiLayer"}));
     DataManager::setHeroJinbi(0);
     DataManager::setHeroXueping(0);
+    frames(25);  // the flip answers keys once it has shown for 0.4 s
     key(kc::DPAD_CENTER);
     EXPECT_GT(DataManager::getHeroJinbi() + DataManager::getHeroXueping(), 0);
     EXPECT_FALSE(prefs()->hasKey("FANPAI_PENDING")) << "drawn: no longer due";

@@ -93,9 +93,11 @@ TEST_F(RewardCloud, ThePromptsMotorbikesReachTheServer) {
     runToHub();
     ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({"BulletinBoardLayer"}));
     ASSERT_EQ(dump()["focus"], "btn_buy_1");
+    frames(25);                  // a pop-up answers keys once it has shown for 0.4 s
     key(qv::KeyCode::ENTER, 2);  // below level 50 and 24 tasks: the prompt
     ASSERT_EQ(dump()["focus"], "Button_Buy");
     ASSERT_EQ(record().value("hasMoto2", -1), 0) << "the hub's entry sent the record before";
+    frames(25);
     key(qv::KeyCode::ENTER);
     ASSERT_EQ(moto2_jihuo, 1);
     ASSERT_EQ(moto3_jihuo, 1);
