@@ -90,6 +90,7 @@ void GameData::initWithLocalData() {
 }
 
 bool GameData::fromJson(const std::string& text, GameData& out, std::string& error) {
+    if (text.size() > kMaxJsonBytes) return error = "the snapshot is too long", false;
     const json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) return error = "the snapshot is not JSON", false;
     if (!j.is_object()) return error = "the snapshot is not a JSON object", false;
@@ -151,6 +152,15 @@ void GameData::setServerData(const GameData& data) {
     }
     for (int n : data.fanpai)
         if (n >= 0 && n < kFanpaiCount) store()->setIntegerForKey(fanpaiPref(n), 1);
+}
+
+bool GameData::isSnapshotKey(const std::string& key) {
+    if (key == kDatePref) return true;
+    for (const IntField& f : kIntFields)
+        if (key == f.prefKey) return true;
+    for (int n = 0; n < kFanpaiCount; ++n)
+        if (key == fanpaiPref(n)) return true;
+    return false;
 }
 
 void GameData::clearUserInfo() {
