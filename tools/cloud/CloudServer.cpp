@@ -197,7 +197,8 @@ public:
     // A new connection: to a worker, or to the wait list, or (the list full) answered 503 at once.
     void add(int fd) {
         std::unique_lock lock(mutex_);
-        if (jobs_.size() >= options_.maxQueued) {
+        // Connections being served plus those waiting: past the pool and its list, shed.
+        if (busy_ + jobs_.size() >= (std::size_t)threads_.size() + options_.maxQueued) {
             lock.unlock();
             shed(fd);
             return;
@@ -250,9 +251,12 @@ private:
                 if (jobs_.empty()) return;
                 job = jobs_.front();
                 jobs_.pop_front();
+                ++busy_;
             }
             Connection c = connection(job.fd, options_.headTimeoutMs);
             http_.serve(c);
+            std::lock_guard lock(mutex_);
+            --busy_;
         }
     }
 
@@ -293,6 +297,7 @@ private:
     std::condition_variable ready_, shedDone_;
     std::deque<Job> jobs_;
     std::vector<std::thread> threads_;
+    std::size_t busy_ = 0;  // workers serving a connection
     int shedding_ = 0;
     bool done_ = false;
 };
