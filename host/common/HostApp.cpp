@@ -201,6 +201,7 @@ int runHost(const HostOptions& o) {
 
     if (o.dumpConfig) return HostHooks::dumpConfig();
     if (o.checkAssets) return HostHooks::checkAssets();
+    if (const int refused = HostHooks::refuseUnusableSettings(); refused != 0) return refused;
 
     // A recorded session runs on one seed, so that every fight of it can be replayed.
     SessionRecorder recorder;
