@@ -47,6 +47,8 @@ struct Store {
     int failedSaves = 0;
     bool failureShown = false;
     std::function<void(const std::string&)> failureHandler;
+    // The data folder cannot be written at all (read-only): saves are known to fail before trying.
+    bool readOnly = false;
 };
 
 Store& store() {
@@ -327,6 +329,10 @@ void saveLocked(Store& s) {
     // Texts that are not valid UTF-8 are written with replacement characters instead of failing.
     const std::string text = s.values.dump(-1, ' ', false, json::error_handler_t::replace);
     if (s.mainTrusted && text == s.written) return;  // already on disk as it is
+    if (s.readOnly) {
+        saveFailed(s);  // said once, when the folder was found read-only
+        return;
+    }
     if (text.size() > kMaxFileBytes) {
         // The reader would refuse such a file and fall back to the backup: the good file stays.
         log("UserDefault: the preferences would take %zu bytes, more than the %zu the store reads back; "
@@ -420,9 +426,15 @@ void UserDefault::setDataDirectory(const std::string& dir) {
     s.warnedNoDir = false;
     s.batchDepth = 0;
     s.batchDirty = false;
+    s.readOnly = false;
     if (!d.empty() && !makeDirectories(d)) {
         // Without a folder nothing can be kept; play on with an in-memory store.
         s.dir.clear();
+    }
+    if (!s.dir.empty() && ::access(s.dir.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES)) {
+        log("UserDefault: %s cannot be written; preferences are read from it and kept in memory",
+            s.dir.c_str());
+        s.readOnly = true;
     }
     loadLocked(s);
 }
@@ -511,6 +523,11 @@ void UserDefault::setSaveFailureHandler(std::function<void(const std::string& di
     Store& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.failureHandler = std::move(handler);
+    // A folder that cannot be written is told at once, not after the first lost save.
+    if (s.readOnly && !s.failureShown && s.failureHandler) {
+        s.failureShown = true;
+        s.failureHandler(s.dir);
+    }
 }
 
 void UserDefault::setChangeFlag(std::function<bool(const std::string& key)> watched,
