@@ -158,9 +158,14 @@ bool GameData::isSnapshotKey(const std::string& key) {
     if (key == kDatePref) return true;
     for (const IntField& f : kIntFields)
         if (key == f.prefKey) return true;
-    for (int n = 0; n < kFanpaiCount; ++n)
-        if (key == fanpaiPref(n)) return true;
-    return false;
+    // "FANPAI" and a task number written as the store names it (decimal, no leading zero).
+    if (key.size() < 7 || key.size() > 8 || key.compare(0, 6, "FANPAI") != 0) return false;
+    int n = 0;
+    for (size_t i = 6; i < key.size(); ++i) {
+        if (key[i] < '0' || key[i] > '9') return false;
+        n = n * 10 + (key[i] - '0');
+    }
+    return n < kFanpaiCount && key == fanpaiPref(n);
 }
 
 void GameData::clearUserInfo() {

@@ -308,3 +308,35 @@ TEST_F(CloudSyncTest, LoggingOutForgetsTheSyncState) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only what the snapshot carries counts as a change for the cloud: local keys (the sync state,
+// the sound switch, the guided tour, the motorbike ridden, the first skill) never do.
+TEST(CloudSyncKeys, OnlyTheSnapshotsKeysMarkTheProgressUnsent) {
+    testsupport::TempDir dir;
+    qv::UserDefault::setDataDirectory(dir.path());
+    CloudSync::install();
+    qv::UserDefault* store = qv::UserDefault::getInstance();
+    const struct {
+        const char* key;
+        bool marks;
+    } cases[] = {
+        {"HEROJINBI", true},       {"PASSED_LEVEL", true},   {"LOGINDATE", true},
+        {"LOGINDAYS", true},       {"FANPAI0", true},        {"FANPAI35", true},
+        {"MOTO3_LV", true},        {"FANPAI36", false},      {"FANPAI07", false},
+        {"FANPAI_PENDING", false}, {"CLOUD_AGREED", false},  {"CLOUD_LASTUID", false},
+        {"CAN_PLAYSOUND", false},  {"UI_GUIDESTAGE", false}, {"MOTO_TYPE", false},
+        {"SKILL1_LV", false},      {"uid", false},
+    };
+    int value = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        store->setIntegerForKey("CLOUD_UNSENT", 0);
+        store->setIntegerForKey(c.key, ++value);
+        EXPECT_EQ(store->getIntegerForKey("CLOUD_UNSENT", -1), c.marks ? 1 : 0);
+    }
+    qv::UserDefault::setChangeFlag(nullptr, "");
+}
+
+}  // namespace
