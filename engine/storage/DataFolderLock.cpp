@@ -68,6 +68,22 @@ bool DataFolderLock::acquire(const std::string& dir, std::string& error) {
     return true;
 }
 
+bool DataFolderLock::isReadOnly(const std::string& dir) {
+    std::string d = dir.empty() ? "." : dir;
+    struct stat st {};
+    while (::stat(d.c_str(), &st) != 0) {
+        const size_t slash = d.find_last_of('/');
+        if (slash == std::string::npos) {
+            d = ".";
+            break;
+        }
+        d = slash == 0 ? "/" : d.substr(0, slash);
+    }
+    if (::stat(d.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (::access(d.c_str(), W_OK) == 0) return false;
+    return errno == EROFS || errno == EACCES || errno == EPERM;
+}
+
 void DataFolderLock::release() {
     if (g_fd < 0) return;
     ::close(g_fd);

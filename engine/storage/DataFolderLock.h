@@ -14,6 +14,10 @@ public:
     // process already holds succeeds; taking another folder's lock releases the first.
     static bool acquire(const std::string& dir, std::string& error);
     static void release();
+    // True when the folder (or, while it does not exist yet, the nearest folder above it) is
+    // there but cannot be written: a read-only medium or no write permission. Nothing can be kept
+    // there, so there is nothing to guard with a lock either.
+    static bool isReadOnly(const std::string& dir);
     static const char* fileName() { return "quorvex.lock"; }
 };
 

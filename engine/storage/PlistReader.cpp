@@ -80,18 +80,21 @@ struct Converter {
 
 }  // namespace
 
-Value PlistReader::parse(const std::string& xml, const std::string& origin) {
+namespace {
+
+// The root value of a document, or null with the reason.
+Value parseDocument(const std::string& xml, std::string& error) {
     pugi::xml_document doc;
     // No entity or DOCTYPE expansion happens in this parser; the default flags are enough.
     pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
     if (!result) {
-        logFailureOnce(origin, std::string("malformed XML: ") + result.description() + " at offset " +
-                                   std::to_string(result.offset));
+        error = std::string("malformed XML: ") + result.description() + " at offset " +
+                std::to_string(result.offset);
         return Value();
     }
     pugi::xml_node top = doc.document_element();
     if (!top) {
-        logFailureOnce(origin, "no root element");
+        error = "no root element";
         return Value();
     }
     pugi::xml_node rootValue = top;
@@ -104,17 +107,41 @@ Value PlistReader::parse(const std::string& xml, const std::string& origin) {
             }
         }
         if (!rootValue) {
-            logFailureOnce(origin, "empty property list");
+            error = "empty property list";
             return Value();
         }
     }
     Converter converter;
     Value v = converter.convert(rootValue, 1);
     if (converter.tooDeep) {
-        logFailureOnce(origin, "nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return Value();
     }
     return v;
+}
+
+}  // namespace
+
+Value PlistReader::parse(const std::string& xml, const std::string& origin) {
+    std::string error;
+    Value v = parseDocument(xml, error);
+    if (!error.empty()) logFailureOnce(origin, error);
+    return v;
+}
+
+bool PlistReader::checkDictionary(const std::string& assetName, std::string& error) {
+    const std::string path = FileUtils::fullPath(assetName);
+    if (path.empty() || !FileUtils::exists(assetName)) return error = "missing", false;
+    std::string why;
+    const std::optional<std::string> text =
+        FileUtils::readRegularFile(path, FileUtils::kMaxContentBytes, why);
+    if (!text) return error = "unreadable: " + why, false;
+    error.clear();
+    const Value v = parseDocument(*text, error);
+    if (!error.empty()) return error = "cannot be parsed (" + error + ")", false;
+    if (v.getType() != Value::Type::Map)
+        return error = "cannot be parsed (the root is not a dictionary)", false;
+    return true;
 }
 
 ValueMap PlistReader::parseDictionary(const std::string& xml, const std::string& origin) {

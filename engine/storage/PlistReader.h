@@ -16,6 +16,9 @@ public:
     static ValueMap parseDictionary(const std::string& xml, const std::string& origin);
     // Any root value (dictionary or array) of a document in memory; null when unusable.
     static Value parse(const std::string& xml, const std::string& origin);
+    // True when an asset-relative file is there and reads as a dictionary; else false with the
+    // reason ("missing", "cannot be parsed (…)"). Logs nothing.
+    static bool checkDictionary(const std::string& assetName, std::string& error);
 };
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -36,10 +37,18 @@ struct Store {
     int batchDepth = 0;
     bool batchDirty = false;
     UserDefault::FaultHook faultHook = nullptr;
+    // Keys whose changes set changeFlag to 1 in the same write (see setChangeFlag).
+    std::function<bool(const std::string&)> watched;
+    std::string changeFlag;
+    // The text of prefs.json as this process last wrote it: a save that would write it again is
+    // skipped.
+    std::string written;
     // Consecutive failed saves, and whether the player has been told about them.
     int failedSaves = 0;
     bool failureShown = false;
     std::function<void(const std::string&)> failureHandler;
+    // The data folder cannot be written at all (read-only): saves are known to fail before trying.
+    bool readOnly = false;
 };
 
 Store& store() {
@@ -219,6 +228,7 @@ void moveAside(const std::string& path) {
 void loadLocked(Store& s) {
     s.values = json::object();
     s.mainTrusted = false;
+    s.written.clear();
     if (s.dir.empty()) return;
     std::string reason;
     json loaded;
@@ -299,6 +309,12 @@ void saveFailed(Store& s) {
     s.failureHandler(s.dir);  // runs under the store's lock: it only shows a message
 }
 
+// A save that cannot work however often it is tried is told at once.
+void saveRefused(Store& s) {
+    s.failedSaves = std::max(s.failedSaves, kFailuresBeforeNotice - 1);
+    saveFailed(s);
+}
+
 // Writes the whole store so that a crash at any instant leaves the old or the new state on disk.
 void saveLocked(Store& s) {
     if (s.batchDepth > 0) {
@@ -312,6 +328,19 @@ void saveLocked(Store& s) {
     }
     // Texts that are not valid UTF-8 are written with replacement characters instead of failing.
     const std::string text = s.values.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (s.mainTrusted && text == s.written) return;  // already on disk as it is
+    if (s.readOnly) {
+        saveFailed(s);  // said once, when the folder was found read-only
+        return;
+    }
+    if (text.size() > kMaxFileBytes) {
+        // The reader would refuse such a file and fall back to the backup: the good file stays.
+        log("UserDefault: the preferences would take %zu bytes, more than the %zu the store reads back; "
+            "not saved, %s kept",
+            text.size(), kMaxFileBytes, mainPath(s).c_str());
+        saveRefused(s);
+        return;
+    }
     const std::string tmp = tempPath(s);
     const std::string mainFile = mainPath(s);
     const std::string backupFile = backupPath(s);
@@ -360,9 +389,25 @@ void saveLocked(Store& s) {
         return;
     }
     s.mainTrusted = true;
+    s.written = text;
     s.failedSaves = 0;
     s.failureShown = false;
     syncDirectory(s, s.dir);
+}
+
+// Sets the change flag when a watched key changed.
+void markChange(Store& s, const std::string& key) {
+    if (!s.watched || s.changeFlag.empty() || key == s.changeFlag || !s.watched(key)) return;
+    s.values[s.changeFlag] = 1;
+}
+
+// Puts a value in memory; false when the key already held exactly it (nothing to write).
+bool storeValue(Store& s, const std::string& key, json value) {
+    const auto it = s.values.find(key);
+    if (it != s.values.end() && it->type() == value.type() && *it == value) return false;
+    s.values[key] = std::move(value);
+    markChange(s, key);
+    return true;
 }
 
 }  // namespace
@@ -381,9 +426,15 @@ void UserDefault::setDataDirectory(const std::string& dir) {
     s.warnedNoDir = false;
     s.batchDepth = 0;
     s.batchDirty = false;
+    s.readOnly = false;
     if (!d.empty() && !makeDirectories(d)) {
         // Without a folder nothing can be kept; play on with an in-memory store.
         s.dir.clear();
+    }
+    if (!s.dir.empty() && ::access(s.dir.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES)) {
+        log("UserDefault: %s cannot be written; preferences are read from it and kept in memory",
+            s.dir.c_str());
+        s.readOnly = true;
     }
     loadLocked(s);
 }
@@ -409,8 +460,7 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
 void UserDefault::setIntegerForKey(const std::string& key, int value) {
     Store& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.values[key] = value;
-    saveLocked(s);
+    if (storeValue(s, key, value)) saveLocked(s);
 }
 
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
@@ -426,8 +476,7 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
     Store& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.values[key] = value;
-    saveLocked(s);
+    if (storeValue(s, key, value)) saveLocked(s);
 }
 
 bool UserDefault::hasKey(const std::string& key) {
@@ -440,6 +489,7 @@ void UserDefault::deleteValueForKey(const std::string& key) {
     Store& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.values.erase(key) == 0) return;  // nothing changed, nothing to write
+    markChange(s, key);
     saveLocked(s);
 }
 
@@ -473,6 +523,19 @@ void UserDefault::setSaveFailureHandler(std::function<void(const std::string& di
     Store& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.failureHandler = std::move(handler);
+    // A folder that cannot be written is told at once, not after the first lost save.
+    if (s.readOnly && !s.failureShown && s.failureHandler) {
+        s.failureShown = true;
+        s.failureHandler(s.dir);
+    }
+}
+
+void UserDefault::setChangeFlag(std::function<bool(const std::string& key)> watched,
+                                const std::string& flagKey) {
+    Store& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.watched = std::move(watched);
+    s.changeFlag = flagKey;
 }
 
 void UserDefault::setFaultHook(FaultHook hook) {

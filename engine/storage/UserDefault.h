@@ -18,6 +18,7 @@ public:
     // process wrote the file).
     static void reload();
 
+    // Setting a value a key already holds, or deleting a key that is not there, writes nothing.
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
     void setIntegerForKey(const std::string& key, int value);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
@@ -37,6 +38,15 @@ public:
     // Called once when saves keep failing (the data folder full or read-only, say), with the data
     // folder; again only after a save has worked. It must not call back into the store.
     static void setSaveFailureHandler(std::function<void(const std::string& dir)> handler);
+
+    // Keeps a record that a group of keys changed: whenever a key for which `watched` is true gets
+    // a different value or is deleted, `flagKey` is set to 1 in the same write. Setting flagKey
+    // afterwards (in the same batch, say) overrides it. An empty flagKey turns this off.
+    static void setChangeFlag(std::function<bool(const std::string& key)> watched,
+                              const std::string& flagKey);
+
+    // A save that would make a file larger than the store reads back is refused (the file on disk
+    // stays, the values stay in memory) and told to the save-failure handler at once.
 
     // Test seam: called with the name of each file-system step of a save just before it runs
     // ("open", "write", "fsync", "close", "backup-unlink", "backup-link", "rename", "folder-sync").

@@ -136,6 +136,7 @@ bool SplashScene::init() {
     addChild(background_, 1);
 
     loginStarted_ = false;
+    failuresSeen_ = DataManager::loginFailures();
     loadingMusicData();
 
     scheduleUpdate();
@@ -244,7 +245,6 @@ void SplashScene::toMainMenuScene() {
                 DataManager::onGetDataComplete(REQUEST_SUCCESS, "");
             } else {
                 DataManager::fetchGameData();
-                fetching_ = true;
             }
             JavaCall::uploadDataPointTwo(2, -1);
         } else {
@@ -253,11 +253,12 @@ void SplashScene::toMainMenuScene() {
         loginStarted_ = true;
         return;
     }
-    if (fetching_ && loginResult != 1 && !DataManager::isLogin()) {
-        // The fetch failed (the toast is shown, the account forgotten): the host is asked for a
-        // login, so a player with only a remote is never left on a full bar with no way on.
-        fetching_ = false;
-        qv::log("SplashScene: the cloud fetch failed; asking the host for a login");
+    if (loginResult != 1 && DataManager::loginFailures() != failuresSeen_) {
+        // A fetch or a host login failed (the toast is shown, the account forgotten): the host is
+        // asked for a login after each one, so a player with only a remote is never left on a
+        // full bar with no way on.
+        failuresSeen_ = DataManager::loginFailures();
+        qv::log("SplashScene: the player's progress could not be read; asking the host for a login");
         JavaCall::startLoginActivity();
         return;
     }

@@ -71,6 +71,6 @@ private:
     int counter_ = 0;
     float percent_ = 0;  // what the bar shows (kept even without a bar widget)
     bool loginStarted_ = false;
-    bool fetching_ = false;            // the cloud fetch of a stored account is under way
+    int failuresSeen_ = 0;             // failed fetches and host logins already answered by a login request
     qv::RefPtr<MsgboxLayer> exitBox_;  // the exit box while one exists
 };

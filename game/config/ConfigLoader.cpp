@@ -250,6 +250,23 @@ const LoadingReader kLoadingOrder[] = {
 };
 }  // namespace
 
+const std::vector<std::string>& ConfigLoader::settingsFiles() {
+    static const std::vector<std::string> files = {
+        kGuideFile,           "setting/hero.xml",  kTaskFile, "setting/enemy.xml",
+        "setting/weapon.xml", "setting/skill.xml", kTalkFile, "setting/misc.xml"};
+    return files;
+}
+
+std::vector<std::string> ConfigLoader::unusableSettingsFiles() {
+    std::vector<std::string> out;
+    for (const std::string& f : settingsFiles()) {
+        std::string why;
+        if (!qv::PlistReader::checkDictionary(f, why))
+            out.push_back(f + (why == "missing" ? " is " : " ") + why);
+    }
+    return out;
+}
+
 void ConfigLoader::loadingStep(int step) {
     for (const LoadingReader& r : kLoadingOrder)
         if (r.step == step) r.read();

@@ -1,6 +1,7 @@
 // Reads the settings files into the configuration tables (config/ConfigData.h). The loading
 // scene calls each operation once, in its loading steps, one to one with its own methods of
-// the same names. Nothing here fails: a missing file, entry or key reads as 0 or "".
+// the same names. A missing entry or key reads as 0 or ""; a file that is missing or cannot be
+// parsed at all is what unusableSettingsFiles reports, and a normal start refuses to go on.
 #pragma once
 #include <string>
 #include <vector>
@@ -22,6 +23,12 @@ public:
     static void loadingStep(int step);
     // Both steps, in order: every table as the loading scene leaves it.
     static void loadingAll();
+
+    // The settings files the game reads, in loading order.
+    static const std::vector<std::string>& settingsFiles();
+    // "<file> is missing" or "<file> cannot be parsed (…)" for each settings file the game could
+    // not play with; empty when every one reads.
+    static std::vector<std::string> unusableSettingsFiles();
 
     // Splits a text into four-character groups "AABB" (AA and BB two decimal digits, taken as
     // (c1 - '0') * 10 + (c2 - '0') on the byte values, unvalidated). One to three trailing

@@ -96,8 +96,11 @@ public:
     static void fetchGameData();  // the stored account's snapshot from the cloud
     // Completion of a fetch or of a host login: a snapshot text, "" for guest play on the local
     // progress, or a failure (toast, account forgotten). The snapshot is untrusted and checked whole
-    // before anything is written.
+    // before anything is written. While the local progress has unsent changes of this account, a
+    // record does not replace it (progress/CloudSync.h).
     static void onGetDataComplete(RequestResult result, const std::string& data);
+    // How many fetches or host logins have failed in this process.
+    static int loginFailures();
     static void setServerData(const GameData& data);  // into the store, then loadingLocalData
     // ---- end of cloud save and login ----
 };

@@ -90,6 +90,7 @@ void GameData::initWithLocalData() {
 }
 
 bool GameData::fromJson(const std::string& text, GameData& out, std::string& error) {
+    if (text.size() > kMaxJsonBytes) return error = "the snapshot is too long", false;
     const json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) return error = "the snapshot is not JSON", false;
     if (!j.is_object()) return error = "the snapshot is not a JSON object", false;
@@ -151,6 +152,20 @@ void GameData::setServerData(const GameData& data) {
     }
     for (int n : data.fanpai)
         if (n >= 0 && n < kFanpaiCount) store()->setIntegerForKey(fanpaiPref(n), 1);
+}
+
+bool GameData::isSnapshotKey(const std::string& key) {
+    if (key == kDatePref) return true;
+    for (const IntField& f : kIntFields)
+        if (key == f.prefKey) return true;
+    // "FANPAI" and a task number written as the store names it (decimal, no leading zero).
+    if (key.size() < 7 || key.size() > 8 || key.compare(0, 6, "FANPAI") != 0) return false;
+    int n = 0;
+    for (size_t i = 6; i < key.size(); ++i) {
+        if (key[i] < '0' || key[i] > '9') return false;
+        n = n * 10 + (key[i] - '0');
+    }
+    return n < kFanpaiCount && key == fanpaiPref(n);
 }
 
 void GameData::clearUserInfo() {

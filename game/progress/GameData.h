@@ -34,8 +34,11 @@ public:
     explicit GameData(Source source = Source::Store);
     void initWithLocalData();
 
-    // Reads a snapshot text. Every key must be there with its type (integers within 32 bits, the
-    // date a text, fanpai an array of integers); otherwise false with the reason, and `out` is
+    // The snapshot is a few hundred bytes; a host or server handing over more is not to be trusted.
+    static constexpr size_t kMaxJsonBytes = 64 * 1024;
+
+    // Reads a snapshot text of at most kMaxJsonBytes. Every key must be there with its type (integers within
+    // 32 bits, the date a text, fanpai an array of integers); otherwise false with the reason, and `out` is
     // left as it was. Task numbers outside 0..35 in fanpai name no reward and are dropped.
     static bool fromJson(const std::string& text, GameData& out, std::string& error);
     // Compact JSON, keys ascending.
@@ -47,6 +50,9 @@ public:
     static void setServerData(const GameData& data);
     // Deletes the account's keys ("uid", the snapshot's keys, "FANPAI0" .. "FANPAI35").
     static void clearUserInfo();
+
+    // True for the preference keys a snapshot mirrors (the values above, "FANPAI0" .. "FANPAI35").
+    static bool isSnapshotKey(const std::string& key);
 
     static constexpr int kFanpaiCount = 36;  // 6 scenes of 6 tasks
 };

@@ -5,6 +5,7 @@
 #include "app/JavaCall.h"
 #include "base/Log.h"
 #include "net/HttpClient.h"
+#include "progress/CloudSync.h"
 #include "progress/GameData.h"
 #include "storage/UserDefault.h"
 
@@ -67,10 +68,23 @@ void NetworkHelper::postGameData(Callback /*callback: never called, uploads are 
     request.method = qv::HttpRequest::Method::Post;
     request.url = updateUrl();
     request.headers.push_back("Content-Type: application/json; charset=utf-8");
-    request.body = GameData::getUploadBody(GameData(), uid);
+    const GameData snapshot;
+    request.body = GameData::getUploadBody(snapshot, uid);
     request.tag = "update";
     qv::HttpClient* client = qv::HttpClient::getInstance();
-    client->send(request, [client](const qv::HttpResponse& response) { onPostCompleted(client, response); });
+    client->send(request, [client, snapshot, uid](const qv::HttpResponse& response) {
+        onPostCompleted(client, response);
+        // Only an answer of the service for the account still stored counts as the cloud's copy.
+        if (parseUpdateAnswer(response) && storedAccount() == uid) CloudSync::acknowledged(uid, snapshot);
+    });
+}
+
+bool NetworkHelper::parseUpdateAnswer(const qv::HttpResponse& response) {
+    if (!response.succeeded || response.body.size() > kMaxAnswerBytes) return false;
+    const json j = json::parse(response.body, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded() || !j.is_object()) return false;
+    const auto code = j.find("code");
+    return code != j.end() && isCode200(*code);
 }
 
 bool NetworkHelper::parseQueryAnswer(const std::string& body, std::string& data) {
@@ -117,6 +131,6 @@ void NetworkHelper::onGetCompleted(qv::HttpClient* /*client*/, const qv::HttpRes
 }
 
 void NetworkHelper::onPostCompleted(qv::HttpClient* /*client*/, const qv::HttpResponse& response) {
-    // Not examined: the local store keeps everything and the next upload carries it again.
+    // A failed upload leaves the changes unsent: the next upload, or the next start, carries them.
     if (!response.succeeded) qv::log("cloud upload failed: %s", response.error.c_str());
 }

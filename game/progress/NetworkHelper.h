@@ -27,7 +27,8 @@ public:
     // Queries the record of the stored "uid". Without an account or an address nothing is sent and
     // the callback is never called.
     static void getGameData(Callback callback);
-    // Uploads a snapshot of the local progress for the stored "uid"; the answer is not examined.
+    // Uploads a snapshot of the local progress for the stored "uid". The callback is never called;
+    // the service's acknowledgement is what the device and the account then agree on.
     static void postGameData(Callback callback = nullptr);
 
     // Completion of the query for account `uid`: the callback gets (REQUEST_SUCCESS, snapshot text),
@@ -40,6 +41,8 @@ public:
     // Reads a query answer body: false when it is not the service's answer; else `data` is the
     // snapshot text ("" when "data" is null or empty). Exposed for tests and the fuzz target.
     static bool parseQueryAnswer(const std::string& body, std::string& data);
+    // True when an update answer is the service's acknowledgement ("code" 200).
+    static bool parseUpdateAnswer(const qv::HttpResponse& response);
 
     // The request URLs for an account (decimal uid).
     static std::string queryUrl(int uid);

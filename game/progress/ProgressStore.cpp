@@ -2,6 +2,7 @@
 
 #include "app/JavaCall.h"
 #include "base/Log.h"
+#include "progress/CloudSync.h"
 #include "progress/DataManager.h"
 #include "progress/ProgressData.h"
 #include "storage/UserDefault.h"
@@ -16,6 +17,7 @@ void ProgressStore::loadingSaveData() {
         qv::log("progress: saves into %s keep failing", dir.c_str());
         JavaCall::androidToast(kSaveFailedToast);
     });
+    CloudSync::install();
     loginUid = qv::UserDefault::getInstance()->getIntegerForKey("uid", 0);
     if (loginUid >= 0) DataManager::loadingLocalData();
 }

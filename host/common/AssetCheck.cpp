@@ -164,7 +164,9 @@ public:
         qv::setLogToStderr(false);
 
         collect(root);
-        // Sheets first (animations and layouts name their frames), then everything else.
+        // Pictures first, each decoded once; then sheets (animations and layouts name their
+        // frames), then everything else.
+        for (const auto& f : pictures_) checkPicture(f);
         for (const auto& f : plists_) checkPlist(f);
         for (const auto& f : animations_) checkAnimation(f);
         for (const auto& f : fonts_) checkFont(f);
@@ -204,6 +206,8 @@ private:
                 layouts_.push_back(f);
             else if (endsWith(f, ".xml"))
                 settings_.push_back(f);
+            else if (endsWith(f, ".png"))
+                pictures_.push_back(f);
         }
     }
 
@@ -242,6 +246,12 @@ private:
         lines = captured([&] { f = qv::SpriteFrameCache::getInstance()->getSpriteFrameByName(name); });
         if (!f)
             fail(file, std::string(what) + " names the sprite frame \"" + name + "\", which no sheet holds");
+    }
+
+    // Every picture of the pack decodes, whether or not anything checked here names it.
+    void checkPicture(const std::string& f) {
+        ++checked_;
+        image(f, f, "picture");
     }
 
     void checkPlist(const std::string& f) {
@@ -403,6 +413,7 @@ private:
         for (const char* f : kSettingsFiles) named(f, "the game reads it at start-up");
         for (const std::string& f : SplashScene::preloadFiles()) named(f, "the loading scene preloads it");
         for (const std::string& f : namedLayouts()) named(f, "a screen of the game loads it");
+        for (const std::string& f : namedPictures()) named(f, "the game loads it by name");
         for (int layer = 1; layer <= 4; ++layer)
             named("map/scene" + std::to_string(kTutorialMap) + "_" + std::to_string(layer) + ".tmx",
                   "the tutorial rides on it");
@@ -487,7 +498,7 @@ private:
 
     std::ostream& out_;
     const bool named_;  // also what the game names
-    std::vector<std::string> plists_, animations_, fonts_, maps_, layouts_, settings_;
+    std::vector<std::string> plists_, animations_, fonts_, maps_, layouts_, settings_, pictures_;
     std::map<std::string, std::string> images_;  // asset -> "" when it decodes, else the reason
     std::set<std::string> failed_;
     int checked_ = 0;
@@ -517,6 +528,29 @@ const std::vector<std::string>& namedLayouts() {
         "publish/StoreScene.json",
     };
     return layouts;
+}
+
+const std::vector<std::string>& namedPictures() {
+    static const std::vector<std::string> pictures = {
+        // Sprite sheets the screens and the fight add to the frame cache themselves.
+        "publish/ui/ui_hub.plist",
+        "publish/ui/ui_stage.plist",
+        "publish/ui/ui_upgrades.plist",
+        "publish/ui/ui_panels.plist",
+        "publish/ui/ui_guide2.plist",
+        "publish/ui/ui_start_title.plist",
+        "armature/ui_zhandou_hud.plist",
+        // Pictures loaded as files.
+        "publish/ui/ui_has_order.png",
+        "publish/ui/ui_btn_lingqu.png",
+        "publish/ui/ui_voice_on.png",
+        "publish/ui/ui_voice_on_select.png",
+        "publish/ui/ui_voice_off.png",
+        "publish/ui/ui_voice_off_select.png",
+        "publish/ui/ui_setting_tuijian.png",
+        "publish/ui/ui_setting_tuijian_select.png",
+    };
+    return pictures;
 }
 
 int checkAllAssets(const std::string& root, std::ostream& out, AssetScope scope) {

@@ -174,8 +174,14 @@ int runHost(const HostOptions& o) {
         const std::string dataDir = o.data.empty() ? defaultDataDir() : o.data;
         std::string lockError;
         if (!qv::DataFolderLock::acquire(dataDir, lockError)) {
-            std::fprintf(stderr, "quorvex: %s\n", lockError.c_str());
-            return 1;
+            if (!qv::DataFolderLock::isReadOnly(dataDir)) {
+                std::fprintf(stderr, "quorvex: %s\n", lockError.c_str());
+                return 1;
+            }
+            // Nothing can be saved there, so no copy can overwrite another's saves: play on with
+            // the progress in memory (the game tells the player it is not kept).
+            qv::log("the data folder %s cannot be written; the progress is kept in memory only",
+                    dataDir.c_str());
         }
         qv::UserDefault::setDataDirectory(dataDir);
     }
@@ -201,6 +207,7 @@ int runHost(const HostOptions& o) {
 
     if (o.dumpConfig) return HostHooks::dumpConfig();
     if (o.checkAssets) return HostHooks::checkAssets();
+    if (const int refused = HostHooks::refuseUnusableSettings(); refused != 0) return refused;
 
     // A recorded session runs on one seed, so that every fight of it can be replayed.
     SessionRecorder recorder;

@@ -53,6 +53,12 @@ int dumpConfig() {
     return 0;
 }
 
+int refuseUnusableSettings() {
+    const std::vector<std::string> unusable = ConfigLoader::unusableSettingsFiles();
+    for (const std::string& why : unusable) qv::log("cannot start: the settings file %s", why.c_str());
+    return unusable.empty() ? 0 : 1;
+}
+
 int checkAssets() {
 #ifdef QV_HAS_ASSET_CHECK
     return checkAllAssets(qv::FileUtils::getAssetRoot());

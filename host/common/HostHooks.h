@@ -15,6 +15,9 @@ void applyOptions(const HostOptions& o);
 int dumpConfig();
 // --check-assets: load every content file, list failures, return the exit code.
 int checkAssets();
+// A normal start: every settings file must be there and parse, or the game would play with a
+// rider of 0 hit points or fights without enemies. Names each one that fails; the exit code.
+int refuseUnusableSettings();
 // Sound device on the desktop, the recording silent backend headless.
 void startAudio(bool device);
 // The host activity (login screen, toasts, analytics) of this platform.

@@ -41,7 +41,6 @@ const char* hostUsage() {
            "  --record FILE       write the seed, the date and every input event to FILE\n";
 }
 
-namespace {
 // Eight digits naming a real day (leap years included), years 1900-9999.
 bool isCalendarDate(const std::string& s) {
     if (s.size() != 8 || s.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -51,7 +50,6 @@ bool isCalendarDate(const std::string& s) {
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
 }
-}  // namespace
 
 std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& error) {
     HostOptions o;
@@ -196,6 +194,11 @@ bool checkHostOptions(const HostOptions& o, std::string& error) {
     for (const auto& [flag, file] : written) {
         if (file->empty()) continue;
         if (isFolder(*file)) return error = std::string(flag) + ": " + *file + " is a folder", false;
+        // The session is written as the game runs: a FIFO or a device would block the first frame
+        // (or take the session somewhere else); an existing file must be a plain one.
+        struct stat st {};
+        if (file == &o.record && ::stat(file->c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return error = std::string(flag) + ": " + *file + " is not a regular file", false;
         if (!isFolder(folderOf(*file)))
             return error = std::string(flag) + ": the folder " + folderOf(*file) + " does not exist", false;
     }

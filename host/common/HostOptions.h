@@ -29,6 +29,8 @@ struct HostOptions {
 // Parses argv; on a malformed line returns nothing and sets `error`.
 std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& error);
 const char* hostUsage();
+// A real calendar date written YYYYMMDD (1900 or later), as --today and a script's "# today" take.
+bool isCalendarDate(const std::string& s);
 // What the file system must offer the options before anything starts: a non-empty --data, an
 // --assets folder that exists, a --log file that can be written, an --input that is a regular
 // file, folders that exist for the files written at exit. False with a message naming the flag.

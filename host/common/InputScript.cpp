@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "base/FileUtils.h"
+#include "common/HostOptions.h"
 
 namespace {
 std::string lineError(int lineNo, const std::string& what) {
@@ -27,8 +28,8 @@ bool InputScript::parseComment(const std::string& text, int lineNo, std::string&
         seed_ = seed;
         return true;
     }
-    if (words[1].size() != 8 || words[1].find_first_not_of("0123456789") != std::string::npos) {
-        error = lineError(lineNo, "the date must be YYYYMMDD");
+    if (!isCalendarDate(words[1])) {
+        error = lineError(lineNo, "not a date YYYYMMDD: " + words[1]);
         return false;
     }
     today_ = words[1];

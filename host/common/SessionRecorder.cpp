@@ -1,5 +1,9 @@
 #include "common/SessionRecorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 
 #include "base/Log.h"
@@ -17,8 +21,19 @@ SessionRecorder::~SessionRecorder() { close(); }
 
 bool SessionRecorder::open(const std::string& path, long seed, const std::string& today, std::string& error) {
     close();
-    file_ = std::fopen(path.c_str(), "w");
+    // Opened without waiting, and only as a plain file: a FIFO put in its place after the command
+    // line was checked must not stop the game before its first frame.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+        error = fd < 0 ? "cannot write " + path : path + " is not a regular file";
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file_ = ::fdopen(fd, "w");
     if (!file_) {
+        ::close(fd);
         error = "cannot write " + path;
         return false;
     }

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "common/PlatformWindow.h"
 #include "net/HttpClient.h"
+#include "progress/GameData.h"
 #include "progress/NetworkHelper.h"
 
 namespace {
@@ -33,16 +34,20 @@ void DesktopActivity::startLogin() {
     request.tag = "host-login";
     const int uid = uid_;
     qv::HttpClient::getInstance()->send(request, [uid](const qv::HttpResponse& response) {
-        std::string data;
-        if (response.succeeded && NetworkHelper::parseQueryAnswer(response.body, data)) {
+        std::string data, why;
+        GameData snapshot(GameData::Source::Defaults);
+        // A record the game cannot use would fail the login again and again: a guest instead.
+        if (response.succeeded && NetworkHelper::parseQueryAnswer(response.body, data) &&
+            (data.empty() || GameData::fromJson(data, snapshot, why))) {
             loginSuccess(uid, data);
             return;
         }
         // Playing this account on the local progress could later upload over its cloud record,
         // so a failed read logs in as a guest instead.
         qv::log("host: cannot read the cloud record of account %d: %s", uid,
-                response.error.empty() ? ("status " + std::to_string(response.statusCode)).c_str()
-                                       : response.error.c_str());
+                !why.empty()             ? why.c_str()
+                : response.error.empty() ? ("status " + std::to_string(response.statusCode)).c_str()
+                                         : response.error.c_str());
         // Looked up again: the activity may have been uninstalled while the request ran.
         if (HostActivity* host = hostActivity()) host->androidToast(kCloudLoginFailed);
         loginSuccess(0, "");

@@ -22,6 +22,7 @@ TEST(CommandLineCheck, EachBadFlagStopsWithExitCodeTwoAndANamedMessage) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string junk = tmp.write("junk.txt", "10 key-down 164\n12 key-up 164 extra\n");
     const std::string good = tmp.write("good.txt", "10 key-down 164\n12 key-up 164\n");
+    const std::string noDay = tmp.write("no-day.txt", "# seed 7\n# today 99999999\n10 key-down 164\n");
 
     struct Row {
         const char* name;
@@ -39,6 +40,9 @@ TEST(CommandLineCheck, EachBadFlagStopsWithExitCodeTwoAndANamedMessage) {
         {"an --input that is a FIFO", {"--input", fifo}, {"--input", "not a regular file"}},
         {"/dev/zero as --input", {"--input", "/dev/zero"}, {"--input", "not a regular file"}},
         {"trailing junk on an --input line", {"--input", junk}, {"--input", "line 2", "'extra'"}},
+        {"an --input whose date is no day", {"--input", noDay}, {"--input", "line 2", "99999999"}},
+        {"a --record that is a FIFO", {"--record", fifo}, {"--record", "not a regular file"}},
+        {"/dev/null as --record", {"--record", "/dev/null"}, {"--record", "not a regular file"}},
         {"a --dump-state into a missing folder",
          {"--dump-state", t + "/nowhere/s.json"},
          {"--dump-state", "nowhere"}},

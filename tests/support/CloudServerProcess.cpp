@@ -21,15 +21,32 @@ namespace {
 using Clock = std::chrono::steady_clock;
 }
 
-CloudServerProcess::~CloudServerProcess() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
+CloudServerProcess::~CloudServerProcess() { stop(); }
+
+void CloudServerProcess::stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
 }
 
 bool CloudServerProcess::start(const std::string& dbPath, std::string& error) {
+    dbPath_ = dbPath;
+    return launch("0", error);
+}
+
+bool CloudServerProcess::restart(std::string& error) {
+    stop();
+    // The old socket may linger for a moment after the process ends.
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!launch(std::to_string(port_), error))
+        if (Clock::now() > deadline) return false;
+    return true;
+}
+
+bool CloudServerProcess::launch(const std::string& port, std::string& error) {
+    const std::string dbPath = dbPath_;
     const std::string binary = std::string(QUORVEX_BINARY_DIR) + "/quorvex-cloud";
     int out[2];
     if (::pipe(out) != 0) return error = "pipe failed", false;
@@ -38,7 +55,7 @@ bool CloudServerProcess::start(const std::string& dbPath, std::string& error) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
-    std::vector<std::string> args = {binary, "--port", "0", "--db", dbPath};
+    std::vector<std::string> args = {binary, "--port", port, "--db", dbPath};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -62,7 +79,12 @@ bool CloudServerProcess::start(const std::string& dbPath, std::string& error) {
     }
     ::close(out[0]);
     const std::string prefix = "quorvex-cloud listening on 127.0.0.1:";
-    if (line.rfind(prefix, 0) != 0) return error = "unexpected first line: " + line, false;
+    if (line.rfind(prefix, 0) != 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return error = "unexpected first line: " + line, false;
+    }
     port_ = std::atoi(line.c_str() + prefix.size());
     return port_ > 0 || (error = "no port in " + line, false);
 }

@@ -15,12 +15,19 @@ public:
     ~CloudServerProcess();
     // Starts quorvex-cloud with its database in dbPath; false with the reason in error.
     bool start(const std::string& dbPath, std::string& error);
+    // Ends the server (SIGTERM) and waits for it; the port stays reserved for restart().
+    void stop();
+    // Starts it again on the same port and database.
+    bool restart(std::string& error);
     int port() const { return port_; }
     std::string baseUrl() const;
 
 private:
+    bool launch(const std::string& port, std::string& error);
+
     int pid_ = -1;
     int port_ = 0;
+    std::string dbPath_;
 };
 
 // The account's record on the server the game's cloud address names, as JSON (null when there

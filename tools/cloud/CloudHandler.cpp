@@ -17,6 +17,39 @@ using nlohmann::json;
 constexpr std::string_view kQueryPath = "/api/player/kv/query";
 constexpr std::string_view kUpdatePath = "/api/player/kv/update";
 
+// The calls' bodies are flat objects; the parser builds a tree as deep as the text nests, so a
+// body nested deeper than this is refused before it is parsed.
+constexpr int kMaxNesting = 16;
+
+// True when the JSON text nests arrays and objects deeper than `limit` (strings skipped).
+bool nestedDeeper(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) return true;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// A call's body as JSON: discarded when it is not JSON or nests too deeply (`deep` says which).
+json parseBody(std::string_view body, bool& deep) {
+    deep = nestedDeeper(body, kMaxNesting);
+    if (deep) return json(json::value_t::discarded);
+    return json::parse(body, nullptr, false);
+}
+
 // Invalid UTF-8 in a text must never make the answer fail to serialise.
 std::string dumpJson(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
@@ -154,7 +187,9 @@ CloudResponse CloudHandler::query(std::string_view method, std::string_view quer
         if (auto message = checkName("gameId", record.gameId); !message.empty()) return error(400, message);
         if (auto message = checkName("key", record.key); !message.empty()) return error(400, message);
     } else if (method == "POST") {
-        const json parsed = json::parse(body, nullptr, false);
+        bool deep = false;
+        const json parsed = parseBody(body, deep);
+        if (deep) return error(400, "body nested too deeply");
         if (parsed.is_discarded()) return error(400, "body is not valid JSON");
         if (auto message = recordKeyFromJson(parsed, record); !message.empty()) return error(400, message);
     } else {
@@ -181,7 +216,9 @@ CloudResponse CloudHandler::update(std::string_view method, std::string_view bod
         response.allow = "POST";
         return response;
     }
-    const json parsed = json::parse(body, nullptr, false);
+    bool deep = false;
+    const json parsed = parseBody(body, deep);
+    if (deep) return error(400, "body nested too deeply");
     if (parsed.is_discarded()) return error(400, "body is not valid JSON");
     RecordKey record;
     if (auto message = recordKeyFromJson(parsed, record); !message.empty()) return error(400, message);

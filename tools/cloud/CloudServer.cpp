@@ -1,13 +1,19 @@
 #include "cloud/CloudServer.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -16,82 +22,114 @@ namespace qv::cloud {
 
 namespace {
 
-// Set on the thread that serves a connection which arrived with the wait list full: its request
-// is answered 503 at once.
-thread_local bool shedding = false;
+using Clock = std::chrono::steady_clock;
 
-// A fixed pool with a bounded wait list. The library's own pool queues without bound, so a flood
-// of connections would make every client wait behind the slowest; here a connection that finds
-// the list full is served on a short-lived thread of its own that answers 503 at once (at most
-// kMaxShedding of those run together; past that, it waits in the list like the rest).
-class BoundedPool : public httplib::TaskQueue {
+// Reads and writes wait in slices this long, so a stop is noticed within one of them.
+constexpr int kSliceMs = 50;
+
+// A connection the serving thread is reading from: one request, with deadlines for the whole of it.
+struct Connection;
+// Set on the thread that serves a connection: the pre-routing handler moves its deadline from the
+// head to the body, and answers 503 when the connection never found a worker.
+thread_local Connection* current = nullptr;
+
+struct Connection {
+    int fd = -1;
+    Clock::time_point deadline;  // the head (then the body) must have arrived by then
+    bool headRead = false;
+    bool shed = false;  // served without a worker: answered 503
+    std::size_t headBytesRead = 0;
+    const CloudServerOptions* options = nullptr;
+    const std::atomic<bool>* stopping = nullptr;
+};
+
+// The library reads and writes through this: every read is bounded by the connection's deadline
+// (not only by a time-out per read, which a client sending a byte at a time could renew for ever),
+// and everything ends at once when the server stops.
+class DeadlineStream : public httplib::Stream {
 public:
-    static constexpr int kMaxShedding = 256;
+    explicit DeadlineStream(Connection& c) : c_(c) {}
 
-    BoundedPool(int workers, std::size_t maxQueued) : capacity_((std::size_t)workers + maxQueued) {
-        for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
-    }
-    ~BoundedPool() override = default;
+    bool is_readable() const override { return wait(POLLIN, readLimit()); }
+    bool is_writable() const override { return wait(POLLOUT, writeLimit()); }
 
-    void enqueue(std::function<void()> fn) override {
-        {
-            std::unique_lock lock(mutex_);
-            // Connections being served plus those waiting: past the pool and its list, shed.
-            if (busy_ + jobs_.size() >= capacity_ && shedding_ < kMaxShedding) {
-                ++shedding_;
-                lock.unlock();
-                std::thread([this, fn = std::move(fn)] {
-                    shedding = true;
-                    fn();
-                    std::lock_guard done(mutex_);
-                    --shedding_;
-                    ready_.notify_all();
-                }).detach();
-                return;
+    ssize_t read(char* ptr, size_t size) override {
+        if (!c_.headRead) {
+            // A head larger than this is refused anyway; reading on would only fill memory.
+            const std::size_t room = c_.options->maxHeadBytes * 2;
+            if (c_.headBytesRead >= room) return -1;
+            size = std::min(size, room - c_.headBytesRead);
+        }
+        for (;;) {
+            const ssize_t n = ::recv(c_.fd, ptr, size, MSG_DONTWAIT);
+            if (n >= 0) {
+                if (!c_.headRead) c_.headBytesRead += (std::size_t)n;
+                return n;
             }
-            jobs_.push_back(std::move(fn));
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+            if (!wait(POLLIN, readLimit())) return -1;
         }
-        ready_.notify_one();
     }
 
-    void shutdown() override {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
+    ssize_t write(const char* ptr, size_t size) override {
+        for (;;) {
+            const ssize_t n = ::send(c_.fd, ptr, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n >= 0) return n;
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+            if (!wait(POLLOUT, writeLimit())) return -1;
         }
-        ready_.notify_all();
-        for (auto& t : threads_) t.join();
-        threads_.clear();
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return shedding_ == 0; });  // detached ones touch this pool
     }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { address(true, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { address(false, ip, port); }
+    socket_t socket() const override { return c_.fd; }
 
 private:
-    void work() {
+    // A single read waits at most the read time-out, and never past the connection's deadline.
+    Clock::time_point readLimit() const {
+        return std::min(c_.deadline, Clock::now() + std::chrono::milliseconds(c_.options->readTimeoutMs));
+    }
+    Clock::time_point writeLimit() const {
+        return Clock::now() + std::chrono::milliseconds(c_.options->readTimeoutMs);
+    }
+
+    bool wait(short events, Clock::time_point limit) const {
         for (;;) {
-            std::function<void()> fn;
-            {
-                std::unique_lock lock(mutex_);
-                ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-                if (jobs_.empty()) return;  // stopping, nothing left
-                fn = std::move(jobs_.front());
-                jobs_.pop_front();
-                ++busy_;
-            }
-            fn();
-            std::lock_guard lock(mutex_);
-            --busy_;
+            if (c_.stopping->load()) return false;
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(limit - Clock::now()).count();
+            if (left <= 0) return false;
+            pollfd p{c_.fd, events, 0};
+            const int r = ::poll(&p, 1, (int)std::min<long long>(left, kSliceMs));
+            if (r > 0) return true;
+            if (r < 0 && errno != EINTR) return false;
         }
     }
 
-    const std::size_t capacity_;  // workers plus the wait list
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::function<void()>> jobs_;
-    std::vector<std::thread> threads_;
-    std::size_t busy_ = 0;  // workers serving a connection
-    int shedding_ = 0;
-    bool stopping_ = false;
+    void address(bool remote, std::string& ip, int& port) const {
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        const int r = remote ? ::getpeername(c_.fd, reinterpret_cast<sockaddr*>(&addr), &len)
+                             : ::getsockname(c_.fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        ip.clear();
+        port = 0;
+        if (r != 0) return;
+        char text[INET6_ADDRSTRLEN] = {0};
+        if (addr.ss_family == AF_INET) {
+            const auto* a = reinterpret_cast<const sockaddr_in*>(&addr);
+            ::inet_ntop(AF_INET, &a->sin_addr, text, sizeof text);
+            port = ntohs(a->sin_port);
+        } else if (addr.ss_family == AF_INET6) {
+            const auto* a = reinterpret_cast<const sockaddr_in6*>(&addr);
+            ::inet_ntop(AF_INET6, &a->sin6_addr, text, sizeof text);
+            port = ntohs(a->sin6_port);
+        }
+        ip = text;
+    }
+
+    Connection& c_;
 };
 
 // The path of a target without its query, cut and with control bytes masked, so that a request
@@ -122,11 +160,146 @@ void answer(httplib::Response& res, const CloudResponse& response) {
 
 }  // namespace
 
-// The library listens with a backlog of a handful of connections; a burst of clients beyond it
-// would wait for the kernel's SYN retries (a second and more). Listening again widens it.
+// The library's request handling (parsing, routing, answers) on connections this server accepts
+// and schedules itself: a fixed pool of workers, a wait list whose connections get 503 when no
+// worker frees up in time, and deadlines on whole requests.
 class CloudHttpServer : public httplib::Server {
 public:
+    CloudHttpServer() = default;
+
+    int listenFd() const { return svr_sock_; }
     void widenBacklog(int connections) { ::listen(svr_sock_, connections); }
+    void closeListener() {
+        const int fd = svr_sock_.exchange(INVALID_SOCKET);
+        if (fd != INVALID_SOCKET) ::close(fd);
+    }
+
+    // One request on the connection, then the connection is closed.
+    void serve(Connection& c) {
+        current = &c;
+        DeadlineStream stream(c);
+        bool closed = false;
+        process_request(stream, /*close_connection=*/true, closed, nullptr);
+        current = nullptr;
+        ::shutdown(c.fd, SHUT_WR);
+        ::close(c.fd);
+    }
+};
+
+// The workers and the wait list.
+class CloudServer::Pool {
+public:
+    Pool(CloudHttpServer& http, const CloudServerOptions& options, const std::atomic<bool>& stopping)
+        : http_(http), options_(options), stopping_(stopping) {
+        for (int i = 0; i < std::max(1, options.workers); ++i) threads_.emplace_back([this] { work(); });
+    }
+
+    // A new connection: to a worker, or to the wait list, or (the list full) answered 503 at once.
+    void add(int fd) {
+        std::unique_lock lock(mutex_);
+        // Connections being served plus those waiting: past the pool and its list, shed.
+        if (busy_ + jobs_.size() >= (std::size_t)threads_.size() + options_.maxQueued) {
+            lock.unlock();
+            shed(fd);
+            return;
+        }
+        jobs_.push_back({fd, Clock::now()});
+        ready_.notify_one();
+    }
+
+    // Connections that waited too long for a worker are answered 503 instead of waiting on.
+    void sweep() {
+        std::vector<int> late;
+        {
+            std::lock_guard lock(mutex_);
+            const auto limit = Clock::now() - std::chrono::milliseconds(options_.maxWaitMs);
+            while (!jobs_.empty() && jobs_.front().since <= limit) {
+                late.push_back(jobs_.front().fd);
+                jobs_.pop_front();
+            }
+        }
+        for (int fd : late) shed(fd);
+    }
+
+    void shutdown() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ready_.notify_all();
+        for (auto& t : threads_) t.join();
+        threads_.clear();
+        std::unique_lock lock(mutex_);
+        shedDone_.wait(lock, [this] { return shedding_ == 0; });
+        for (const Job& j : jobs_) ::close(j.fd);
+        jobs_.clear();
+    }
+
+private:
+    struct Job {
+        int fd;
+        Clock::time_point since;
+    };
+    static constexpr int kMaxShedding = 256;
+
+    void work() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [this] { return done_ || !jobs_.empty(); });
+                if (jobs_.empty()) return;
+                job = jobs_.front();
+                jobs_.pop_front();
+                ++busy_;
+            }
+            Connection c = connection(job.fd, options_.headTimeoutMs);
+            http_.serve(c);
+            std::lock_guard lock(mutex_);
+            --busy_;
+        }
+    }
+
+    // Answered 503 on a short-lived thread of its own (the head is still read, briefly, so the
+    // client sees the answer instead of a reset); past kMaxShedding of those, closed outright.
+    void shed(int fd) {
+        {
+            std::lock_guard lock(mutex_);
+            if (shedding_ >= kMaxShedding) {
+                ::close(fd);
+                return;
+            }
+            ++shedding_;
+        }
+        std::thread([this, fd] {
+            Connection c = connection(fd, std::min(options_.headTimeoutMs, 1000));
+            c.shed = true;
+            http_.serve(c);
+            std::lock_guard lock(mutex_);
+            --shedding_;
+            shedDone_.notify_all();
+        }).detach();
+    }
+
+    Connection connection(int fd, int headMs) const {
+        Connection c;
+        c.fd = fd;
+        c.deadline = Clock::now() + std::chrono::milliseconds(headMs);
+        c.options = &options_;
+        c.stopping = &stopping_;
+        return c;
+    }
+
+    CloudHttpServer& http_;
+    const CloudServerOptions& options_;
+    const std::atomic<bool>& stopping_;
+    std::mutex mutex_;
+    std::condition_variable ready_, shedDone_;
+    std::deque<Job> jobs_;
+    std::vector<std::thread> threads_;
+    std::size_t busy_ = 0;  // workers serving a connection
+    int shedding_ = 0;
+    bool done_ = false;
 };
 
 CloudServer::CloudServer(CloudHandler& handler, CloudServerOptions options)
@@ -134,26 +307,24 @@ CloudServer::CloudServer(CloudHandler& handler, CloudServerOptions options)
     setUpRoutes();
 }
 
-CloudServer::~CloudServer() = default;
+CloudServer::~CloudServer() { server_->closeListener(); }
 
 void CloudServer::setUpRoutes() {
     httplib::Server& s = *server_;
-    const int workers = options_.workers;
-    const std::size_t maxQueued = options_.maxQueued;
-    s.new_task_queue = [workers, maxQueued] { return new BoundedPool(workers, maxQueued); };
-    const auto timeout = std::chrono::milliseconds(options_.readTimeoutMs);
-    s.set_read_timeout(timeout);
-    s.set_write_timeout(timeout);
     s.set_keep_alive_max_count(1);
     s.set_payload_max_length(options_.maxBodyBytes);
 
     // Before the body is read: refuse what is too big or arrives while we are too busy.
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (current) {
+            current->headRead = true;
+            current->deadline = Clock::now() + std::chrono::milliseconds(options_.bodyTimeoutMs);
+        }
         if (headBytes(req) > options_.maxHeadBytes) {
             answer(res, CloudHandler::error(431, "request head too large"));
             return httplib::Server::HandlerResponse::Handled;
         }
-        if (shedding || inFlight_.load() >= options_.maxInFlight) {
+        if ((current && current->shed) || inFlight_.load() >= options_.maxInFlight) {
             answer(res, CloudHandler::error(503, "server busy, try again"));
             return httplib::Server::HandlerResponse::Handled;
         }
@@ -200,6 +371,8 @@ bool CloudServer::listen(std::string& error) {
             return error = "cannot listen on " + address(), false;
         port_ = options_.port;
     }
+    // The library listens with a backlog of a handful of connections; a burst of clients beyond
+    // it would wait for the kernel's SYN retries (a second and more).
     server_->widenBacklog(1024);
     return true;
 }
@@ -211,14 +384,26 @@ std::string CloudServer::address() const {
 }
 
 void CloudServer::run(const std::atomic<bool>& stop) {
-    std::atomic<bool> done{false};
-    std::thread watcher([this, &stop, &done] {
-        while (!stop.load() && !done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        server_->stop();
-    });
-    server_->listen_after_bind();  // returns after stop(), once the pool has finished its work
-    done.store(true);
-    watcher.join();
+    std::atomic<bool> stopping{false};
+    Pool pool(*server_, options_, stopping);
+    const int listenFd = server_->listenFd();
+    if (listenFd != INVALID_SOCKET) ::fcntl(listenFd, F_SETFL, ::fcntl(listenFd, F_GETFL) | O_NONBLOCK);
+    while (!stop.load() && listenFd != INVALID_SOCKET) {
+        pollfd p{listenFd, POLLIN, 0};
+        const int r = ::poll(&p, 1, kSliceMs);
+        pool.sweep();
+        if (r <= 0) continue;
+        // Everything waiting at once, so a burst does not wait a slice per connection.
+        for (;;) {
+            const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) break;
+            pool.add(fd);
+        }
+    }
+    // Connections being read are cut at once; requests being answered finish.
+    stopping.store(true);
+    server_->closeListener();
+    pool.shutdown();
 }
 
 }  // namespace qv::cloud

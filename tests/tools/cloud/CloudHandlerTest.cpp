@@ -138,6 +138,13 @@ struct BadRequest {
     int status;
 };
 
+// Brackets inside a text are the snapshot's own business, not nesting of the body.
+TEST_F(CloudHandlerTest, BracketsInsideTheValueAreNotNesting) {
+    const std::string value = std::string(5000, '[') + "\"" + std::string(5000, '{');
+    ASSERT_EQ(update(gameUpdateBody(7, value)).status, 200);
+    EXPECT_EQ(queryData(queryTarget("7")), (json{{"value", value}}));
+}
+
 TEST_F(CloudHandlerTest, MalformedRequestsGetClientErrorsWithMessage) {
     const std::string upd = "/api/player/kv/update";
     const std::string longKey(CloudHandler::kMaxNameBytes + 1, 'k');
@@ -175,6 +182,14 @@ TEST_F(CloudHandlerTest, MalformedRequestsGetClientErrorsWithMessage) {
         {"query cut escape", "GET", "/api/player/kv/query?uid=1&key=user_info&gameId=q%7", "", 400},
         {"query empty key", "GET", queryTarget("1", "quorvex", ""), "", 400},
         {"query by POST without JSON", "POST", "/api/player/kv/query", "gameId=quorvex", 400},
+        {"body nested deeply", "POST", upd,
+         R"({"gameId":"g","uid":1,"key":"k","value":"v","x":)" + std::string(120000, '[') +
+             std::string(120000, ']') + "}",
+         400},
+        {"body nested deeply, never closed", "POST", upd, std::string(240000, '{'), 400},
+        {"query body nested deeply", "POST", "/api/player/kv/query",
+         R"({"gameId":"g","uid":1,"key":"k","x":)" + std::string(100, '[') + std::string(100, ']') + "}",
+         400},
     };
     for (const BadRequest& c : cases) {
         SCOPED_TRACE(c.name);

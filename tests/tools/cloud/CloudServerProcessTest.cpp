@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +88,22 @@ public:
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
+    }
+
+    // Sends SIGTERM; true when the server has ended within `ms`.
+    bool terminatesWithin(int ms) {
+        if (pid_ <= 0) return true;
+        ::kill(pid_, SIGTERM);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
 
     int port() const { return port_; }
@@ -329,6 +346,86 @@ TEST_F(CloudServerProcessTest, IdleSocketsDoNotLockOutTheRest) {
     EXPECT_EQ(parseAnswer(readAll(fd, 1500)).status, 200);
     ::close(fd);
     for (int s : idle) ::close(s);
+}
+
+// Clients that each send one header line a second, each line well inside the read time-out, as
+// a slow or hostile client would: they hold a worker each until their heads' deadline.
+class TricklingClients {
+public:
+    TricklingClients(int port, int count) {
+        for (int i = 0; i < count; ++i) {
+            const int fd = connectTo(port);
+            if (fd < 0) continue;
+            sendText(fd, "POST /api/player/kv/update HTTP/1.1\r\n");
+            fds_.push_back(fd);
+        }
+        thread_ = std::thread([this] {
+            for (int line = 0; !stop_; ++line) {
+                for (int i = 0; i < 10 && !stop_; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                for (int fd : fds_) sendText(fd, "X-Line-" + std::to_string(line) + ": 1\r\n");
+            }
+        });
+    }
+    ~TricklingClients() {
+        stop_ = true;
+        thread_.join();
+        for (int fd : fds_) ::close(fd);
+    }
+    std::size_t size() const { return fds_.size(); }
+    // How many of them the server has given up on: it never answers a head that has not ended, so
+    // anything to read (a refusal, the end, a reset) means the connection was cut.
+    int closedByServer() const {
+        int closed = 0;
+        for (int fd : fds_) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0) ++closed;
+        }
+        return closed;
+    }
+
+private:
+    std::vector<int> fds_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// A bounded load test: the server's workers all held by trickling clients must still answer a
+// normal request at once (served, or told it is busy), cut the trickling ones at their heads'
+// deadline, and end within two seconds of SIGTERM.
+TEST_F(CloudServerProcessTest, TricklingClientsCannotStallTheServer) {
+    startServer();
+    TricklingClients slow(server.port(), 100);
+    ASSERT_EQ(slow.size(), 100u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // every worker taken
+
+    const auto asked = Clock::now();
+    const HttpAnswer busy = roundTrip(server.port(), gameQuery(1));
+    EXPECT_TRUE(busy.status == 200 || busy.status == 503) << busy.status;
+    EXPECT_LT(Clock::now() - asked, std::chrono::seconds(2)) << "the request waited for a worker";
+
+    // The heads never end: each connection is cut at its deadline, a few seconds in.
+    const auto deadline = Clock::now() + std::chrono::seconds(8);
+    while (slow.closedByServer() < 100 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(slow.closedByServer(), 100);
+    EXPECT_EQ(roundTrip(server.port(), gameQuery(1)).status, 200);
+
+    TricklingClients more(server.port(), 100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(server.terminatesWithin(2000)) << "SIGTERM with trickling clients connected";
+}
+
+// A deeply nested body is refused before it is parsed, over the wire too.
+TEST_F(CloudServerProcessTest, DeeplyNestedBodyIsRefused) {
+    startServer();
+    const std::string body = std::string(120000, '[') + std::string(120000, ']');
+    const HttpAnswer a = roundTrip(server.port(),
+                                   "POST /api/player/kv/update HTTP/1.1\r\nContent-Type: application/json\r\n"
+                                   "Content-Length: " +
+                                       std::to_string(body.size()) + "\r\n\r\n" + body);
+    EXPECT_EQ(a.status, 400) << a.body;
+    EXPECT_EQ(roundTrip(server.port(), gameQuery(1)).status, 200);
 }
 
 // A server whose workers and wait list are all taken by idle clients answers the next one 503
