@@ -78,6 +78,7 @@ struct FightHud {
     TalkPortrait* talkPortrait = nullptr;
     int talkSpeakerKind = 0;
     int talkLine = 0;
+    std::string talkWrapped;  // the line as the label wraps it whole, typed into
     int typedChars = 0;
     bool typing = false;
 

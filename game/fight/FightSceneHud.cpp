@@ -516,7 +516,8 @@ void FightScene::initTalkPanel(qv::Node*) {
 void FightScene::updateTalkUI(int line) {
     const TalkRecord& t = currentTalk();
     if (!hud.talkLabel || line < 0 || line >= kTalkLines) return;
-    hud.talkLabel->setString(TalkTyping::firstChars(t.TEXT[line], 1));
+    hud.talkWrapped = TalkTyping::wrapped(*hud.talkLabel, t.TEXT[line]);
+    hud.talkLabel->setString(TalkTyping::firstCharsWrapped(t.TEXT[line], hud.talkWrapped, 1));
     showTalkSpeaker(TalkSpeaker::forRole(t.ROLE[line]));
 }
 
@@ -558,7 +559,7 @@ void FightScene::updateTalkStringTyping(float) {
     const std::string& line = t.TEXT[hud.talkLine];
     const int n = hud.typedChars;
     hud.typedChars = n + 1;
-    hud.talkLabel->setString(TalkTyping::firstChars(line, n + 1));
+    hud.talkLabel->setString(TalkTyping::firstCharsWrapped(line, hud.talkWrapped, n + 1));
     if (TalkTyping::typedOut(line, hud.typedChars)) {
         hud.typing = false;
         unschedule(kTalkTypingKey);

@@ -2,9 +2,17 @@
 // characters only, whatever their width: Chinese takes three bytes, digits and punctuation may
 // take one, and half a character would draw as garbage. Used by the fight's talk panel and the
 // tutorial's talks.
+//
+// A line is wrapped once, whole, before it types: a prefix wrapped on its own could break
+// elsewhere (a closing mark typed last pulls the character before it down to the next line), so
+// the typed text carries the whole line's breaks and no character moves while it types.
 #pragma once
 #include <cstddef>
 #include <string>
+
+namespace qv {
+class Label;
+}
 
 class TalkTyping {
 public:
@@ -18,4 +26,11 @@ public:
     static int charCount(const std::string& s);
     // True once `shown` characters cover the whole line.
     static bool typedOut(const std::string& line, int shown) { return shown >= charCount(line); }
+
+    // `line` as `label` wraps it: its lines joined by '\n'. The label is left showing the line.
+    static std::string wrapped(qv::Label& label, const std::string& line);
+    // The first n characters of `line` (as firstChars counts them) in its wrapped form: the
+    // characters the label keeps, with the breaks before the last of them; once n covers the
+    // line, the line itself.
+    static std::string firstCharsWrapped(const std::string& line, const std::string& wrapped, int n);
 };

@@ -68,6 +68,8 @@ std::string mapFile(int layer) { return "map/scene11_" + std::to_string(layer) +
 // Over the weapon panel the hint goes in the strip below it, clear of its buttons; the strip is
 // lower than the bubble, which is flattened to fit.
 constexpr float kPanelHintX = 400, kPanelHintY = 36, kPanelBubbleScaleY = 0.56f;
+// The move hint sits on the road right of the arrow, below the rider and clear of the stick.
+constexpr float kMoveHintX = 400, kMoveHintY = 150;
 }  // namespace
 
 // --- creation ------------------------------------------------------------------------------------
@@ -437,8 +439,8 @@ void GuideScene::enterStage() {
                 setTouch(w, false);
             if (hints[HINT_ARROW]) hints[HINT_ARROW]->setRotation(0);
             showHint(HINT_ARROW, 190, 190);
-            showHint(HINT_BUBBLE, 330, 280);
-            showHint(HINT_MOVE, 330, 280);
+            showHint(HINT_BUBBLE, kMoveHintX, kMoveHintY);
+            showHint(HINT_MOVE, kMoveHintX, kMoveHintY);
             if (dimmer) dimmer->setVisible(true);
             // The stick's pictures sit in their own panel: it rises with them above the dimmer.
             setOrder(joystickPanel, kDimmerOrder + 1);

@@ -168,6 +168,7 @@ public:
     bool typing = false;
     int talkIndex = 0;  // GuideData talk (0-based)
     int talkLine = 0;
+    std::string talkWrapped;  // the line as the label wraps it whole, typed into
     int typedChars = 0;
     qv::ui::Widget* talkPanel = nullptr;
     qv::ui::Widget* talkNext = nullptr;

@@ -305,7 +305,8 @@ void GuideScene::intoTalk() {
     talkLabel->setVisible(true);
     const std::string& line = talkText(GuideData.talk(talkIndex), 0);
     typedChars = 1;
-    talkLabel->setString(TalkTyping::firstChars(line, typedChars));
+    talkWrapped = TalkTyping::wrapped(*talkLabel, line);
+    talkLabel->setString(TalkTyping::firstCharsWrapped(line, talkWrapped, typedChars));
     typing = !TalkTyping::typedOut(line, typedChars);
     if (typing) schedule([this](float dt) { updateTalkTyping(dt); }, TalkTyping::kInterval, kTypingKey);
     // Without a panel nobody could end the talk: it ends at once.
@@ -316,7 +317,7 @@ void GuideScene::updateTalkTyping(float) {
     if (frozen) return;
     const std::string& line = talkText(GuideData.talk(talkIndex), talkLine);
     typedChars += 1;
-    if (talkLabel) talkLabel->setString(TalkTyping::firstChars(line, typedChars));
+    if (talkLabel) talkLabel->setString(TalkTyping::firstCharsWrapped(line, talkWrapped, typedChars));
     if (TalkTyping::typedOut(line, typedChars)) {
         typing = false;
         unschedule(kTypingKey);
@@ -345,7 +346,10 @@ void GuideScene::advanceTalk() {
     }
     const std::string& line = talkText(t, talkLine);
     typedChars = 1;
-    if (talkLabel) talkLabel->setString(TalkTyping::firstChars(line, typedChars));
+    if (talkLabel) {
+        talkWrapped = TalkTyping::wrapped(*talkLabel, line);
+        talkLabel->setString(TalkTyping::firstCharsWrapped(line, talkWrapped, typedChars));
+    }
     typing = !TalkTyping::typedOut(line, typedChars);
     if (typing) schedule([this](float dt) { updateTalkTyping(dt); }, TalkTyping::kInterval, kTypingKey);
 }

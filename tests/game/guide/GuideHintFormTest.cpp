@@ -1,7 +1,7 @@
 // The tutorial's hints as each player reads them: a hint that names an input is worded for the
 // input used last (the remote's keys or the touch screen), swaps when the player changes, and
 // before any input follows the host's screen; over the weapon panel the hint leaves its buttons
-// free.
+// free, and the move hint the rider and the stick.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +12,7 @@
 #include "app/InputHint.h"
 #include "event/Event.h"
 #include "fight/ChangeWeaponLayer.h"
+#include "fight/Hero.h"
 #include "game/guide/GuideFixture.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrameCache.h"
@@ -176,6 +177,51 @@ TEST_F(GuideHintForm, ThePanelsHintLeavesItsButtonsFree) {
         // And the hint stays on the screen, in the bubble.
         for (const qv::Rect& h : hints) EXPECT_GE(h.origin.y, 0) << "below the screen";
         EXPECT_TRUE(hints[0].containsPoint(hints[1].origin)) << "the text leaves its bubble";
+    }
+}
+
+// The move hint of stage 1, in both forms, covers neither the rider nor the stick it points at
+// (with the arrow and the hand on it).
+TEST_F(GuideHintForm, TheMoveHintLeavesTheRiderAndTheStickFree) {
+    bootIntoGuide();
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (stage() == 1 && guide()->stageEntered) return true;
+            if (frameNo % 8 == 0) answer(Way::Keys);
+            return false;
+        },
+        60 * 20));
+    frame();
+    for (const char* form : {"remote", "touch"}) {
+        SCOPED_TRACE(form);
+        // A touch on the empty sky is harmless here and turns the hint into its touch form.
+        if (std::string(form) == "touch") {
+            touch(600, 420);
+            frame();
+        }
+        GuideScene* g = guide();
+        ASSERT_EQ(stage(), 1);
+        ASSERT_EQ(dump()["hintForm"], form);
+        ASSERT_TRUE(g->hints[HINT_BUBBLE]->isVisible());
+        ASSERT_TRUE(g->hints[HINT_MOVE]->isVisible());
+        const qv::Rect bubble = worldBox(g->hints[HINT_BUBBLE]);
+        const qv::Rect hint = worldBox(g->hints[HINT_MOVE]);
+        const std::pair<const char*, qv::Rect> free[] = {
+            {"rider", worldBox(g->rider->riderArmature)},
+            {"rider's hit box", g->rider->getRealRect()},
+            {"stick", worldBox(g->joystickBase)},
+            {"arrow", worldBox(g->hints[HINT_ARROW])},
+            {"hand", worldBox(g->pointer)},
+        };
+        for (const auto& [what, box] : free) {
+            ASSERT_GT(box.size.width * box.size.height, 0) << what;
+            EXPECT_FALSE(bubble.intersectsRect(box)) << what;
+        }
+        EXPECT_TRUE(bubble.containsPoint(hint.origin) &&
+                    bubble.containsPoint(qv::Vec2(hint.getMaxX(), hint.getMaxY())))
+            << "the text leaves its bubble";
+        EXPECT_GE(bubble.origin.y, 0);
+        EXPECT_LE(bubble.getMaxX(), 800);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "progress/ProgressData.h"
 #include "scene/Label.h"
 #include "storage/UserDefault.h"
+#include "support/TalkLayout.h"
 #include "ui/Button.h"
 #include "ui/Widget.h"
 
@@ -241,6 +242,34 @@ TEST_F(GuideTest, TalkTypesWholeCharactersAndATouchCompletesTheLineFirst) {
     EXPECT_TRUE(g->typing);
 }
 
+// The tutorial's talk types into the whole line's wrapping too: a mark typed last leaves the
+// character before it where it was.
+TEST_F(GuideTest, NoTypedCharacterMovesAsTheTalkTypes) {
+    bootIntoGuide();
+    const std::string line = testsupport::talkLineEndingInAMark();
+    GuideData.talk(0).TEXT2 = line;
+    GuideScene* g = guide();
+    // Line 0 shown whole, then line 1.
+    touch(500, 300);
+    frame();
+    touch(500, 300);
+    frame();
+    ASSERT_EQ(g->talkLine, 1);
+    ASSERT_TRUE(g->typing);
+    std::vector<std::vector<std::string>> typed;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            typed.push_back(g->talkLabel->getLines());
+            return !g->typing;
+        },
+        600));
+    EXPECT_EQ(g->talkLabel->getString(), line);
+    const std::vector<std::string> whole = g->talkLabel->getLines();
+    ASSERT_EQ(whole.size(), 2u);
+    EXPECT_EQ(whole[1], "字！");
+    for (size_t i = 0; i < typed.size(); ++i) ASSERT_TRUE(testsupport::typedInPlace(typed[i], whole)) << i;
+}
+
 TEST(TalkTypingTest, CutsAtWholeCharactersOfEveryWidth) {
     struct Row {
         std::string text;
@@ -266,6 +295,76 @@ TEST(TalkTypingTest, CutsAtWholeCharactersOfEveryWidth) {
     EXPECT_EQ(TalkTyping::charCount("a汉\xF0\x9F\x98\x80"), 3);
     EXPECT_TRUE(TalkTyping::typedOut("汉字", 2));
     EXPECT_FALSE(TalkTyping::typedOut("汉字", 1));
+}
+
+// Typed into the whole line's wrapping, no character moves: not when a closing mark typed last
+// may not start a line and takes the character before it down, nor when a Latin word grows past
+// the edge, nor across a line's own breaks.
+TEST(TalkTypingTest, EveryTypedCharacterStaysOnTheLineTheWholeLinePutsItOn) {
+    const int perLine = testsupport::talkCharsPerLine();
+    ASSERT_GT(perLine, 4);
+    std::string fill;
+    for (int i = 0; i < perLine; ++i) fill += "字";
+    const std::string mark = testsupport::talkLineEndingInAMark();
+    const std::string lines[] = {
+        mark,
+        fill + "。后面还有",
+        "第一行\n" + mark,
+        "Ride down the road and strike every rider who blocks the way, then ride on!",
+        "  " + mark,
+    };
+    qv::Label label;
+    label.setSystemFontSize(testsupport::kTalkFontSize);
+    label.setDimensions(testsupport::kTalkBoxWidth, testsupport::kTalkBoxHeight);
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const std::string wrapped = TalkTyping::wrapped(label, line);
+        const std::vector<std::string> whole = label.getLines();
+        ASSERT_GE(whole.size(), 2u);
+        const int count = TalkTyping::charCount(line);
+        for (int n = 1; n <= count; ++n) {
+            label.setString(TalkTyping::firstCharsWrapped(line, wrapped, n));
+            ASSERT_TRUE(testsupport::typedInPlace(label.getLines(), whole)) << n << " typed";
+        }
+        EXPECT_EQ(TalkTyping::firstCharsWrapped(line, wrapped, count), line);
+        EXPECT_EQ(label.getLines(), whole);
+    }
+    // Laid out as typed so far, the character before the mark sits on the first line until the
+    // mark comes and then drops: what the typing must not do.
+    label.setString(TalkTyping::firstChars(mark, perLine));
+    EXPECT_EQ(label.getLines().size(), 1u);
+    label.setString(mark);
+    ASSERT_EQ(label.getLines().size(), 2u);
+    EXPECT_EQ(label.getLines()[1], "字！");
+}
+
+// The walk keeps what the wrapped form keeps, in its lines, whatever the line drops.
+TEST(TalkTypingTest, TypedTextFollowsTheWrappedForm) {
+    struct Row {
+        std::string line, wrapped;
+        int n;
+        std::string typed;
+    };
+    const Row rows[] = {
+        {"ab cd", "ab\ncd", 2, "ab"},
+        // The space where the line breaks is dropped; the break shows with the next character.
+        {"ab cd", "ab\ncd", 3, "ab"},
+        {"ab cd", "ab\ncd", 4, "ab\nc"},
+        {"汉字！", "汉\n字！", 2, "汉\n字"},
+        // The line's own break is kept; a bare one before it (an overflowing last space) too.
+        {"ab \ncd", "ab\n\ncd", 5, "ab\n\nc"},
+        // Bytes the label drops count as typed but show nothing.
+        {"a\x80"
+         "b",
+         "ab", 2, "a"},
+        {"a\x80"
+         "bc",
+         "ab", 3, "ab"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line + " / " + std::to_string(r.n));
+        EXPECT_EQ(TalkTyping::firstCharsWrapped(r.line, r.wrapped, r.n), r.typed);
+    }
 }
 
 // Back in every stage but the weapon one opens the exit box; the tutorial holds still under it.

@@ -16,6 +16,7 @@
 #include "scene/Label.h"
 #include "scene/ProgressTimer.h"
 #include "storage/UserDefault.h"
+#include "support/TalkLayout.h"
 #include "ui/Button.h"
 #include "ui/Helper.h"
 #include "ui/LoadingBar.h"
@@ -533,6 +534,26 @@ TEST_F(FightHudTalk, TypesWholeCharactersTenASecond) {
     EXPECT_FALSE(fight->typing);
     EXPECT_EQ(fight->talkLabel->getString(), line);
     EXPECT_EQ(shown, utf8Chars(line));
+}
+
+// A line whose mark may not start its last line types into the whole line's wrapping: every
+// character typed stays on the line where the whole line puts it.
+TEST_F(FightHudTalk, NoTypedCharacterMovesAsTheLineTypes) {
+    const std::string line = testsupport::talkLineEndingInAMark();
+    talk({line.c_str(), "下一句"});
+    ASSERT_NE(startQuiet(), nullptr);
+    ASSERT_TRUE(fight->typing);
+    std::vector<std::vector<std::string>> typed;
+    for (int frame = 0; fight->typing && frame < 600; ++frame) {
+        typed.push_back(fight->talkLabel->getLines());
+        frames(1);
+    }
+    ASSERT_FALSE(fight->typing);
+    EXPECT_EQ(fight->talkLabel->getString(), line);
+    const std::vector<std::string> whole = fight->talkLabel->getLines();
+    ASSERT_EQ(whole.size(), 2u);
+    EXPECT_EQ(whole[1], "字！");
+    for (size_t i = 0; i < typed.size(); ++i) ASSERT_TRUE(testsupport::typedInPlace(typed[i], whole)) << i;
 }
 
 TEST_F(FightHudTalk, TouchAndOkAdvanceAndTheFightWaitsUntilTheEnd) {
