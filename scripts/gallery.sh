@@ -270,20 +270,14 @@ shot("38-card-flip-after", dict(STRONG, **SEEN_TODAY), ["--start-fight", "0", "0
 talking = lambda s: bool(fight(s).get("talking"))
 shot("39-talk-enemy", STRONG, ["--start-fight", "0", "0"], press(150, OK), test=talking, limit=25, settle=265)
 shot("40-talk-boss", STRONG, ["--start-fight", "0", "5"], press(150, OK), test=talking, limit=25, settle=265)
-# The not-enough-gold notice: OK on the hero upgrade with no gold (the touch puts the focus on it).
-shot("41-not-enough-gold", dict(HUB, HEROJINBI=0, **SEEN_TODAY), TODAY, touch=("Button_Renwu", 120),
-     test=lambda s: s.get("scene") == "MapScene" and (s.get("hub") or {}).get("tab") == 1 and not popups(s),
-     limit=800, stages=[(lambda f, st: tap(st, "Button_Jinbishshengji", f + 20) + press(f + 50, OK), None, 0)],
-     settle=75)
 
 
-# The card flip a first clear left due (opened on the hub's entry), before and after a card is
-# turned, and an upgrade refused for want of gold (the hero's next level costs 21000).
+# The card flip a first clear left due (opened on the hub's entry) after its card is turned, and
+# an upgrade refused for want of gold (the hero's next level costs 21000).
 FLIP = dict(HUB, FANPAI_PENDING=12, FANPAI12=1)
-shot("37-card-flip", FLIP, test=lambda s: "FanPaiLayer" in popups(s), limit=300, settle=20)
-shot("38-card-flip-turned", FLIP, lines=press(80, OK),
+shot("42-card-flip-due-on-hub-entry", FLIP, lines=press(80, OK),
      test=lambda s: "FanPaiLayer" in popups(s) and widget(s, "Fanpai_jiang_a") is not None, limit=600, settle=90)
-shot("39-not-enough-gold", HUB, touch=("Button_Renwu", 120),
+shot("41-not-enough-gold", HUB, touch=("Button_Renwu", 120),
      test=lambda s: (s.get("hub") or {}).get("tab") == 1 and not popups(s) and not (s.get("hub") or {}).get("sliding"),
      limit=800, settle=20, then=lambda f, st: tap(st, "Button_Jinbishshengji", f + 5))
 
