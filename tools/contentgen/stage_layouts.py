@@ -77,8 +77,9 @@ FRAMES = [
     frame("ui_kapai_bei.png", 100, 140, "panel", "", "#3050A0"),
     frame("ui_kapai_pai2.png", 100, 140, "icon", "血瓶", "#D03040"),
     frame("ui_kapai_pai3.png", 100, 140, "icon", "金币", "#E0B020"),
-    frame("ui_kapai_2q.png", 110, 40, "text", "金币×2000", "#FFE060"),
-    frame("ui_kapai_1w.png", 110, 40, "text", "金币×8000", "#FFE060"),
+    # the prize pictures, shown inside a turned card (100 wide)
+    frame("ui_kapai_2q.png", 88, 32, "text", "金币×2000", "#FFFFFF"),
+    frame("ui_kapai_1w.png", 88, 32, "text", "金币×8000", "#FFFFFF"),
     # login reward
     frame("ui_denglu_day.png", 84, 112, "panel", "", "#24304CF0"),
     frame("ui_denglu_xueping.png", 48, 48, "icon", "血瓶", "#D03040"),
