@@ -204,7 +204,12 @@ def denglu_scene():
             text("lbl_reward_%d" % (k + 1), label, (x, LOGIN_Y - 40), size=16, color="#FFE060", z=2),
             image("img_yilingqu_%d" % (k + 1), "ui_denglu_yilingqu.png", (x, LOGIN_Y - 6), z=4, visible=False),
         ]
-    kids.append(text("Label_Hint", "按返回键关闭", (400, 112), size=18, color="#A0AAC0", z=1))
+    # How to close, in the remote's words and the touch screen's (the box shows the form of the input
+    # used last): OK or Back close it; a touch closes it only on the close button.
+    kids += [
+        text("Label_Hint", "按确定键或返回键关闭", (400, 112), size=18, color="#A0AAC0", z=1),
+        text("Label_HintTouch", "点击右上角的关闭按钮", (400, 112), size=18, color="#A0AAC0", z=1, visible=False),
+    ]
     root = widget("Panel", "Panel_Root", (0, 0), size=[800, 480], backgroundColor=[0, 0, 0],
                   backgroundOpacity=140, touch=True, children=kids)
     return scene_file("layer_denglu", 10003, root)
