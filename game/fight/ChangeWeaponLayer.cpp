@@ -18,6 +18,9 @@ const char* const kHighlighted = "ui_tv_bg_botton.png";
 const char* const kPlain = "ui_tv_bg_botton2.png";
 const char* const kWeaponNames[3] = {"Button_DAO1", "Button_DAO2", "Button_DAO3"};
 const char* const kWeaponImages[3] = {"ui_zhandou_dao1.png", "ui_zhandou_dao2.png", "ui_zhandou_dao3.png"};
+// "已装备" sits under the weapon in use, below the reach of its focus frame, so it never covers an
+// icon or the frame's ring.
+const qv::Vec2 kEquippedOffset(0, -62);
 
 enum Dir { LEFT, RIGHT, UP, DOWN, NONE };
 
@@ -101,9 +104,9 @@ bool ChangeWeaponLayer::init() {
     requestFocusView(weaponButtons[inUse]);
     listenForKeys();
 
-    // The marker sits 30 below the weapon in use; another value leaves it where the layout has it.
+    // The marker goes under the weapon in use; another value leaves it where the layout has it.
     if (equippedLabel && weapon >= 0 && weapon < 3 && weaponButtons[weapon])
-        equippedLabel->setPosition(positionFor(weaponButtons[weapon], equippedLabel) + qv::Vec2(0, -30));
+        equippedLabel->setPosition(positionFor(weaponButtons[weapon], equippedLabel) + kEquippedOffset);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "action/Actions.h"
+#include "app/InputHint.h"
 #include "app/JavaCall.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
@@ -60,6 +61,9 @@ bool FreeBoxLayer::init() {
     panel_ = openPopup(kSheet, kLayout, kRootTag);
     bindButton("btn_back");
     listenForKeys();
+    hintRemote_ = findWidget("Label_Hint");
+    hintTouch_ = findWidget("Label_HintTouch");
+    showHint();
     for (int k = 0; k < kSteps; ++k) {
         marks_[k] = findWidget("img_yilingqu_" + std::to_string(k + 1));
         if (marks_[k]) marks_[k]->setVisible(false);
@@ -125,8 +129,15 @@ void FreeBoxLayer::doGet() {
     RewardGrant::postSnapshot();
 }
 
+void FreeBoxLayer::showHint() {
+    const bool touch = hintTouch_ && InputHint::form() == HintForm::Touch;
+    if (hintRemote_) hintRemote_->setVisible(!touch);
+    if (hintTouch_) hintTouch_->setVisible(touch);
+}
+
 void FreeBoxLayer::update(float dt) {
     (void)dt;
+    showHint();
     if (success_) {
         success_ = false;
         RewardGrant::showSuccess(this);

@@ -3,7 +3,8 @@
 // and the reward is given when it finishes (or when the box is closed before that). Opening the
 // box again on the same day, or on a day earlier than the stored one, grants nothing. Back or
 // "btn_back" closes it; so does OK once the tick has played (at once when no tick plays). It takes
-// every key while shown and hides itself to be removed.
+// every key while shown and hides itself to be removed. Its hint on how to close it names the
+// remote's keys or the close button, after the input used last.
 #pragma once
 #include <string>
 
@@ -60,9 +61,12 @@ protected:
 
 private:
     bool init();
+    void showHint();
 
     qv::ui::Widget* panel_ = nullptr;  // "Panel_Root"
     qv::ui::Widget* marks_[kSteps] = {};
+    qv::ui::Widget* hintRemote_ = nullptr;  // "Label_Hint"
+    qv::ui::Widget* hintTouch_ = nullptr;   // "Label_HintTouch"
     qv::armature::Armature* tick_ = nullptr;
     int days_ = 0;
     std::string stored_;

@@ -135,6 +135,7 @@ bool ItemUpgradeScreen::onKeyReleased(int key) {
     } else if (f == upgrade10_) {
         if (left) requestFocusView(upgrade_);
         if (up) requestFocusView(title_);
+        if (down) return handOver();  // the bottom row, as the one-level button beside it
         if (KeyCodeHelper::isOkKeyCode(key)) pressFocused();
     }
     return true;

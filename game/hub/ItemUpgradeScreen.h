@@ -2,7 +2,7 @@
 // one shown at a time (the arrows, or Left and Right on the title, switch with wrapping), with a
 // preview rider; the shown item is raised by one or ten levels for gold, and on a locked second
 // or third item the ten-level button activates both for free. The focus runs title -> one-level
-// button -> ten-level button; Up from the title and Down from the one-level button hand the key
+// button -> ten-level button; Up from the title and Down from either upgrade button hand the key
 // back to the hub. A screen supplies its layout, its statistics (showStats) and what showing
 // another item does to the preview (changeSkill).
 #pragma once

@@ -77,8 +77,9 @@ FRAMES = [
     frame("ui_kapai_bei.png", 100, 140, "panel", "", "#3050A0"),
     frame("ui_kapai_pai2.png", 100, 140, "icon", "血瓶", "#D03040"),
     frame("ui_kapai_pai3.png", 100, 140, "icon", "金币", "#E0B020"),
-    frame("ui_kapai_2q.png", 110, 40, "text", "金币×2000", "#FFE060"),
-    frame("ui_kapai_1w.png", 110, 40, "text", "金币×8000", "#FFE060"),
+    # the prize pictures, shown inside a turned card (100 wide)
+    frame("ui_kapai_2q.png", 88, 32, "text", "金币×2000", "#FFFFFF"),
+    frame("ui_kapai_1w.png", 88, 32, "text", "金币×8000", "#FFFFFF"),
     # login reward
     frame("ui_denglu_day.png", 84, 112, "panel", "", "#24304CF0"),
     frame("ui_denglu_xueping.png", 48, 48, "icon", "血瓶", "#D03040"),
@@ -203,7 +204,12 @@ def denglu_scene():
             text("lbl_reward_%d" % (k + 1), label, (x, LOGIN_Y - 40), size=16, color="#FFE060", z=2),
             image("img_yilingqu_%d" % (k + 1), "ui_denglu_yilingqu.png", (x, LOGIN_Y - 6), z=4, visible=False),
         ]
-    kids.append(text("Label_Hint", "按返回键关闭", (400, 112), size=18, color="#A0AAC0", z=1))
+    # How to close, in the remote's words and the touch screen's (the box shows the form of the input
+    # used last): OK or Back close it; a touch closes it only on the close button.
+    kids += [
+        text("Label_Hint", "按确定键或返回键关闭", (400, 112), size=18, color="#A0AAC0", z=1),
+        text("Label_HintTouch", "点击右上角的关闭按钮", (400, 112), size=18, color="#A0AAC0", z=1, visible=False),
+    ]
     root = widget("Panel", "Panel_Root", (0, 0), size=[800, 480], backgroundColor=[0, 0, 0],
                   backgroundOpacity=140, touch=True, children=kids)
     return scene_file("layer_denglu", 10003, root)

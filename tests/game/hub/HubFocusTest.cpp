@@ -1,7 +1,8 @@
 // The hub's focus as a TV player and a touch player meet it: the tab row's own focus frame, its
 // index after a quick Right then Left, a touch that moves the focus (and the focus area) to what
 // it touched, the start button after the card flip, OK on the login box once its tick has played
-// and the skill screen's ten-level button handing Up and Down over to the hub.
+// and the ten-level buttons of the skill, weapon and garage screens handing over to the hub as their
+// neighbours do.
 #include <gtest/gtest.h>
 
 #include "app/SceneRouter.h"
@@ -261,6 +262,51 @@ TEST_F(TvFocus, UpAndDownOnTheTenLevelSkillButtonHandOverToTheHub) {
         EXPECT_EQ(area(), up ? 0 : 2);
         EXPECT_EQ(focus(), up ? "Button_Jineng" : "Button_Setting");
         EXPECT_EQ(hub()->getSubLayer(2)->getFocusName(), "") << "the skill screen let go of its focus";
+    }
+}
+
+// The weapon and garage screens' ten-level buttons sit beside the one-level buttons on the bottom
+// row: Down hands over to the hub's settings row as there, Up goes to the title as there.
+TEST_F(TvFocus, UpAndDownOnTheTenLevelWeaponAndGarageButtonsFollowTheirNeighbours) {
+    struct Screen {
+        int tab;
+        const char* one;  // the one-level button
+        const char* ten;  // the ten-level button
+    };
+    const Screen screens[] = {{3, "Button_Upjinbi", "Button_Up10ji"},
+                              {4, "Button_Jinbishnegji", "Button_UP10"}};
+    struct Case {
+        int key;
+        int area;           // the hub's focus area afterwards
+        const char* focus;  // and its focus
+    };
+    const Case cases[] = {{kc::UP_ARROW, 1, "Image_Biaoti"},
+                          {kc::DPAD_UP, 1, "Image_Biaoti"},
+                          {kc::DOWN_ARROW, 2, "Button_Setting"},
+                          {kc::DPAD_DOWN, 2, "Button_Setting"}};
+    bootToHub();
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.ten);
+        for (int i = 0; i < 4 && area() != 0; ++i) key(kc::UP_ARROW);  // up to the tab row
+        ASSERT_EQ(area(), 0);
+        while (hub()->getCurrentTab() < s.tab) key(kc::RIGHT_ARROW, kSlide);
+        ASSERT_EQ(hub()->getCurrentTab(), s.tab);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            // Onto the one-level button from wherever the last key left the focus.
+            if (area() == 0) key(kc::DOWN_ARROW);
+            if (area() == 2) key(kc::UP_ARROW);
+            if (focus() == "Image_Biaoti") key(kc::DOWN_ARROW);
+            ASSERT_EQ(area(), 1);
+            ASSERT_EQ(focus(), s.one);
+            key(kc::RIGHT_ARROW);
+            ASSERT_EQ(focus(), s.ten);
+            key(c.key);
+            EXPECT_EQ(area(), c.area);
+            EXPECT_EQ(focus(), c.focus);
+            EXPECT_EQ(hub()->getSubLayer(s.tab)->getFocusName(), c.area == 1 ? c.focus : "")
+                << "the screen keeps a focus only while it has the hub's";
+        }
     }
 }
 

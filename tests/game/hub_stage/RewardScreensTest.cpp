@@ -3,6 +3,9 @@
 #include <climits>
 #include <cmath>
 
+#include "app/HostBridge.h"
+#include "app/InputHint.h"
+#include "app/RecordingHostActivity.h"
 #include "game/hub_stage/StageFixture.h"
 #include "hub/BulletinBoardLayer.h"
 #include "hub/FanPaiLayer.h"
@@ -264,6 +267,53 @@ TEST_F(FreeBoxTest, TakesEveryKeyWhileShown) {
     frames(30);
     EXPECT_FALSE(box->isVisible());
     EXPECT_FALSE(release(kc::LEFT_ARROW));
+}
+
+class FreeBoxHintTest : public StageFixture {
+protected:
+    void TearDown() override {
+        setHostActivity(nullptr);
+        InputHint::reset();
+        StageFixture::TearDown();
+    }
+    RecordingHostActivity host;
+};
+
+// The hint on how to close the box names the input used last (before any, the device's own): OK or
+// Back for the remote; for the touch screen the close button, since a touch anywhere else on the
+// box closes nothing.
+TEST_F(FreeBoxHintTest, TheCloseHintNamesTheInputUsedLast) {
+    setHostActivity(&host);
+    FreeBoxLayer* box = nullptr;
+    auto open = [&](bool touchScreen) {
+        if (box) box->removeFromParent();
+        host.touchScreen = touchScreen;
+        InputHint::askHost();
+        box = show(FreeBoxLayer::create());
+    };
+    auto hint = [&](const char* name) { return widget(box->getRootWidget(), name); };
+    // Which of the two forms shows: (remote, touch).
+    auto shown = [&] {
+        frames(1);
+        return std::make_pair(hint("Label_Hint")->isVisible(), hint("Label_HintTouch")->isVisible());
+    };
+    const auto remote = std::make_pair(true, false), touch = std::make_pair(false, true);
+
+    open(true);
+    ASSERT_TRUE(hint("Label_Hint") && hint("Label_HintTouch"));
+    EXPECT_EQ(shown(), touch) << "a phone, before any input";
+    open(false);
+    EXPECT_EQ(shown(), remote) << "a TV box, before any input";
+    tap(hint("img_day_3"));
+    EXPECT_EQ(shown(), touch);
+    frames(30);
+    EXPECT_TRUE(box->isVisible()) << "a touch beside the close button closed the box";
+    EXPECT_TRUE(release(kc::LEFT_ARROW));
+    EXPECT_EQ(shown(), remote);
+    tap(hint("btn_back"));
+    EXPECT_EQ(shown(), touch);
+    frames(30);
+    EXPECT_FALSE(box->isVisible()) << "the close button the touch form names";
 }
 
 // --- bulletin board ---------------------------------------------------------------------------

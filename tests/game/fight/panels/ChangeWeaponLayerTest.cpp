@@ -2,6 +2,7 @@
 #include "fight/ChangeWeaponLayer.h"
 #include "game/fight/panels/PanelFixture.h"
 #include "ui/Button.h"
+#include "ui/Helper.h"
 
 namespace {
 
@@ -21,6 +22,31 @@ protected:
     }
     std::string focusedName() const {
         return layer->getFocused() ? layer->getFocused()->getName() : "(none)";
+    }
+    // "已装备" marks weapon `w` from just below it, and covers nothing: no weapon icon, no ring of
+    // the focus frame wherever it stands on the row, neither the tip nor the buttons below.
+    ::testing::AssertionResult markerClearUnder(int w) const {
+        const qv::Rect badge = layer->getEquippedLabel()->getBoundingBox();
+        const qv::Rect icon = layer->getWeaponButton(w)->getBoundingBox();
+        if (badge.getMaxY() >= icon.getMinY() || badge.getMinX() >= icon.getMaxX() ||
+            badge.getMaxX() <= icon.getMinX())
+            return ::testing::AssertionFailure() << "the marker is not just below weapon " << w;
+        const qv::Size frame = layer->getFocusFrame()->getContentSize();
+        for (int i = 0; i < 3; ++i) {
+            const qv::Rect other = layer->getWeaponButton(i)->getBoundingBox();
+            const qv::Vec2 at = layer->getWeaponButton(i)->getPosition();
+            const qv::Rect ring(at.x - frame.width / 2, at.y - frame.height / 2, frame.width, frame.height);
+            if (badge.intersectsRect(other)) return ::testing::AssertionFailure() << "covers weapon " << i;
+            if (badge.intersectsRect(ring))
+                return ::testing::AssertionFailure() << "covers the focus frame on weapon " << i;
+        }
+        for (const char* name : {"Label_Tip", "Button_OK", "Button_Quit"}) {
+            qv::ui::Widget* below = qv::ui::Helper::seekWidgetByName(layer->getRootWidget(), name);
+            if (!below) return ::testing::AssertionFailure() << name << " is missing";
+            if (badge.intersectsRect(below->getBoundingBox()))
+                return ::testing::AssertionFailure() << "covers " << name;
+        }
+        return ::testing::AssertionSuccess();
     }
     ChangeWeaponLayer* layer = nullptr;
 };
@@ -44,7 +70,8 @@ TEST_F(Pause, MarkerAndFocusOpenOnTheWeaponInUse) {
         SCOPED_TRACE(w);
         open(w);
         const qv::Vec2 b = layer->getWeaponButton(w)->getWorldPosition();
-        EXPECT_EQ(layer->getEquippedLabel()->getWorldPosition(), b + qv::Vec2(0, -30));
+        EXPECT_EQ(layer->getEquippedLabel()->getWorldPosition().x, b.x);
+        EXPECT_TRUE(markerClearUnder(w));
         EXPECT_EQ(focusedName(), std::string("Button_DAO") + std::to_string(w + 1));
         EXPECT_TRUE(layer->getFocusFrame()->isVisible());
         EXPECT_EQ(layer->getFocusFrame()->getWorldPosition(), b);
@@ -57,7 +84,7 @@ TEST_F(Pause, MarkerAndFocusOpenOnTheWeaponInUse) {
 }
 
 TEST_F(Pause, AWeaponOutsideTheTableKeepsTheLayoutMarkerAndFocusesTheFirst) {
-    const qv::Vec2 layoutPlace = qv::Vec2(280, 255);  // where the layout puts "Lab_Yizhuangbei"
+    const qv::Vec2 layoutPlace = qv::Vec2(280, 233);  // where the layout puts "Lab_Yizhuangbei"
     for (int w : {-1, 3, 7}) {
         open(w);
         EXPECT_EQ(layer->getEquippedLabel()->getPosition(), layoutPlace) << w;
