@@ -10,6 +10,9 @@
 
 TEST(NoDisplay, TheWindowIsRefusedUnlessOffscreenIsAskedForAndWindowlessFlagsRun) {
     const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    // The offscreen driver's GL stack leaks from a library it has unloaded by the exit, which no
+    // suppression can name; in the sanitizer build these rows check the exit status alone.
+    const std::string noLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
     struct Row {
         const char* name;
         std::vector<std::string> args;
@@ -23,8 +26,16 @@ TEST(NoDisplay, TheWindowIsRefusedUnlessOffscreenIsAskedForAndWindowlessFlagsRun
          {},
          1,
          {"no display", "--headless", "SDL_VIDEODRIVER"}},
-        {"the offscreen driver asked for", {"--frames", "30"}, {"SDL_VIDEODRIVER=offscreen"}, 0, {}},
-        {"the offscreen driver among others", {"--frames", "30"}, {"SDL_VIDEODRIVER=x11,offscreen"}, 0, {}},
+        {"the offscreen driver asked for",
+         {"--frames", "30"},
+         {"SDL_VIDEODRIVER=offscreen", noLeakCheck},
+         0,
+         {}},
+        {"the offscreen driver among others",
+         {"--frames", "30"},
+         {"SDL_VIDEODRIVER=x11,offscreen", noLeakCheck},
+         0,
+         {}},
         {"headless", {"--headless", "--frames", "30"}, {}, 0, {}},
         {"the asset check", {"--check-assets"}, {}, 0, {}},
         {"the configuration dump", {"--dump-config"}, {}, 0, {"\"HeroData\""}},
