@@ -123,10 +123,6 @@ void Director::removeAnimationPhase(int id) {
 bool Director::tick() {
     if (ended_) return false;
     if (!animating_) return true;
-    if (releasePending_) {
-        releasePending_ = false;
-        releaseUnusedResources();
-    }
     float dt = (float)interval_;
     std::vector<InputEvent> input;
     input.swap(input_);
@@ -163,8 +159,8 @@ bool Director::tick() {
     phases_.erase(std::remove_if(phases_.begin(), phases_.end(), [](auto& p) { return !p.second; }),
                   phases_.end());
     TaskQueue::runPending();
-    // The old scene's leftovers go on the next frame, once the new scene has been drawn and so
-    // holds every texture it shows (tile layers and sprite frames take theirs when drawn).
+    // The old scene's leftovers go once the new scene has been drawn and so holds every texture
+    // it shows (tile layers and sprite frames take theirs when drawn).
     if (applySceneChange()) releasePending_ = true;
     AutoreleasePool::drain();
     ++frames_;
@@ -179,6 +175,10 @@ void Director::render() {
         running_->visit(s);
     }
     renderer_->endFrame();
+    if (releasePending_) {
+        releasePending_ = false;
+        releaseUnusedResources();
+    }
 }
 
 }  // namespace qv

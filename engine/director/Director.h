@@ -94,7 +94,7 @@ private:
     long long frames_ = 0;
     bool animating_ = true;
     bool ended_ = false;
-    bool releasePending_ = false;  // a scene change happened: release on the next frame
+    bool releasePending_ = false;  // a scene change happened: release after its first drawing
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> events_;

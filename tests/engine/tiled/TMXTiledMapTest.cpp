@@ -417,9 +417,9 @@ TEST_F(TiledTest, ASceneChangeReleasesTheMapsAndTexturesOnlyTheOldSceneUsed) {
     second->addChild(TMXTiledMap::create("map/wall.tmx"));
     Director::getInstance()->replaceScene(second);
     Director::getInstance()->tick();
+    EXPECT_NE(TextureCache::getTextureForKey("map/tiles/road.png"), nullptr)
+        << "kept until the new scene is drawn";
     Director::getInstance()->render();
-    EXPECT_NE(TextureCache::getTextureForKey("map/tiles/road.png"), nullptr) << "kept for one frame";
-    Director::getInstance()->tick();
 
     EXPECT_EQ(TextureCache::getTextureForKey("map/tiles/road.png"), nullptr) << "only the old scene used it";
     EXPECT_EQ(TextureCache::getTextureForKey("map/tiles/wall.png").get(), wallTexture)
