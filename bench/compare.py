@@ -14,13 +14,15 @@ import json
 import statistics
 import subprocess
 import sys
+import tempfile
 
 
 def run(binary, extra):
-    out = subprocess.run([binary, "--benchmark_format=json", *extra], check=True, capture_output=True,
-                         text=True).stdout
-    # The programs print lines of their own before and after the JSON document.
-    doc, _ = json.JSONDecoder().raw_decode(out[out.index("{\n"):])
+    # The figures go to a file of their own: the programs print lines of their own too.
+    with tempfile.NamedTemporaryFile(suffix=".json") as f:
+        subprocess.run([binary, "--benchmark_out=" + f.name, "--benchmark_out_format=json", *extra], check=True,
+                       stdout=subprocess.DEVNULL)
+        doc = json.load(open(f.name))
     figures = {}
     for b in doc["benchmarks"]:
         if b.get("run_type") == "aggregate" or b.get("error_occurred"):
