@@ -1,10 +1,12 @@
 // Fight frame costs on the real asset pack with the null renderer: a crowded frame (99 enemies,
-// 200 enemy bullets, 200 enemy gun shots and 200 bike-gun shots in flight), a typical frame, and
-// the resident memory over 100 consecutive fights. Then the same two fights drawn through the
-// SDL renderer into an 800 x 480 window (needs a display: run under xvfb-run), as process CPU
-// per frame (the GL driver's threads included, the X server not), with the draw list of the
-// last frame replayed as plain SDL calls: the floor under the scene graph. Last, the typical
-// fight held at 60 frames a second, as the game plays it, with the process CPU a frame.
+// 200 enemy bullets, 200 enemy gun shots and 200 bike-gun shots in flight), a typical frame, the
+// resident memory over 4,000 consecutive fights and the time to enter a fight. Then the same two
+// fights drawn through the SDL renderer into an 800 x 480 window (needs a display: run under
+// xvfb-run), as process CPU per frame (the GL driver's threads included, the X server not), each
+// beside its floor: the draw list of one frame of the same fight replayed as plain SDL calls,
+// the cost under the scene graph. Last, the typical fight held at 60 frames a second, as the game
+// plays it, with the process CPU a frame, and its floor paced the same. At the end, each drawn
+// case's ratio to its floor measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -190,30 +193,56 @@ void BM_FightFrameTypical(benchmark::State& state) {
 }
 BENCHMARK(BM_FightFrameTypical)->Unit(benchmark::kMicrosecond);
 
-// One hundred fights one after the other, each run for 120 frames; resident memory at the 10th
-// and the 100th must match.
-void BM_HundredFightsMemory(benchmark::State& state) {
+// Four thousand short fights one after the other in one process, each run for 150 frames with
+// the default (silent) audio backend, as a long headless session plays them: the resident
+// memory at fight 500 and at fight 4,000 must match (nothing may keep a record per fight).
+void BM_FourThousandFightsMemory(benchmark::State& state) {
     QuietLog quiet;
     for (auto _ : state) {
         boot();
+        canPlaySound = 1;  // every fight asks for its music and effects, as a player's does
         startFight(0, 0);
-        long at10 = 0, at50 = 0, at100 = 0;
-        for (int n = 1; n <= 100; ++n) {
+        long at500 = 0, at4000 = 0;
+        for (int n = 1; n <= 4000; ++n) {
             qv::Director::getInstance()->replaceScene(FightScene::scene(0, 0));
-            for (int i = 0; i < 120; ++i) qv::Director::getInstance()->tick();
-            if (n == 10) at10 = rssKb();
-            if (n == 50) at50 = rssKb();
-            if (n == 100) at100 = rssKb();
+            for (int i = 0; i < 150; ++i) {
+                qv::Director::getInstance()->tick();
+                qv::Director::getInstance()->render();
+            }
+            if (n == 500) at500 = rssKb();
+            if (n == 4000) at4000 = rssKb();
         }
-        std::printf(
-            "fight memory: RSS at fight 10 = %ld kB, 50 = %ld kB, 100 = %ld kB (growth 10..100: %ld kB)\n",
-            at10, at50, at100, at100 - at10);
-        state.counters["rss10_kB"] = (double)at10;
-        state.counters["rss100_kB"] = (double)at100;
+        std::printf("fight memory: RSS at fight 500 = %ld kB, 4000 = %ld kB (growth: %+ld kB)\n", at500,
+                    at4000, at4000 - at500);
+        state.counters["rss500_kB"] = (double)at500;
+        state.counters["rss4000_kB"] = (double)at4000;
         qv::Director::reset();
     }
 }
-BENCHMARK(BM_HundredFightsMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FourThousandFightsMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Entering a fight from another scene (the hub, here an empty stand-in): building the fight and
+// its first frame drawn, as the player waits for it. The stand-in runs between entries, so
+// whatever the fight loads for itself and gives up when it is left is loaded again each time.
+void BM_FightEntry(benchmark::State& state) {
+    QuietLog quiet;
+    boot();
+    qv::Director* d = qv::Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        d->replaceScene(qv::Scene::create());
+        for (int i = 0; i < 3; ++i) {
+            d->tick();
+            d->render();
+        }
+        state.ResumeTiming();
+        d->replaceScene(FightScene::scene(0, 0));
+        d->tick();
+        d->render();
+    }
+    qv::Director::reset();
+}
+BENCHMARK(BM_FightEntry)->Unit(benchmark::kMillisecond);
 
 // --- drawn through SDL ---------------------------------------------------------------------
 
@@ -247,18 +276,12 @@ struct Window {
     }
 };
 
-// The draw list of the scene graph's last frame, replayed per iteration with plain SDL calls.
-std::vector<qv::SdlRenderer::IssuedBatch> lastDrawList;
+// The per-frame CPU of each drawn case and of each floor, by name, for the summary at the end.
+std::map<std::string, double> g_cpuMs;
 
-// `paced`: frames held at 60 a second, as the game runs, the process CPU counted over the whole
-// run (the driver's threads finish their work between frames, and waking them costs too).
-void drawnFight(benchmark::State& state, bool crowded, bool paced = false) {
-    Window& w = Window::get();
-    if (!w.ok) {
-        state.SkipWithError("no DISPLAY or no SDL renderer");
-        return;
-    }
-    QuietLog quiet;
+// Starts the fight a drawn case or a floor shows (typical or crowded) and runs it until the
+// textures are uploaded and the road moves.
+FightScene* startDrawnFight(Window& w, bool crowded) {
     boot(w.renderer.get());
     if (crowded) {
         TaskRecord& t = TaskData[0];
@@ -272,20 +295,42 @@ void drawnFight(benchmark::State& state, bool crowded, bool paced = false) {
     hero->invincible = true;
     if (crowded)
         for (Enemy* e : f->enemies) e->hp = e->hpMax = 1000000000;
-    for (int i = 0; i < 30; ++i) {  // textures uploaded, the road moving
+    for (int i = 0; i < 30; ++i) {
+        if (crowded) refill(f);
         qv::Director::getInstance()->tick();
         qv::Director::getInstance()->render();
         w.renderer->present();
     }
+    return f;
+}
+
+// Holds frames at 60 a second when `paced`.
+struct Pacer {
+    bool paced;
+    std::chrono::steady_clock::time_point next = std::chrono::steady_clock::now();
+    void wait() {
+        if (!paced) return;
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    }
+};
+
+// `paced`: frames held at 60 a second, as the game runs, the process CPU counted over the whole
+// run (the driver's threads finish their work between frames, and waking them costs too).
+void drawnFight(benchmark::State& state, const char* name, bool crowded, bool paced = false) {
+    Window& w = Window::get();
+    if (!w.ok) {
+        state.SkipWithError("no DISPLAY or no SDL renderer");
+        return;
+    }
+    QuietLog quiet;
+    FightScene* f = startDrawnFight(w, crowded);
     double cpu = 0;
     long frames = 0;
     const double runStart = processCpuMs();
-    auto nextFrame = std::chrono::steady_clock::now();
+    Pacer pacer{paced};
     for (auto _ : state) {
-        if (paced) {
-            nextFrame += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(nextFrame);
-        }
+        pacer.wait();
         if (crowded) {
             state.PauseTiming();
             refill(f);
@@ -303,35 +348,42 @@ void drawnFight(benchmark::State& state, bool crowded, bool paced = false) {
         ++frames;
     }
     if (paced) cpu = processCpuMs() - runStart;
-    lastDrawList.clear();
-    w.renderer->recordBatches(&lastDrawList);
-    qv::Director::getInstance()->render();
-    w.renderer->recordBatches(nullptr);
-    w.renderer->present();
     state.counters["cpu_ms"] = frames ? cpu / frames : 0;
     state.counters["draw_calls"] = w.renderer->drawCalls();
     state.counters["triangles"] = w.renderer->trianglesDrawn();
     state.SetLabel(w.renderer->driverName());
-    // The fight stays (the next boot ends it): its textures are the ones the draw list names.
+    if (frames) g_cpuMs[name] = cpu / frames;
 }
 
-// The floor: the draw list the scene graph issued, as plain SDL calls, presented every frame.
-void plainDrawList(benchmark::State& state) {
+// The floor under a drawn case: the draw list the scene graph issues for the same fight, taken
+// from one frame and replayed as plain SDL calls, presented every frame. It builds its own list
+// (the fight stays alive while the list is replayed: the list names its textures).
+void plainDrawList(benchmark::State& state, const char* name, bool crowded, bool paced = false) {
     Window& w = Window::get();
-    if (!w.ok || lastDrawList.empty()) {
-        state.SkipWithError("no DISPLAY, or the drawn fight did not run first");
+    if (!w.ok) {
+        state.SkipWithError("no DISPLAY or no SDL renderer");
         return;
     }
+    QuietLog quiet;
+    startDrawnFight(w, crowded);
+    std::vector<qv::SdlRenderer::IssuedBatch> list;
+    w.renderer->recordBatches(&list);
+    qv::Director::getInstance()->render();
+    w.renderer->recordBatches(nullptr);
+    w.renderer->present();
     SDL_Renderer* r = w.renderer->device();
     double cpu = 0;
     long frames = 0;
     bool drawn = true;
+    const double runStart = processCpuMs();
+    Pacer pacer{paced};
     for (auto _ : state) {
+        pacer.wait();
         const double start = processCpuMs();
         SDL_SetRenderTarget(r, nullptr);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
-        for (const auto& b : lastDrawList) {
+        for (const auto& b : list) {
             SDL_ScaleMode current = SDL_ScaleModeLinear;
             if (SDL_GetTextureScaleMode(b.texture, &current) == 0 && current != b.scale) {
                 SDL_RenderFlush(r);
@@ -346,33 +398,62 @@ void plainDrawList(benchmark::State& state) {
         cpu += processCpuMs() - start;
         ++frames;
     }
+    if (paced) cpu = processCpuMs() - runStart;
     state.counters["cpu_ms"] = frames ? cpu / frames : 0;
-    state.counters["draw_calls"] = (double)lastDrawList.size();
+    state.counters["draw_calls"] = (double)list.size();
     if (!drawn) state.SkipWithError(SDL_GetError());
     // Overdraw: the pixels the draw list covers, in screens of 800 x 480.
     double covered = 0;
-    for (const auto& b : lastDrawList)
+    for (const auto& b : list)
         for (size_t i = 0; i + 2 < b.vertices.size(); i += 3) {
             const SDL_FPoint &p = b.vertices[i].position, &q = b.vertices[i + 1].position,
                              &o = b.vertices[i + 2].position;
             covered += std::abs((q.x - p.x) * (o.y - p.y) - (o.x - p.x) * (q.y - p.y)) / 2;
         }
     state.counters["screens"] = covered / (800.0 * 480.0);
+    if (frames) g_cpuMs[name] = cpu / frames;
+    qv::Director::reset();  // the fight goes before its textures' renderer is used again
 }
 
-void BM_DrawnFightTypical(benchmark::State& state) { drawnFight(state, false); }
-void BM_PlainSdlTypical(benchmark::State& state) { plainDrawList(state); }
-void BM_DrawnFightCrowded(benchmark::State& state) { drawnFight(state, true); }
-void BM_PlainSdlCrowded(benchmark::State& state) { plainDrawList(state); }
-void BM_DrawnFightTypicalAt60(benchmark::State& state) { drawnFight(state, false, true); }
-// In this order: each floor replays the draw list of the case before it.
+void BM_DrawnFightTypical(benchmark::State& state) { drawnFight(state, "BM_DrawnFightTypical", false); }
+void BM_PlainSdlTypical(benchmark::State& state) { plainDrawList(state, "BM_PlainSdlTypical", false); }
+void BM_DrawnFightCrowded(benchmark::State& state) { drawnFight(state, "BM_DrawnFightCrowded", true); }
+void BM_PlainSdlCrowded(benchmark::State& state) { plainDrawList(state, "BM_PlainSdlCrowded", true); }
+void BM_DrawnFightTypicalAt60(benchmark::State& state) {
+    drawnFight(state, "BM_DrawnFightTypicalAt60", false, true);
+}
+void BM_PlainSdlTypicalAt60(benchmark::State& state) {
+    plainDrawList(state, "BM_PlainSdlTypicalAt60", false, true);
+}
 BENCHMARK(BM_DrawnFightTypical)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlainSdlTypical)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_DrawnFightCrowded)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlainSdlCrowded)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // Two seconds of the typical fight as the game plays it: the CPU a frame costs at 60 a second.
 BENCHMARK(BM_DrawnFightTypicalAt60)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_PlainSdlTypicalAt60)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// Where each drawn case stands: its CPU a frame over that of its floor, both measured in this
+// process (only the pairs that both ran).
+void printWhereTheyStand() {
+    const char* pairs[][2] = {{"BM_DrawnFightTypical", "BM_PlainSdlTypical"},
+                              {"BM_DrawnFightCrowded", "BM_PlainSdlCrowded"},
+                              {"BM_DrawnFightTypicalAt60", "BM_PlainSdlTypicalAt60"}};
+    for (const auto& p : pairs) {
+        auto drawn = g_cpuMs.find(p[0]), floor = g_cpuMs.find(p[1]);
+        if (drawn == g_cpuMs.end() || floor == g_cpuMs.end() || floor->second <= 0) continue;
+        std::printf("%s: %.2f ms CPU a frame, its floor %s %.2f ms: %.2f x the floor\n", p[0], drawn->second,
+                    p[1], floor->second, drawn->second / floor->second);
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    printWhereTheyStand();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The soak run of CI: on a Release build the player bot plays, by remote keys from an empty
-# data folder, the tutorial and the first scene (tasks 1-6, at most five tries a task). Fails
-# when it cannot finish them, or when the resident memory after task 6 exceeds that after
-# task 2 by more than 16 MiB (a leak across fights and hub visits). Fixed seed and date: the
+# data folder, the tutorial and the whole campaign (tasks 1-36, at most five tries a task; it
+# plays in seconds headless). Fails when it cannot finish them, or when the resident memory after
+# task 36 exceeds that after task 6 by more than 4 MiB: every scene's maps and pictures must be
+# let go when it is left, and nothing may grow with the fights played. Fixed seed and date: the
 # run is the same every time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +16,7 @@ extra=()
 if build-release/quorvex --help | grep -q -- '--today'; then extra+=(--today 20260101); fi
 start=$(date +%s)
 status=0
-python3 tools/bot/bot.py --quorvex build-release/quorvex --data "$out/data" --tasks 6 --max-tries 5 \
+python3 tools/bot/bot.py --quorvex build-release/quorvex --data "$out/data" --tasks 36 --max-tries 5 \
   --seed 1 --out "$out/tasks.jsonl" --log "$out/game.log" --quiet "${extra[@]}" \
   --record "$out/session.txt" --final-state "$out/played.json" || status=$?
 python3 - "$out/tasks.jsonl" "$status" "$(($(date +%s) - start))" <<'PY' || { tail -n 40 "$out/game.log" >&2; exit 1; }
@@ -26,15 +27,16 @@ tasks = {r["task"]: r for r in rows if isinstance(r.get("task"), int)}
 for r in rows:
     if r.get("task") == "stuck":
         print("soak: the bot got stuck:", r.get("error"), file=sys.stderr)
-won = [t for t in range(1, 7) if tasks.get(t, {}).get("result") == "won"]
-if status != 0 or len(won) != 6:
-    print("soak: cleared %d of the first 6 tasks (bot exit %d)" % (len(won), status), file=sys.stderr)
+won = [t for t in range(1, 37) if tasks.get(t, {}).get("result") == "won"]
+if status != 0 or len(won) != 36:
+    print("soak: cleared %d of the 36 tasks (bot exit %d)" % (len(won), status), file=sys.stderr)
     sys.exit(1)
-grow = tasks[6]["rssKiB"] - tasks[2]["rssKiB"]
-print("soak: 6 of 6 tasks in %s s; tries %s; RSS %.1f MiB after task 2, %.1f MiB after task 6 (%+.1f MiB)" % (
-    wall, [tasks[t]["tries"] for t in range(1, 7)], tasks[2]["rssKiB"] / 1024, tasks[6]["rssKiB"] / 1024, grow / 1024))
-if tasks[2]["rssKiB"] <= 0 or grow > 16 * 1024:
-    print("soak: resident memory grew by more than 16 MiB between tasks 2 and 6", file=sys.stderr)
+rss = {t: tasks[t]["rssKiB"] for t in (6, 18, 36)}
+grow = rss[36] - rss[6]
+print("soak: 36 of 36 tasks in %s s, %d tries; RSS %.1f MiB after task 6, %.1f after 18, %.1f after 36 (%+.1f MiB)" % (
+    wall, sum(tasks[t]["tries"] for t in range(1, 37)), rss[6] / 1024, rss[18] / 1024, rss[36] / 1024, grow / 1024))
+if rss[6] <= 0 or grow > 4 * 1024:
+    print("soak: resident memory grew by more than 4 MiB between tasks 6 and 36", file=sys.stderr)
     sys.exit(1)
 PY
 # The recorded session replays, from its script alone, to the state the bot ended in.

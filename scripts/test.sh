@@ -15,7 +15,7 @@ run_suite() {
   xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEX_WERROR=ON
-# The soak: on a Release build the player bot plays the tutorial and the first scene by remote
+# The soak: on a Release build the player bot plays the tutorial and the whole campaign by remote
 # keys, memory must stay flat and the recorded session must replay (scripts/soak.sh).
 if [ "${QUORVEX_SKIP_SOAK:-0}" != 1 ]; then scripts/soak.sh; fi
 if [ "${QUORVEX_SKIP_SANITIZE:-0}" != 1 ]; then

@@ -3,6 +3,7 @@
 namespace qv {
 
 void SilentAudio::record(const char* op, const std::string& path, unsigned id, bool loop, float value) {
+    if (requests.size() >= kKeptRequests) requests.pop_front();
     requests.push_back(Request{op, path, id, loop, value});
 }
 

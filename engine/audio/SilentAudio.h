@@ -1,8 +1,11 @@
 // SilentAudio: the audio backend without a device (headless runs, tests, a desktop without a
-// sound card). It records every request in order and keeps the state a listener would hear:
+// sound card). It records the latest requests in order (the last kKeptRequests: it is the
+// default backend of long runs, which must not grow) and keeps the state a listener would hear:
 // the current track and the effects still sounding. A one-shot effect ends at once (it has no
 // length here); looped effects sound until stopped.
 #pragma once
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,7 +29,9 @@ public:
         bool paused = false;
     };
 
-    std::vector<Request> requests;
+    // Enough for a test to see a whole fight's sounds; older requests are dropped first.
+    static constexpr size_t kKeptRequests = 4096;
+    std::deque<Request> requests;
     // The current track: empty when stopped.
     std::string musicPath;
     bool musicLoop = false;

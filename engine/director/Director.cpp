@@ -11,6 +11,7 @@
 #include "scene/SpriteFrameCache.h"
 #include "scene/TextureCache.h"
 #include "schedule/Scheduler.h"
+#include "tiled/TMXTiledMap.h"
 
 namespace qv {
 
@@ -50,6 +51,7 @@ void Director::reset() {
     d->input_.clear();
     d->phases_.clear();
     d->frames_ = 0;
+    d->releasePending_ = false;
     d->ended_ = false;
     d->animating_ = true;
     d->interval_ = 1.0 / 60;
@@ -75,8 +77,8 @@ void Director::replaceScene(Scene* scene) {
     next_ = scene;
 }
 
-void Director::applySceneChange() {
-    if (!next_) return;
+bool Director::applySceneChange() {
+    if (!next_) return false;
     Scene* incoming = next_;
     next_ = nullptr;
     if (running_) {
@@ -89,6 +91,12 @@ void Director::applySceneChange() {
     running_ = incoming;
     running_->onEnter();
     running_->onEnterTransitionDidFinish();
+    return true;
+}
+
+void Director::releaseUnusedResources() {
+    TMXTiledMap::removeUnusedMaps();
+    TextureCache::removeUnusedTextures();
 }
 
 void Director::setRenderer(Renderer* r) { renderer_ = r ? r : nullRenderer_.get(); }
@@ -151,7 +159,9 @@ bool Director::tick() {
     phases_.erase(std::remove_if(phases_.begin(), phases_.end(), [](auto& p) { return !p.second; }),
                   phases_.end());
     TaskQueue::runPending();
-    applySceneChange();
+    // The old scene's leftovers go once the new scene has been drawn and so holds every texture
+    // it shows (tile layers and sprite frames take theirs when drawn).
+    if (applySceneChange()) releasePending_ = true;
     AutoreleasePool::drain();
     ++frames_;
     return !ended_;
@@ -165,6 +175,10 @@ void Director::render() {
         running_->visit(s);
     }
     renderer_->endFrame();
+    if (releasePending_) {
+        releasePending_ = false;
+        releaseUnusedResources();
+    }
 }
 
 }  // namespace qv

@@ -81,7 +81,10 @@ public:
 
 private:
     Director();
-    void applySceneChange();
+    // True when a new scene took over.
+    bool applySceneChange();
+    // After a scene change: the textures and parsed maps only the scene that left still used.
+    static void releaseUnusedResources();
 
     Scene* running_ = nullptr;  // retained
     Scene* next_ = nullptr;     // retained
@@ -91,6 +94,7 @@ private:
     long long frames_ = 0;
     bool animating_ = true;
     bool ended_ = false;
+    bool releasePending_ = false;  // a scene change happened: release after its first drawing
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> events_;

@@ -6,6 +6,7 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "scene/TextureCache.h"
 
 namespace qv {
 namespace {
@@ -91,6 +92,17 @@ Line splitLine(const std::string& s) {
 const BMFontGlyph* BMFont::glyph(uint32_t codePoint) const {
     auto it = glyphs.find(codePoint);
     return it == glyphs.end() ? nullptr : &it->second;
+}
+
+TexturePtr BMFont::pageTexture(size_t page) const {
+    if (page >= pages.size() || pages[page].empty()) return nullptr;
+    const unsigned g = TextureCache::generation();
+    if (pageGeneration_ != g) {
+        pageTextures_.assign(pages.size(), nullptr);
+        pageGeneration_ = g;
+    }
+    if (!pageTextures_[page]) pageTextures_[page] = TextureCache::addImage(pages[page]);
+    return pageTextures_[page];
 }
 
 int BMFont::kerning(uint32_t first, uint32_t second) const {

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/Renderer.h"
+
 namespace qv {
 
 struct BMFontGlyph {
@@ -34,6 +36,10 @@ public:
     const BMFontGlyph* glyph(uint32_t codePoint) const;
     // Extra pen movement between two consecutive code points (0 when none is defined).
     int kerning(uint32_t first, uint32_t second) const;
+    // The texture of a page, loaded on first use and then held by the font, as the sprite-frame
+    // cache's frames hold their sheets: fonts are shared by every scene, so a scene change does
+    // not let their pages go. Null when the page cannot be loaded.
+    TexturePtr pageTexture(size_t page) const;
 
     std::string face;
     int size = 0;
@@ -43,6 +49,10 @@ public:
     std::vector<std::string> pages;  // asset names of the page images, by page id
     std::unordered_map<uint32_t, BMFontGlyph> glyphs;
     std::unordered_map<uint64_t, int> kernings;  // (first << 32 | second) -> amount
+
+private:
+    mutable std::vector<TexturePtr> pageTextures_;
+    mutable unsigned pageGeneration_ = 0;  // the texture cache's generation they were taken in
 };
 
 }  // namespace qv

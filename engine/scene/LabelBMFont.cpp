@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "scene/TextureCache.h"
 #include "ui/TextBMFont.h"
 
 namespace qv {
@@ -217,7 +216,7 @@ void LabelBMFont::draw(const DrawState& s) {
             if (q.page != (int)page) continue;
             if (!looked) {
                 looked = true;
-                if (!font_->pages[page].empty()) tex = TextureCache::addImage(font_->pages[page]);
+                tex = font_->pageTexture(page);
             }
             if (!tex || tex->width <= 0 || tex->height <= 0) break;
             float tw = (float)tex->width, th = (float)tex->height;

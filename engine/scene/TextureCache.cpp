@@ -83,6 +83,20 @@ TexturePtr TextureCache::getTextureForKey(const std::string& key) {
 
 void TextureCache::removeTextureForKey(const std::string& key) { state().textures.erase(key); }
 
+size_t TextureCache::removeUnusedTextures() {
+    auto& m = state().textures;
+    size_t removed = 0;
+    for (auto it = m.begin(); it != m.end();) {
+        if (it->second.use_count() == 1) {
+            it = m.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
+}
+
 void TextureCache::purge() {
     CacheState& s = state();
     s.textures.clear();

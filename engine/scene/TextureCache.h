@@ -18,6 +18,10 @@ public:
     // Cached texture or null, without loading.
     static TexturePtr getTextureForKey(const std::string& key);
     static void removeTextureForKey(const std::string& key);
+    // Forgets the textures nothing but the cache holds (a scene change: what the scene left
+    // behind loaded for itself goes, what the new one or a sprite frame holds stays). Returns
+    // how many went.
+    static size_t removeUnusedTextures();
     // Forgets every texture and every remembered failure (tests, a fresh game in one process).
     static void purge();
     // Changes whenever cached textures become invalid (purge, renderer swap); holders of a

@@ -71,6 +71,20 @@ void TMXTiledMap::purgeCache() {
     cache().failed.clear();
 }
 
+size_t TMXTiledMap::removeUnusedMaps() {
+    auto& m = cache().maps;
+    size_t removed = 0;
+    for (auto it = m.begin(); it != m.end();) {
+        if (it->second.use_count() == 1) {
+            it = m.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
+}
+
 void TMXTiledMap::build(const std::shared_ptr<const TMXMapInfo>& info) {
     info_ = info;
     const float tw = (float)info->tileWidth, th = (float)info->tileHeight;

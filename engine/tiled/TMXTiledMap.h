@@ -22,6 +22,8 @@ public:
     static TMXTiledMap* createWithXML(const std::string& xml, const std::string& tmxFile);
     // Forgets parsed maps and remembered failures (tests, asset reloads).
     static void purgeCache();
+    // Forgets the parsed maps no live map node shows (a scene change); returns how many went.
+    static size_t removeUnusedMaps();
 
     // False for a missing or malformed file (the map is then empty).
     bool isLoaded() const { return (bool)info_; }

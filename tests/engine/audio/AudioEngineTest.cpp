@@ -153,4 +153,24 @@ TEST_F(AudioEngineTest, RequestsKeepTheirOrder) {
     EXPECT_EQ(silent->requests[3].id, id);
 }
 
+// A long headless run plays far more sounds than a test looks at: the record keeps the latest
+// requests only, while the state it answers from (the track, the looped effects) stays whole.
+TEST_F(AudioEngineTest, TheRecordKeepsTheLatestRequestsAndTheStateStaysWhole) {
+    const size_t cap = qv::SilentAudio::kKeptRequests;
+    engine()->playBackgroundMusic("sound/zhandou_bg.mp3", true);
+    const unsigned looped = engine()->playEffect("sound/alert_ big.mp3", true);
+    unsigned last = 0;
+    for (size_t i = 0; i < 3 * cap; ++i) last = engine()->playEffect("sound/hit.mp3");
+    ASSERT_EQ(silent->requests.size(), cap);
+    EXPECT_EQ(silent->requests.back().id, last);
+    EXPECT_EQ(silent->requests.front().id, last - (unsigned)cap + 1)
+        << "the oldest kept is cap requests back";
+    EXPECT_EQ(silent->musicPath, "sound/zhandou_bg.mp3");
+    ASSERT_EQ(silent->effects.count(looped), 1u) << "the looped effect still sounds";
+    engine()->stopEffect(looped);
+    EXPECT_TRUE(silent->effects.empty());
+    EXPECT_EQ(silent->requests.back().op, "stopEffect");
+    EXPECT_EQ(silent->requests.size(), cap);
+}
+
 }  // namespace

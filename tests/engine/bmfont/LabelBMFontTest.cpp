@@ -188,6 +188,26 @@ TEST_F(BMFontTest, DrawsOneCallPerPageTintedByColourAndOpacity) {
     EXPECT_EQ(bl.color, Color4B(255, 0, 0, 128));
 }
 
+// Fonts serve every scene: a scene change that lets the old scene's own pictures go keeps the
+// pages of a font drawn once, so the next scene's labels do not load them again.
+TEST_F(BMFontTest, APageDrawnOnceOutlivesTheSceneThatDrewIt) {
+    RecordingRenderer rec;
+    Director::getInstance()->setRenderer(&rec);
+    Scene* first = Scene::create();
+    first->addChild(LabelBMFont::create("12", "fonts/jianxuezi.fnt"));
+    Director::getInstance()->runWithScene(first);
+    Director::getInstance()->render();
+    const Texture* page = TextureCache::getTextureForKey("fonts/jian_0.png").get();
+    ASSERT_NE(page, nullptr);
+
+    Director::getInstance()->replaceScene(Scene::create());  // no label at all
+    Director::getInstance()->tick();
+    Director::getInstance()->render();
+    EXPECT_EQ(TextureCache::getTextureForKey("fonts/jian_0.png").get(), page);
+    EXPECT_EQ(TextureCache::getTextureForKey("fonts/pages/jian_1.png"), nullptr)
+        << "never drawn, never loaded";
+}
+
 TEST_F(BMFontTest, BadFontsAreLoggedOnceAndDrawNothing) {
     struct Case {
         const char* name;

@@ -388,3 +388,43 @@ TEST_F(TiledTest, TilesContinuingTheirTilesetRowAreSentAsOneStrip) {
         Director::reset();
     }
 }
+
+// A scene change lets go of what only the scene that left used: its tileset textures and its
+// parsed maps (read again from the file when shown again); what the new scene shows is kept.
+TEST_F(TiledTest, ASceneChangeReleasesTheMapsAndTexturesOnlyTheOldSceneUsed) {
+    writeImage(assets.path() + "/map/tiles/wall.png", 64, 64);
+    const std::string road = mapXml(2, 1, "1,2");
+    std::string wall = road;
+    wall.replace(wall.find("tiles/road.png"), 14, "tiles/wall.png");
+    assets.write("map/road.tmx", road);
+    assets.write("map/wall.tmx", wall);
+
+    RecordingRenderer rec;
+    Director::getInstance()->setRenderer(&rec);
+    Scene* first = Scene::create();
+    first->addChild(TMXTiledMap::create("map/road.tmx"));
+    first->addChild(TMXTiledMap::create("map/wall.tmx"));
+    Director::getInstance()->runWithScene(first);
+    Director::getInstance()->render();
+    const Texture* wallTexture = TextureCache::getTextureForKey("map/tiles/wall.png").get();
+    ASSERT_NE(TextureCache::getTextureForKey("map/tiles/road.png"), nullptr);
+    ASSERT_NE(wallTexture, nullptr);
+
+    // Both files now say something else: a map still cached keeps what it read.
+    assets.write("map/road.tmx", mapXml(3, 1, "1,2,1"));
+    assets.write("map/wall.tmx", mapXml(3, 1, "1,2,1"));
+    Scene* second = Scene::create();
+    second->addChild(TMXTiledMap::create("map/wall.tmx"));
+    Director::getInstance()->replaceScene(second);
+    Director::getInstance()->tick();
+    EXPECT_NE(TextureCache::getTextureForKey("map/tiles/road.png"), nullptr)
+        << "kept until the new scene is drawn";
+    Director::getInstance()->render();
+
+    EXPECT_EQ(TextureCache::getTextureForKey("map/tiles/road.png"), nullptr) << "only the old scene used it";
+    EXPECT_EQ(TextureCache::getTextureForKey("map/tiles/wall.png").get(), wallTexture)
+        << "the new scene shows it";
+    EXPECT_EQ(TMXTiledMap::create("map/road.tmx")->getMapSize(), Size(3, 1)) << "read again";
+    EXPECT_EQ(TMXTiledMap::create("map/wall.tmx")->getMapSize(), Size(2, 1)) << "still cached";
+    Director::getInstance()->setRenderer(nullptr);
+}
