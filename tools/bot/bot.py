@@ -94,7 +94,7 @@ def main():
                 break
             row = {"task": target + 1, "mode": mode, "goldBefore": prog.get("heroJinbi", 0),
                    "levelBefore": prog.get("heroLv", 0)}
-            p.bought, p.bottles, p.fight_frames, p.stars = [], 0, 0, 0
+            p.bought, p.bottles, p.fight_frames, p.stars, p.lowest_hp = [], 0, 0, 0, 100
             p.spend_gold()
             row["upgrades"] = list(p.bought)
             if a.progress_dir:
@@ -114,7 +114,7 @@ def main():
                 # The idle rider never finished: the fight is still running; nothing more to see.
                 row.update({"tries": tries, "result": result, "fightFrames": p.fight_frames,
                             "level": prog.get("heroLv", 0), "goldAfter": prog.get("heroJinbi", 0),
-                            "bottles": p.bottles, "stars": 0, "weapon": p.weapon, "passedLevel": target})
+                            "bottles": p.bottles, "stars": 0, "weapon": p.weapon, "lowestHp": p.lowest_hp, "passedLevel": target})
                 emit(row)
                 say("task %2d: timeout after %d frames" % (row["task"], p.fight_frames))
                 break
@@ -123,7 +123,7 @@ def main():
             after = p.progress()
             row.update({"tries": tries, "result": result, "fightFrames": p.fight_frames,
                         "level": after.get("heroLv", 0), "goldAfter": after.get("heroJinbi", 0),
-                        "bottles": p.bottles, "stars": p.stars, "weapon": p.weapon,
+                        "bottles": p.bottles, "stars": p.stars, "weapon": p.weapon, "lowestHp": p.lowest_hp,
                         "passedLevel": after.get("passedLevel", 0)})
             emit(row)
             say("task %2d: %s in %d tries, %d frames, level %d, gold %d -> %d, %s" % (

@@ -62,6 +62,7 @@ class Player:
         self.bottles = 0
         self.stars = 0
         self.weapon = 0  # the weapon in use when the fight was last seen
+        self.lowest_hp = 100  # the rider's lowest health of the task's fights, in percent
         self._panel = None  # the panel or pop-up in front, and the frame it was first seen
         self._panel_since = 0
 
@@ -404,6 +405,9 @@ class Player:
                 raise Stuck("the fight of task %d-%d does not end" % (f.get("sceneid"), f.get("taskid")))
             bottles = max(bottles, f.get("bottlesUsed", 0))
             self.weapon = f.get("weapon", 0)
+            h = f.get("hero") or {}
+            if h.get("hpMax"):
+                self.lowest_hp = min(self.lowest_hp, 100 * h.get("hp", 0) // h["hpMax"])
             frames = max(frames, f.get("frameCount", 0))
             if result == "lost" and f.get("frameCount", 0) < 30 and f.get("panel") != "FightFailureLayer":
                 break  # the replay has started
