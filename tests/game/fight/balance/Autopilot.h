@@ -132,13 +132,15 @@ protected:
     // holds, a won fight's victory panel is closed with OK as a player closes it (the scene bonus,
     // the next task and the card-flip mark are granted there), and leaving stores the rider's
     // values as leaving a fight for the hub does.
-    FightResult playInSave(int s, int t, const std::string& dir, long seed) {
+    // `blade` is the weapon the rider fights with (the game forgets it between runs).
+    FightResult playInSave(int s, int t, const std::string& dir, long seed, int blade = 0) {
         bootEngine(seed);
         qv::UserDefault::setDataDirectory(dir);
         qv::UserDefault::reload();
         resetProgressData();
         canPlaySound = 1;
         DataManager::loadingLocalData();
+        if (DataManager::getWeaponJihuo(blade)) weapon = blade;
         // The victory goes back to the hub; the balance runs need no hub behind it.
         hubSceneFactory = [] { return qv::Scene::create(); };
         FightResult r = runFight(s, t, true);
