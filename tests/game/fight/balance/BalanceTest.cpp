@@ -167,6 +167,25 @@ TEST_F(Balance, PlayerCampaignWithUpgradesWinsUpToTask3_5) {
     }
 }
 
+// Every boss's special attacks (charges, volleys, skills) take health from a rider who only
+// waits for it, the upgraded reference of its scene: so the boss is a fight of its own, not a
+// health bar behind its escort. The idle rider refuses the bottle and is usually killed.
+TEST_F(Balance, BossSpecialsHurtAnIdleRider) {
+    std::printf(
+        "| task | rider | result | special hits | special damage | lowest hp |\n|---|---|---|---|---|---|\n");
+    for (int s = 0; s < kScenes; ++s) {
+        bootEngine(1);
+        const balance::Preset p = balance::referencePlayer(s * kTasksPerScene + kTasksPerScene - 1);
+        idle = true;
+        const balance::FightResult r = play(s, kTasksPerScene - 1, p);
+        idle = false;
+        std::printf("| %d-6 | Lv %d blade %d | %s | %d | %d | %d%% |\n", s + 1, p.heroLv, p.bladeLv,
+                    r.verdict(), r.specialHits, r.specialDamage,
+                    r.hpMax > 0 ? r.lowestHp * 100 / r.hpMax : 0);
+        EXPECT_GT(r.specialDamage, 0) << "the boss of scene " << s + 1 << " never hurt an idle rider";
+    }
+}
+
 // A boss that strikes from farther than the rider reaches can never be answered by a rider who
 // waits for it, so every boss that fights at close quarters stands inside the rider's reach and
 // outside the distance at which it would ram him. The gunners (52, 56) hover and shoot from
