@@ -55,7 +55,7 @@ else
     from="$out/full"
     echo "campaign: the full run first, into $from" >&2
     CAMPAIGN_MODE=full CAMPAIGN_OUT="$from" CAMPAIGN_TASKS="$tasks" CAMPAIGN_SEED="$seed" \
-      "$0" "$bin" >/dev/null || true
+      scripts/campaign.sh "$bin" >/dev/null || true
   fi
   mkdir -p "$data"
   for snapshot in "$from"/progress/task-*.json; do
