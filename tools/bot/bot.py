@@ -3,11 +3,17 @@
 remote keys alone, and writes one JSON line per task played (docs/automation.md).
 
     tools/bot/bot.py --quorvex build/quorvex --data /tmp/fresh --tasks 36 --out tasks.jsonl
+
+--no-upgrades plays the same way but never buys or activates anything; --idle plays the next
+open task once, pressing only what the fight needs to go on (no steering, no skill, the bottle
+refused). --progress-dir keeps a copy of the progress as it stands when each task starts, the
+starting point of an idle run of that task.
 """
 
 import argparse
 import json
 import os
+import shutil
 import sys
 import time
 
@@ -35,7 +41,13 @@ def main():
     ap.add_argument("--window", action="store_true", help="play in the game's window (to watch it)")
     ap.add_argument("--screenshot", help="with --window: the last frame as PNG on exit")
     ap.add_argument("--quiet", action="store_true")
+    kind = ap.add_mutually_exclusive_group()
+    kind.add_argument("--no-upgrades", action="store_true", help="never buy or activate anything")
+    kind.add_argument("--idle", action="store_true",
+                      help="play the next open task once, answering only what the fight needs to go on")
+    ap.add_argument("--progress-dir", help="before each task, copy the progress (prefs.json) to DIR/task-NN.json")
     a = ap.parse_args()
+    mode = "idle" if a.idle else "no-upgrades" if a.no_upgrades else "full"
     if not 1 <= a.tasks <= 36:
         ap.error("--tasks must be 1 to 36")
     if a.max_tries < 1:
@@ -48,10 +60,13 @@ def main():
     game = Game(a.quorvex, a.data, seed=a.seed, assets=a.assets, record=a.record, log=a.log,
                 extra=(["--today", a.today] if a.today else []) + (["--screenshot", a.screenshot] if a.screenshot else []),
                 window=a.window)
-    p = Player(game, say)
+    p = Player(game, say, mode)
+    if a.progress_dir:
+        os.makedirs(a.progress_dir, exist_ok=True)
     started = time.time()
     cleared = 0
     status = 0
+    played = []  # the result of each task played
 
     def emit(row):
         row["frame"] = game.frame
@@ -77,35 +92,51 @@ def main():
             cleared = target
             if target >= a.tasks:
                 break
-            row = {"task": target + 1, "goldBefore": prog.get("heroJinbi", 0), "levelBefore": prog.get("heroLv", 0)}
-            p.bought, p.bottles, p.fight_frames, p.stars = [], 0, 0, 0
+            row = {"task": target + 1, "mode": mode, "goldBefore": prog.get("heroJinbi", 0),
+                   "levelBefore": prog.get("heroLv", 0)}
+            p.bought, p.bottles, p.fight_frames, p.stars, p.lowest_hp = [], 0, 0, 0, 100
             p.spend_gold()
             row["upgrades"] = list(p.bought)
+            if a.progress_dir:
+                # The hub has written everything the fight and the shopping changed.
+                shutil.copyfile(os.path.join(a.data, "prefs.json"),
+                                os.path.join(a.progress_dir, "task-%02d.json" % (target + 1)))
             tries, result = 0, None
             p.start_task(target)
             while True:
                 tries += 1
-                result = p.fight(retry=tries < a.max_tries)
-                if result == "won" or tries >= a.max_tries or result != "lost":
+                result = p.fight(retry=tries < a.max_tries and not a.idle)
+                if result == "won" or tries >= a.max_tries or result != "lost" or a.idle:
                     break
                 p.wait_for(lambda s: s.get("scene") == "FightScene", 300, "the replay")
+            played.append(result)
+            if result == "timeout":
+                # The idle rider never finished: the fight is still running; nothing more to see.
+                row.update({"tries": tries, "result": result, "fightFrames": p.fight_frames,
+                            "level": prog.get("heroLv", 0), "goldAfter": prog.get("heroJinbi", 0),
+                            "bottles": p.bottles, "stars": 0, "weapon": p.weapon, "lowestHp": p.lowest_hp, "passedLevel": target})
+                emit(row)
+                say("task %2d: timeout after %d frames" % (row["task"], p.fight_frames))
+                break
             p.wait_for(lambda s: s.get("scene") == "MapScene" and s.get("hub"), 900, "the hub after the fight")
             p.close_popups()
             after = p.progress()
             row.update({"tries": tries, "result": result, "fightFrames": p.fight_frames,
                         "level": after.get("heroLv", 0), "goldAfter": after.get("heroJinbi", 0),
-                        "bottles": p.bottles, "stars": p.stars,
+                        "bottles": p.bottles, "stars": p.stars, "weapon": p.weapon, "lowestHp": p.lowest_hp,
                         "passedLevel": after.get("passedLevel", 0)})
             emit(row)
             say("task %2d: %s in %d tries, %d frames, level %d, gold %d -> %d, %s" % (
                 row["task"], result, tries, p.fight_frames, row["level"], row["goldBefore"], row["goldAfter"],
                 ",".join(row["upgrades"]) or "no upgrades"))
+            if result == "won" and row["passedLevel"] <= target:
+                raise Stuck("task %d was won but did not open the next one" % row["task"])
+            if a.idle:
+                break  # one task, once
             if result != "won":
                 say("giving up at task %d" % row["task"])
                 status = 1
                 break
-            if row["passedLevel"] <= target:
-                raise Stuck("task %d was won but did not open the next one" % row["task"])
     except (Stuck, ChannelError) as e:
         say("stuck: %s (frame %d)" % (e, game.frame))
         emit({"task": "stuck", "error": str(e), "frame": game.frame})
@@ -125,6 +156,11 @@ def main():
     if rc != 0:
         say("the game exited with status %s" % rc)
         status = status or 3
+    if a.idle:
+        # One task played: the line says whether it was won; a loss is a result, not a failure.
+        won = 1 if played and played[-1] == "won" else 0
+        print("%d of 1 tasks" % won)
+        return status
     print("%d of %d tasks" % (min(cleared, a.tasks), a.tasks))
     if status == 0 and cleared < a.tasks:
         status = 1

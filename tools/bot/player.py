@@ -1,6 +1,11 @@
 """A player with a TV remote: it sees the game only through the state dump and acts only by
 key presses (direction keys, OK, Back). It plays the tutorial, then every task in order from
-the stage selection, spends its gold on upgrades between tasks and retries a lost task."""
+the stage selection, spends its gold on upgrades between tasks and retries a lost task.
+
+Three kinds of player (`mode`): "full" as above; "no-upgrades" plays the fights the same way
+but never buys or activates anything; "idle" only answers what the fight needs answered to go
+on (OK through the talks and the victory panel, the refusal of the bottle): no steering, no
+skill, so that its result says whether a task asks anything of the player at all."""
 
 import math
 
@@ -13,6 +18,10 @@ TAB_FIGHT, TAB_HERO, TAB_SKILL, TAB_WEAPON, TAB_MOTO, TAB_STORE = range(6)
 FIGHT_LOOK = 6
 # A fight that has not ended after this many frames is stuck (the longest tasks take ~3 min).
 FIGHT_LIMIT = 60 * 60 * 12
+# An idle rider may never reach an enemy that keeps its distance: after this much fighting time
+# the fight counts as not won ("timeout").
+IDLE_LIMIT = 60 * 60 * 4
+MODES = ("full", "no-upgrades", "idle")
 # A panel or pop-up answers only keys pressed once it has shown for 0.4 s (24 frames): the bot,
 # like a player who looks before pressing, waits that long (and a little more) from the moment it
 # first sees one.
@@ -39,14 +48,21 @@ def ellipse(dx, dy):
 
 
 class Player:
-    def __init__(self, game, say=print):
+    def __init__(self, game, say=print, mode="full"):
+        if mode not in MODES:
+            raise ValueError("unknown mode %r" % mode)
         self.g = game
         self.say = say
+        self.mode = mode
+        self.shops = mode == "full"  # buys and activates between tasks
+        self.fights = mode != "idle"  # steers, casts the skill and drinks the bottle
         self.bought = []  # upgrades of the current task, as "hero", "weapon3", ...
         self.wanted_weapon = 0  # the best activated weapon, chosen in the pause panel
         self.fight_frames = 0
         self.bottles = 0
         self.stars = 0
+        self.weapon = 0  # the weapon in use when the fight was last seen
+        self.lowest_hp = 100  # the rider's lowest health of the task's fights, in percent
         self._panel = None  # the panel or pop-up in front, and the frame it was first seen
         self._panel_since = 0
 
@@ -308,6 +324,9 @@ class Player:
         while the gold lasts."""
         if self.hub().get("guideStage", 3) != 3:
             return
+        if not self.shops:
+            self.choose_weapon()
+            return
         self.activate_free_items()
         self.activate_skill()
         self.choose_weapon()
@@ -369,7 +388,8 @@ class Player:
 
     # ---- the fight --------------------------------------------------------------------------
     def fight(self, retry):
-        """Plays the running fight to its end. 'won', or 'lost' (then replays when `retry`)."""
+        """Plays the running fight to its end. 'won', or 'lost' (then replays when `retry`); for
+        the idle player also 'timeout', with the fight left running."""
         held = None
         weapon_tried = False
         start_frame = self.g.frame
@@ -384,6 +404,10 @@ class Player:
             if self.g.frame - start_frame > FIGHT_LIMIT:
                 raise Stuck("the fight of task %d-%d does not end" % (f.get("sceneid"), f.get("taskid")))
             bottles = max(bottles, f.get("bottlesUsed", 0))
+            self.weapon = f.get("weapon", 0)
+            h = f.get("hero") or {}
+            if h.get("hpMax"):
+                self.lowest_hp = min(self.lowest_hp, 100 * h.get("hp", 0) // h["hpMax"])
             frames = max(frames, f.get("frameCount", 0))
             if result == "lost" and f.get("frameCount", 0) < 30 and f.get("panel") != "FightFailureLayer":
                 break  # the replay has started
@@ -402,9 +426,11 @@ class Player:
                 continue
             if panel == "xueping":
                 # Letting go of a steering key (Right) as the panel opened moves its focus to
-                # Cancel: bring it back to the use button before pressing OK.
-                if self.bottle_focus(s) != "btn_zhandou_shiyong":
-                    self.press(LEFT, 3)
+                # Cancel: bring it to the button wanted (use, or cancel for the idle player)
+                # before pressing OK.
+                want = "btn_zhandou_shiyong" if self.fights else "btn_xueping_cancel"
+                if self.bottle_focus(s) != want:
+                    self.press(LEFT if self.fights else RIGHT, 3)
                     continue
                 self.press(OK, 6)
                 continue
@@ -433,11 +459,17 @@ class Player:
                 weapon_tried = True
                 self.press(BACK, 6)  # the pause panel, where the weapons are
                 continue
+            if not self.fights:
+                if f.get("frameCount", 0) > IDLE_LIMIT:
+                    result = "timeout"
+                    break
+                self.settle(FIGHT_LOOK)
+                continue
             held = self.steer(s, f, held)
             self.settle(FIGHT_LOOK)
         if held is not None:
             self.g.key_up(held)
-        if result == "won":
+        if result in ("won", "timeout"):
             self.fight_frames += frames
         self.bottles += bottles
         return result or "left"

@@ -24,12 +24,19 @@ def mib(kib):
     return "%.1f" % (kib / 1024.0) if kib and kib > 0 else "?"
 
 
+def name(task):
+    """Campaign number 1-36 as scene-task."""
+    scene, t = divmod(task - 1, 6)
+    return "%d-%d" % (scene + 1, t + 1)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("tasks")
     ap.add_argument("--wall", type=float, help="wall time of the run in seconds")
     ap.add_argument("--rss-every", type=int, default=3)
     ap.add_argument("--of", type=int, default=36, help="tasks in the campaign")
+    ap.add_argument("--mode", default="full", help="idle: each task played once on its own; count the wins")
     a = ap.parse_args()
     rows = rows_of(a.tasks)
     tasks = [r for r in rows if isinstance(r.get("task"), int)]
@@ -46,9 +53,8 @@ def main():
         for u in r.get("upgrades") or []:
             ups[u] = ups.get(u, 0) + 1
         bought = ", ".join("%s ×%d" % (k, v) if v > 1 else k for k, v in ups.items()) or "—"
-        scene, task = divmod(r["task"] - 1, 6)
-        out.append("| %d-%d%s | %d | %d | %d | %d | %d | %s | %d | %d |" % (
-            scene + 1, task + 1, "" if r.get("result") == "won" else " (" + str(r.get("result")) + ")",
+        out.append("| %s%s | %d | %d | %d | %d | %d | %s | %d | %d |" % (
+            name(r["task"]), "" if r.get("result") == "won" else " (" + str(r.get("result")) + ")",
             r.get("tries", 0), r.get("fightFrames", 0), r.get("level", 0), r.get("goldBefore", 0),
             r.get("goldAfter", 0), bought, r.get("bottles", 0), r.get("stars", 0)))
     out.append("")
@@ -63,14 +69,23 @@ def main():
     won = [r for r in tasks if r.get("result") == "won"]
     frames = sum(r.get("fightFrames", 0) for r in tasks) + sum(r.get("fightFrames", 0) for r in tutorial)
     tries = sum(r.get("tries", 0) for r in tasks)
-    played = max([r.get("frame", 0) for r in rows] + [0])
-    out.append("Totals: %d tries for %d tasks; %.2f hours of play (%d frames at 60 a second, menus included), "
-               "%.2f hours of it in fights; final level %d%s." % (
-                   tries, len(won), played / 60.0 / 3600.0, played, frames / 60.0 / 3600.0,
+    bottles = sum(r.get("bottles", 0) for r in tasks)
+    if a.mode == "idle":
+        # Separate runs: the frames of each start again from 0.
+        played = sum(r.get("frame", 0) for r in rows)
+    else:
+        played = max([r.get("frame", 0) for r in rows] + [0])
+    out.append("Totals: %d tries for %d tasks; %d bottles; %.2f hours of play (%d frames at 60 a second, "
+               "menus included), %.2f hours of it in fights; final level %d%s." % (
+                   tries, len(won), bottles, played / 60.0 / 3600.0, played, frames / 60.0 / 3600.0,
                    tasks[-1].get("level", 0) if tasks else 0, "; wall time %.0f s" % a.wall if a.wall else ""))
     for r in stuck:
         out.append("Stopped: %s" % r.get("error"))
-    cleared = max([r.get("passedLevel", 0) for r in tasks] + [0])
+    if a.mode == "idle":
+        out.append("Won: %s" % (", ".join(name(r["task"]) for r in won) or "none"))
+        cleared = len(won)
+    else:
+        cleared = max([r.get("passedLevel", 0) for r in tasks] + [0])
     out.append("%d of %d tasks" % (min(cleared, a.of), a.of))
     print("\n".join(out))
     return 0

@@ -11,7 +11,9 @@
 #include <map>
 #include <string>
 
+#include "fight/Bullet.h"
 #include "fight/Enemy.h"
+#include "fight/SimpleBullet.h"
 #include "game/fight/FightFixture.h"
 #include "app/SceneRouter.h"
 #include "progress/DataManager.h"
@@ -45,6 +47,10 @@ struct FightResult {
     int skill2 = 0;    // skill-2 casts
     int kills = 0;
     int levelAfter = 0;
+    // Health a boss's special attacks took: its charges (a ram), its volleys (the missiles, the
+    // poison and the heavy gun shots only bosses fire) and its skill animations. `specialHits`
+    // counts the frames.
+    int specialHits = 0, specialDamage = 0;
     const char* verdict() const { return won ? "won" : lost ? "lost" : "timeout"; }
 };
 
@@ -106,6 +112,9 @@ inline Preset referencePlayer(int index) {
 
 class Autopilot : public FightFixture {
 protected:
+    // The idle player: OK through the talks, the bottle refused; no steering, no skill.
+    bool idle = false;
+
     // Every enemy kind met in the fights played so far, by EnemyType.
     std::map<int, KindGeometry> geometry;
 
@@ -132,13 +141,15 @@ protected:
     // holds, a won fight's victory panel is closed with OK as a player closes it (the scene bonus,
     // the next task and the card-flip mark are granted there), and leaving stores the rider's
     // values as leaving a fight for the hub does.
-    FightResult playInSave(int s, int t, const std::string& dir, long seed) {
+    // `blade` is the weapon the rider fights with (the game forgets it between runs).
+    FightResult playInSave(int s, int t, const std::string& dir, long seed, int blade = 0) {
         bootEngine(seed);
         qv::UserDefault::setDataDirectory(dir);
         qv::UserDefault::reload();
         resetProgressData();
         canPlaySound = 1;
         DataManager::loadingLocalData();
+        if (DataManager::getWeaponJihuo(blade)) weapon = blade;
         // The victory goes back to the hub; the balance runs need no hub behind it.
         hubSceneFactory = [] { return qv::Scene::create(); };
         FightResult r = runFight(s, t, true);
@@ -175,7 +186,32 @@ private:
             step(r);
             if (r.frames % 30 == 0) noteGeometry();
             const int hpBefore = hero->hp;
+            const bool pushedBefore = hero->knockedBack;
+            std::vector<Bullet*> volleys;
+            for (Bullet* b : fight->enemyBullets)
+                if (b->bulletType == BT_MISSILE || b->bulletType == BT_POISON ||
+                    b->bulletType == BT_MISSILE_STRAIGHT)
+                    volleys.push_back(b);
+            std::vector<SimpleBullet*> shots;  // the clown leader's gun: no other enemy fires it
+            for (SimpleBullet* b : fight->enemySimpleBullets)
+                if (b->bulletType == BT_GUN2) shots.push_back(b);
+            const bool skillBefore = bossUsesSkill();
             qv::Director::getInstance()->tick();
+            if (hero && hero->hp < hpBefore) {
+                bool special = skillBefore || bossUsesSkill();
+                for (Bullet* b : volleys)
+                    special = special || std::find(fight->enemyBullets.begin(), fight->enemyBullets.end(),
+                                                   b) == fight->enemyBullets.end();
+                for (SimpleBullet* b : shots)
+                    special = special ||
+                              std::find(fight->enemySimpleBullets.begin(), fight->enemySimpleBullets.end(),
+                                        b) == fight->enemySimpleBullets.end();
+                if (!pushedBefore && hero->knockedBack) special = special || bossRamming();
+                if (special) {
+                    r.specialHits += 1;
+                    r.specialDamage += hpBefore - hero->hp;
+                }
+            }
             if (hero) r.lowestHp = std::min(r.lowestHp, hero->hp);
             if (trace && hero && (hero->hp < hpBefore - 1 || r.frames % 120 == 0))
                 traceFrame(r.frames, hpBefore);
@@ -207,6 +243,33 @@ private:
             qv::Director::getInstance()->tick();
         }
         if (pFightScene != fight) fight = nullptr;
+    }
+
+    // A living boss plays one of its special attacks: its skill movements, or the charge (the
+    // second attack) of the scarecrow.
+    bool bossUsesSkill() const {
+        for (Enemy* e : fight->enemies) {
+            if (!e->isBoss || e->dead || !e->bodyAnimation) continue;
+            const std::string& m = e->bodyAnimation->getCurrentMovementID();
+            if (m == "skill_1" || m == "skill_2" || (e->enemyType == 51 && m == "attack_2")) return true;
+        }
+        return false;
+    }
+
+    // A boss is the enemy the rider just collided with.
+    bool bossRamming() const {
+        const Enemy* nearest = nullptr;
+        float best = 1e9f;
+        for (Enemy* e : fight->enemies) {
+            if (e->dead || e->entering) continue;
+            const qv::Vec2 d = e->getPosition() - hero->getPosition();
+            const float dist = std::hypot(d.x, 4 * d.y);
+            if (dist < best) {
+                best = dist;
+                nearest = e;
+            }
+        }
+        return nearest && nearest->isBoss && nearest->rammer;
     }
 
     void noteGeometry() {
@@ -274,7 +337,18 @@ private:
         }
         if (f->isBottlePanelVisible()) {
             release();
-            if (f->bottleUseButton && r.frames % 10 == 0) press(f->bottleUseButton->getPosition());
+            if (idle) {
+                // Right puts the focus on cancel, OK presses it (the panel answers releases).
+                const int k = r.frames % 20;
+                if (k == 0 || k == 1) key(qv::KeyCode::RIGHT_ARROW, k == 0);
+                if (k == 10 || k == 11) key(qv::KeyCode::ENTER, k == 10);
+            } else if (f->bottleUseButton && r.frames % 10 == 0) {
+                press(f->bottleUseButton->getPosition());
+            }
+            return;
+        }
+        if (idle) {
+            release();
             return;
         }
         if (f->fightPaused || hero->stageEnd) {

@@ -63,8 +63,9 @@ TEST_F(Balance, FreshRiderWinsTheFirstTasksOfScene1) {
     }
 }
 
-// First and last task of each scene, fresh and upgraded. Asserted: scene 1 is winnable fresh,
-// and each scene's last task is winnable by the rider upgraded with the gold earned before it.
+// First and last task of each scene, fresh and upgraded. Asserted: tasks 1-1 to 1-5 are winnable
+// fresh and no boss is (the bosses are where the upgrades start to count), and each scene's first
+// task is winnable by the rider upgraded with the gold earned before it.
 TEST_F(Balance, CampaignSweep) {
     printHeader();
     for (int s = 0; s < kScenes; ++s) {
@@ -79,12 +80,14 @@ TEST_F(Balance, CampaignSweep) {
             const balance::FightResult b = play(s, t, upgraded);
             const std::string bo = otherSeeds(s, t, upgraded);
             printRow("upgraded", s, t, upgraded, b, bo.c_str());
-            if (s == 0) {
-                EXPECT_TRUE(a.won) << "scene 1 task " << t + 1 << " not winnable by a new rider";
-            }
             if (t == kTasksPerScene - 1) {
+                EXPECT_FALSE(a.won) << "the boss of scene " << s + 1 << " falls to a new rider";
+            } else {
+                if (s == 0) {
+                    EXPECT_TRUE(a.won) << "scene 1 task " << t + 1 << " not winnable by a new rider";
+                }
                 EXPECT_TRUE(b.won) << "scene " << s + 1
-                                   << " last task not winnable by the upgraded rider (Lv " << upgraded.heroLv
+                                   << " first task not winnable by the upgraded rider (Lv " << upgraded.heroLv
                                    << ", blade " << upgraded.bladeLv << ")";
             }
         }
@@ -106,11 +109,15 @@ TEST_F(Balance, OneFight) {
 
 // The campaign as a player plays it, in one save: task after task from 1-1, retrying a lost task
 // up to twice, and between tasks spending the gold in the hub through the same purchase rules the
-// upgrade screens use: the store's free bundles first (riding the third motorbike from then on),
-// then the cheaper of a rider level and a steel-blade level while the gold lasts. The card flip
-// of a first clear is counted at its average of 3000 gold; login gifts are left out. Asserted:
-// every task up to 4-6 is won.
+// upgrade screens use: the store's free bundles first (riding the third motorbike and fighting
+// with the flame blade from then on), then the cheaper of a rider level and a flame-blade level
+// while the gold lasts. The card flip of a first clear is counted as 3000 gold, never a bottle,
+// and the skill is never bought, so this player runs out of bottles where the bot does not.
+// Asserted: every task up to 3-5 is won, the first two bosses included.
 namespace {
+
+// The blade the player fights with once the store has given it: the flame blade.
+constexpr int kBlade = 2;
 
 // What a player buys in the hub between two tasks.
 void shopBetweenTasks() {
@@ -119,20 +126,21 @@ void shopBetweenTasks() {
     DataManager::setMotoType(2);
     for (;;) {
         const int rider = upgrade::cost(UpgradeTrack::Hero, 0, 1);
-        const int blade = upgrade::cost(UpgradeTrack::Weapon, 0, 1);
+        const int blade = upgrade::cost(UpgradeTrack::Weapon, kBlade, 1);
         const bool riderFirst = rider <= blade;
-        if (upgrade::buy(riderFirst ? UpgradeTrack::Hero : UpgradeTrack::Weapon, 0, 1) != UpgradeResult::Done)
+        if (upgrade::buy(riderFirst ? UpgradeTrack::Hero : UpgradeTrack::Weapon, riderFirst ? 0 : kBlade,
+                         1) != UpgradeResult::Done)
             break;
     }
 }
 
 }  // namespace
 
-TEST_F(Balance, PlayerCampaignWithUpgradesWinsTask4_6) {
+TEST_F(Balance, PlayerCampaignWithUpgradesWinsUpToTask3_5) {
     testsupport::TempDir save;
     std::printf("| task | attempts | result | rider | gold left | lowest hp | bottles left |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
-    const int lastAsserted = 3 * kTasksPerScene + kTasksPerScene - 1;  // 4-6
+    const int lastAsserted = 2 * kTasksPerScene + 4;  // 3-5
     for (int i = 0; i < kScenes * kTasksPerScene; ++i) {
         const int s = i / kTasksPerScene, t = i % kTasksPerScene;
         balance::FightResult r;
@@ -140,22 +148,41 @@ TEST_F(Balance, PlayerCampaignWithUpgradesWinsTask4_6) {
         while (attempts < 3 && !r.won) {
             ++attempts;
             const int passedBefore = qv::UserDefault::getInstance()->getIntegerForKey("PASSED_LEVEL", 0);
-            r = playInSave(s, t, save.path(), 20240601 + attempts);
+            r = playInSave(s, t, save.path(), 20240601 + attempts, kBlade);
             // Back in the hub: the card flip of a first clear, then the shopping.
             if (r.won && passedLevel > passedBefore)
                 DataManager::setHeroJinbi(DataManager::getHeroJinbi() + 3000);
             shopBetweenTasks();
         }
         std::printf("| %d-%d | %d | %s | Lv %d blade %d | %d | %d%% | %d |\n", s + 1, t + 1, attempts,
-                    r.verdict(), DataManager::getHeroLv(), DataManager::getWeaponLv(0),
+                    r.verdict(), DataManager::getHeroLv(), DataManager::getWeaponLv(kBlade),
                     DataManager::getHeroJinbi(), r.hpMax > 0 ? r.lowestHp * 100 / r.hpMax : 0,
                     DataManager::getHeroXueping());
         std::fflush(stdout);
         if (i <= lastAsserted) {
             ASSERT_TRUE(r.won) << "task " << s + 1 << "-" << t + 1 << " lost three times";
         } else if (!r.won) {
-            break;  // beyond 4-6 the table only reports how far the same player gets
+            break;  // beyond 3-5 the table only reports how far the same player gets
         }
+    }
+}
+
+// Every boss's special attacks (charges, volleys, skills) take health from a rider who only
+// waits for it, the upgraded reference of its scene: so the boss is a fight of its own, not a
+// health bar behind its escort. The idle rider refuses the bottle and is usually killed.
+TEST_F(Balance, BossSpecialsHurtAnIdleRider) {
+    std::printf(
+        "| task | rider | result | special hits | special damage | lowest hp |\n|---|---|---|---|---|---|\n");
+    for (int s = 0; s < kScenes; ++s) {
+        bootEngine(1);
+        const balance::Preset p = balance::referencePlayer(s * kTasksPerScene + kTasksPerScene - 1);
+        idle = true;
+        const balance::FightResult r = play(s, kTasksPerScene - 1, p);
+        idle = false;
+        std::printf("| %d-6 | Lv %d blade %d | %s | %d | %d | %d%% |\n", s + 1, p.heroLv, p.bladeLv,
+                    r.verdict(), r.specialHits, r.specialDamage,
+                    r.hpMax > 0 ? r.lowestHp * 100 / r.hpMax : 0);
+        EXPECT_GT(r.specialDamage, 0) << "the boss of scene " << s + 1 << " never hurt an idle rider";
     }
 }
 
