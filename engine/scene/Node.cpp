@@ -328,10 +328,11 @@ void Node::resume() {
 
 void Node::visit(const DrawState& parent) {
     if (!visible_) return;
-    sortAllChildren();
+    // Every node is visited every frame and almost none changed: test before calling.
+    if (childrenDirty_) sortAllChildren();
     DrawState s;
     s.renderer = parent.renderer;
-    s.transform = parent.transform.concat(getNodeToParentTransform());
+    s.transform = parent.transform.concat(transformDirty_ ? getNodeToParentTransform() : toParent_);
     // Full opacity and white (most nodes) pass the parent's look on unchanged: x * 255 / 255 == x.
     s.opacity = opacity_ == 255 ? parent.opacity : (uint8_t)(parent.opacity * opacity_ / 255);
     if (color_.r == 255 && color_.g == 255 && color_.b == 255)

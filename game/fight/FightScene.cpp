@@ -443,8 +443,10 @@ void FightScene::updateEnemy(float dt) {
     for (Enemy* e : list) e->retain();
     const qv::Vec2 hp = hero ? hero->getPosition() : qv::Vec2();
     const int hs = hero ? (int)hero->state : 0;
-    for (Enemy* e : list) {
-        if (hasEnemy(e)) e->update(dt, hp, hs, roadSpeed);
+    // The list rarely changes during the walk: the enemy at its old place saves a search.
+    for (size_t i = 0; i < list.size(); ++i) {
+        Enemy* e = list[i];
+        if ((i < enemies.size() && enemies[i] == e) || hasEnemy(e)) e->update(dt, hp, hs, roadSpeed);
     }
     for (Enemy* e : list) e->release();
 }
