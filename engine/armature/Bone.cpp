@@ -22,16 +22,10 @@ Affine poseTransform(const BonePose& p) {
 
 Affine Bone::localTransform() const { return poseTransform(pose_); }
 
-const Affine& Bone::cachedLocalTransform() {
-    const BonePose& p = pose_;
-    const BonePose& q = localFor_;
-    if (!localKept_ || p.x != q.x || p.y != q.y || p.rotation != q.rotation || p.scaleX != q.scaleX ||
-        p.scaleY != q.scaleY) {
-        local_ = poseTransform(p);
-        localFor_ = p;
-        localKept_ = true;
-    }
-    return local_;
+void Bone::keepLocalTransform() {
+    local_ = poseTransform(pose_);
+    localFor_ = pose_;
+    localKept_ = true;
 }
 
 Affine Bone::getNodeToArmatureTransform() const {
@@ -63,13 +57,6 @@ void Bone::changeDisplayWithIndex(int index, bool force) {
     (void)force;
     if (index < -1 || index >= (int)slots_.size()) return;
     display_ = index;
-}
-
-Node* Bone::getDisplayRenderNode() const { return getDisplayAt(display_); }
-
-Node* Bone::getDisplayAt(int index) const {
-    if (index < 0 || index >= (int)slots_.size()) return nullptr;
-    return slots_[(size_t)index].node.get();
 }
 
 }  // namespace qv::armature

@@ -36,8 +36,11 @@ public:
     int getDisplayIndex() const { return display_; }
     int getDisplayCount() const { return (int)slots_.size(); }
     // The node shown now, or null (hidden or an empty slot).
-    Node* getDisplayRenderNode() const;
-    Node* getDisplayAt(int index) const;
+    // Inline: read for every bone of every actor each frame.
+    Node* getDisplayRenderNode() const { return getDisplayAt(display_); }
+    Node* getDisplayAt(int index) const {
+        return index < 0 || index >= (int)slots_.size() ? nullptr : slots_[(size_t)index].node.get();
+    }
 
     // Current local pose (relative to the parent bone) and draw order.
     const BonePose& getPose() const { return pose_; }
@@ -57,7 +60,16 @@ private:
     Affine localTransform() const;
     // localTransform(), made again only when the pose has changed since the last call (bones
     // hold still for many frames, and a turned pose costs trigonometry).
-    const Affine& cachedLocalTransform();
+    // The matrix of the pose, made again only when the pose changed (inline: every bone, every frame).
+    const Affine& cachedLocalTransform() {
+        const BonePose& p = pose_;
+        const BonePose& q = localFor_;
+        if (!localKept_ || p.x != q.x || p.y != q.y || p.rotation != q.rotation || p.scaleX != q.scaleX ||
+            p.scaleY != q.scaleY)
+            keepLocalTransform();
+        return local_;
+    }
+    void keepLocalTransform();
     void setSlotOffset(Slot& slot, const BonePose& offset) {
         slot.offset = offset;
         slot.place = poseTransform(offset);
