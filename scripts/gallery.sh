@@ -214,6 +214,12 @@ for n, look in ((1, "fiery-red"), (2, "gold")):
          test=lambda s: hub_free(s) and (s.get("hub") or {}).get("tab") == 4, limit=800,
          stages=[(lambda f, st, n=n: sum((tap(st, "Button_Jiantou2", f + 20 + 30 * k) for k in range(n)),
                                                     []), None, 0)], settle=90)
+# the weapon screen's second and third blades (the next arrow, once or twice)
+for n, look in ((1, "ice"), (2, "fire")):
+    shot("06-hub-weapons-%s" % look, dict(HUB, WEAPON2_JIHUO=1, WEAPON3_JIHUO=1), touch=("Button_Wuqi", 120),
+         test=lambda s: hub_free(s) and (s.get("hub") or {}).get("tab") == 3, limit=800,
+         stages=[(lambda f, st, n=n: sum((tap(st, "Button_Jiantou2", f + 20 + 30 * k) for k in range(n)),
+                                                    []), None, 0)], settle=90)
 # the stage selection with every motorbike activated: each in its own colour
 shot("03-hub-fight-every-bike", dict(HUB, MOTO2_JIHUO=1, MOTO3_JIHUO=1), clear=True, test=hub_free, limit=800,
      settle=30)
@@ -244,7 +250,7 @@ for n, (look, moto) in enumerate([("fiery-red-bike", 1), ("gold-heavy-bike", 2)]
     prefs = dict(STRONG, MOTO_TYPE=moto, MOTO2_JIHUO=1, MOTO3_JIHUO=1)
     shot("%02d-fight-%s" % (33 + n, look), prefs, ["--start-fight", str(3 * n), "1"],
          lambda end: press(end + 10, RIGHT, 30), test=lambda s: len(on_screen(s)) >= 1, limit=2500, settle=30)
-for n, (look, rights) in enumerate([("light-blade", 1), ("fire-blade", 2)]):
+for n, (look, rights) in enumerate([("ice-blade", 1), ("fire-blade", 2)]):
     # the pause panel's weapon row (it answers keys after its first 0.4 s): move right, take it,
     # carry on
     shot("%02d-fight-%s" % (35 + n, look), STRONG, ["--start-fight", str(1 + 3 * n), "0"],

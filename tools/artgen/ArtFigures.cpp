@@ -28,12 +28,15 @@ const char* bikeSuffixOfLabel(const std::string& label) {
     if (label == "黄金战神") return "g";
     return nullptr;
 }
+// The three blades by file suffix, each in the look its name says: 精钢战刀 (no suffix) plain
+// steel, 寒冰战刀 ("b") pale blue ice with frost crystals on its back, 烈焰战刀 ("y") a curved
+// blade in orange flames.
 struct BladeLook {
     RGBA edge, core;
-    int style;  // 0 steel, 1 light, 2 fire
+    int style;  // 0 steel, 1 ice, 2 fire
 };
 BladeLook bladeLook(const std::string& suffix) {
-    if (suffix == "b") return {rgb(120, 230, 255), rgb(240, 255, 255), 1};
+    if (suffix == "b") return {rgb(96, 200, 250), rgb(240, 255, 255), 1};
     if (suffix == "y") return {rgb(255, 120, 30), rgb(255, 230, 120), 2};
     return {rgb(150, 165, 190), rgb(245, 248, 255), 0};
 }
@@ -136,11 +139,23 @@ std::string blade(Doc& d, double w, double h, const BladeLook& b) {
     o += rect(w * 0.19, h * 0.06, w * 0.05, h * 0.88, 1.5, hx(rgb(220, 180, 60)), stroke(kInkHex, 1));
     std::string edge = d.vgrad(b.core, b.edge);
     if (b.style == 1) {
-        o += ellipse(w * 0.6, m, w * 0.42, h * 0.5, d.rgrad(b.edge, 0.7, b.edge, 0));
-        o += path("M" + n(w * 0.24) + " " + n(m - h * 0.2) + " H" + n(w * 0.9) + " L" + n(w) + " " + n(m) +
-                      " L" + n(w * 0.9) + " " + n(m + h * 0.2) + " H" + n(w * 0.24) + " Z",
-                  edge);
-        o += line(w * 0.26, m, w * 0.92, m, "#ffffff", h * 0.12);
+        // a cold haze, the blade, frost crystals standing on its back and facets down its middle
+        o += ellipse(w * 0.6, m, w * 0.42, h * 0.5, d.rgrad(b.edge, 0.55, b.edge, 0));
+        std::string frost = hx(darker(b.edge, 0.4f));
+        for (int i = 0; i < 3; ++i) {
+            double x = w * (0.34 + 0.18 * i);
+            o += path("M" + n(x) + " " + n(m - h * 0.18) + " L" + n(x + w * 0.03) + " " + n(m - h * 0.72) +
+                          " L" + n(x + w * 0.06) + " " + n(m - h * 0.38) + " L" + n(x + w * 0.095) + " " +
+                          n(m - h * 0.58) + " L" + n(x + w * 0.11) + " " + n(m - h * 0.18) + " Z",
+                      "#ffffff", stroke(frost, std::max(0.8, h * 0.05)));
+        }
+        o += path("M" + n(w * 0.24) + " " + n(m - h * 0.22) + " H" + n(w * 0.88) + " L" + n(w) + " " + n(m) +
+                      " L" + n(w * 0.88) + " " + n(m + h * 0.22) + " H" + n(w * 0.24) + " Z",
+                  edge, stroke(frost, 1));
+        std::string facets = "M" + n(w * 0.26) + " " + n(m);
+        for (int i = 1; i <= 8; ++i)
+            facets += " L" + n(w * (0.26 + 0.08 * i)) + " " + n(m + (i % 2 ? -1 : 1) * h * 0.1);
+        o += path(facets, "none", stroke("#ffffff", std::max(0.8, h * 0.07), 0.9));
     } else if (b.style == 2) {
         o += path("M" + n(w * 0.24) + " " + n(m + h * 0.3) + " C" + n(w * 0.5) + " " + n(m + h * 0.3) + " " +
                       n(w * 0.8) + " " + n(m + h * 0.1) + " " + n(w) + " " + n(m - h * 0.5) + " C" +
@@ -325,8 +340,9 @@ bool riderPartSvg(Doc& d, const std::string& name, const RGBA& col) {
 
 std::string bladePictogram(Doc& d, int style) {
     static const char* suffix[] = {"", "b", "y"};
-    return "<g transform=\"rotate(-45 50 50) translate(2 40)\">" +
-           blade(d, 96, 20, bladeLook(suffix[std::clamp(style, 0, 2)])) + "</g>";
+    // broad enough that the steel's gleam, the ice's crystals and the fire's flames all show
+    return "<g transform=\"rotate(-45 50 50) translate(2 36)\">" +
+           blade(d, 96, 28, bladeLook(suffix[std::clamp(style, 0, 2)])) + "</g>";
 }
 
 bool figureSvg(Doc& d, const std::string& name, const std::string& kind, const RGBA& col,

@@ -6,10 +6,12 @@ Timing is at 60 animation frames a second; the game plays many movements at a sp
 (rider attacks 1.5, skill 2 0.5, boss death 0.25), which the lengths below allow for.
 """
 
-# Skin colours by file suffix: the default blade and bike, blades b/y, bikes r/g, guns p/g. The
-# bikes wear the colours their names say: 黄色闪电 yellow, 烽火流星 fiery red, 黄金战神 gold (the
-# art tool draws the parts in those looks; these colours say so in the manifest).
-SUFFIX_COLOUR = {"": "#FFD800", "b": "#30C0FF", "y": "#FFC830", "r": "#E23A1C", "g": "#C68A16", "p": "#E06030"}
+# Skin colours by file suffix: the default bike, bikes r/g, guns p/g. The bikes wear the colours
+# their names say: 黄色闪电 yellow, 烽火流星 fiery red, 黄金战神 gold; so do the blades (the default
+# one, b, y): 精钢战刀 steel grey, 寒冰战刀 ice blue, 烈焰战刀 fire orange (the art tool draws the
+# parts in those looks; these colours say so in the manifest).
+SUFFIX_COLOUR = {"": "#FFD800", "r": "#E23A1C", "g": "#C68A16", "p": "#E06030"}
+BLADE_COLOUR = {"": "#96A5BE", "b": "#78E6FF", "y": "#FF7820"}
 
 
 def darker(hexcol, f):
@@ -107,12 +109,12 @@ def skin_frame_size(image):
     return 24, 24, "icon"
 
 
-def skin_frames(images, suffixes):
+def skin_frames(images, suffixes, colours=SUFFIX_COLOUR):
     out = []
     for s in suffixes:
         for i in images:
             w, h, kind = skin_frame_size(i)
-            col = SUFFIX_COLOUR[s]
+            col = colours[s]
             if i in (1, 2):
                 col = darker(col, 0.45)  # wheels stay dark so the bike reads
             # the art tool draws each part after its image number and suffix: no label
@@ -193,7 +195,7 @@ def baoli():
             "slash": [key(0, display=0, tween="none")],
         }),
     ]
-    sheet = skin_frames(DAO_IMAGES, ["", "b", "y"]) + skin_frames(MOTO_IMAGES, ["", "r", "g"])
+    sheet = skin_frames(DAO_IMAGES, ["", "b", "y"], BLADE_COLOUR) + skin_frames(MOTO_IMAGES, ["", "r", "g"])
     sheet += [frame("baoli_slash.png", 90, 70, "effect", "", "#FFB030"),
               frame("baoli_bat.png", 48, 32, "effect", "", "#8060FF"),
               frame("baoli_wave.png", 120, 80, "effect", "", "#60E0FF")]

@@ -39,9 +39,10 @@ FRAMES_SPEC = [
     ("ui_upgrade_suo.png", 96, 32, "text", "未激活", "#F07060"),
     ("ui_zhucaidan_renwu_biaoti.png", 240, 48, "text", "主角 · 飞车手", "#FFE080"),
     ("ui_zhucaidan_jineng_diancibo.png", 240, 48, "text", "狂暴电磁波", "#80D0FF"),
-    ("ui_zhucaidan_wuqi_huozhiwushi.png", 240, 48, "text", "精钢战刃", "#FFE080"),
-    ("ui_zhucaidan_wuqi_bazhenuzhan.png", 240, 48, "text", "烈焰战刃", "#FF9050"),
-    ("ui_zhucaidan_wuqi_guangzhiwushi.png", 240, 48, "text", "光之战刃", "#90E0FF"),
+    # the three blades' titles, each in its blade's colour: steel grey, ice blue, fire orange
+    ("ui_zhucaidan_wuqi_huozhiwushi.png", 240, 48, "text", "精钢战刀", "#C8D4E8"),
+    ("ui_zhucaidan_wuqi_bazhenuzhan.png", 240, 48, "text", "寒冰战刀", "#70C8FF"),
+    ("ui_zhucaidan_wuqi_guangzhiwushi.png", 240, 48, "text", "烈焰战刀", "#FF9050"),
     ("ui_zhucaidan_cheku_huangseshandian.png", 240, 48, "text", "黄色闪电", "#FFE080"),
     ("ui_zhucaidan_cheku_fenghuoliuxing.png", 240, 48, "text", "烽火流星", "#FF9050"),
     ("ui_zhucaidan_cheku_huangjinzhanshen.png", 240, 48, "text", "黄金战神", "#FFD040"),
