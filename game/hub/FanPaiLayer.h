@@ -49,6 +49,7 @@ public:
     // The flip closes by itself once the prize drawn on the way out has shown.
     bool isClosing() const { return closing_; }
     std::string getDescription() const override { return "FanPaiLayer"; }
+    bool isPopup() const override { return true; }
 
 protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;

@@ -52,6 +52,7 @@ public:
     int getGrantedStep() const { return grantedStep_; }
     bool isGrantPending() const { return pending_; }
     std::string getDescription() const override { return "FreeBoxLayer"; }
+    bool isPopup() const override { return true; }
 
 protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;

@@ -75,6 +75,9 @@ public:
     static constexpr float kKeyGuardSeconds = 0.4f;
     // Whether this screen is a panel or pop-up whose keys are guarded (true unless overridden).
     virtual bool guardsKeys() const { return true; }
+    // A pop-up over the hub (message box, reward boxes, bulletin board, prompt): the hub's focus
+    // and keys go to the front one while it shows, and the state dump lists it.
+    virtual bool isPopup() const { return false; }
     // A guarded screen has shown for kKeyGuardSeconds (an unguarded one: whenever shown).
     bool keysReady() const;
 
