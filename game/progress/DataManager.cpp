@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "config/ConfigData.h"
 #include "progress/ProgressData.h"
+#include "progress/ProgressKeys.h"
 #include "progress/Saturate.h"
 #include "storage/UserDefault.h"
 
@@ -39,11 +40,7 @@ int storedIn(const char* key, int def, int lo, int hi) {
     if (c != v) qv::log("progress: %s holds %d, outside %d..%d; playing with %d", key, v, lo, hi, c);
     return c;
 }
-int storedLevel(const char* key, int max) { return storedIn(key, 1, 1, max); }
-int storedCount(const char* key, int def) { return storedIn(key, def, 0, INT_MAX); }
-int storedFlag(const char* key, int def) { return storedIn(key, def, 0, 1); }
-
-const char* const kFanPaiPendingKey = "FANPAI_PENDING";
+using progress::kFanPaiPendingKey;
 constexpr int kNoFanPai = -1;
 
 // The highest level L with a * L + b <= INT_MAX (no bound when the value does not grow with L).
@@ -388,31 +385,22 @@ void DataManager::clearFanPaiPending() {
 bool DataManager::getInFightScene() { return inFightScene; }
 
 void DataManager::loadingLocalData() {
-    heroLv = storedLevel("HEROLV", getHeroLvMax());
-    heroExp = storedCount("HEROEXP", 0);
-    heroXueping = storedCount("HEROXUEPING", 3);
-    heroJinbi = storedCount("HEROJINBI", 0);
-    skill2_jihuo = storedFlag("SKILL2_JIHUO", 1);
-    skill3_jihuo = storedFlag("SKILL3_JIHUO", 1);
-    skill1_lv = storedLevel("SKILL1_LV", getSkillLvMax(0));
-    skill2_lv = storedLevel("SKILL2_LV", getSkillLvMax(1));
-    skill3_lv = storedLevel("SKILL3_LV", getSkillLvMax(2));
-    for (int i = 0; i < 3; ++i) WeaponData[i].LV = storedLevel(kWeaponLvKeys[i], getWeaponLvMax(i));
-    weapon2_jihuo = storedFlag("WEAPON2_JIHUO", 0);
-    weapon3_jihuo = storedFlag("WEAPON3_JIHUO", 0);
-    passedLevel = storedIn("PASSED_LEVEL", 0, 0, kTaskCount);  // tasks of the campaign
-    bf_year = storedIn("BFYEAR", 0, 0, 9999);
-    bf_month = storedIn("BFMONTH", 0, 0, 12);
-    bf_day = storedIn("BFDAY", 0, 0, 31);
-    // Only 1 means the tutorial is still due; any other stored value counts as done, as the
-    // loading gate and the title screen read it.
-    const int guide = stored("GUIDE_OR_NOT", 1);
-    guide_or_not = guide == 1 ? 1 : 0;
-    if (guide != 0 && guide != 1)
-        qv::log("progress: GUIDE_OR_NOT holds %d, outside 0..1; playing with 0 (tutorial done)", guide);
-    for (int i = 0; i < 3; ++i) MotoData[i].LV = storedLevel(kMotoLvKeys[i], getMotoLvMax(i));
-    moto2_jihuo = storedFlag("MOTO2_JIHUO", 0);
-    moto3_jihuo = storedFlag("MOTO3_JIHUO", 0);
+    int n = 0;
+    const progress::StoredKey* rows = progress::storedKeys(n);
+    for (int i = 0; i < n; ++i) {
+        const progress::StoredKey& row = rows[i];
+        if (!row.loads || !row.field) continue;
+        const int v = stored(row.key, row.defaultValue);
+        if (row.clamp == progress::Clamp::OneElseZero) {
+            *row.field = v == 1 ? 1 : 0;
+            if (v != 0 && v != 1)
+                qv::log("progress: %s holds %d, outside 0..1; playing with 0 (tutorial done)", row.key, v);
+        } else if (row.clamp == progress::Clamp::Range) {
+            *row.field = storedIn(row.key, row.defaultValue, row.lo, row.hiOf ? row.hiOf(row.hiArg) : row.hi);
+        } else {
+            *row.field = v;
+        }
+    }
 }
 
 std::string DataManager::IntToStr(int v) { return std::to_string(v); }
