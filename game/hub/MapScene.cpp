@@ -31,7 +31,6 @@
 #include "scene/ClippingNode.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrameCache.h"
-#include "storage/UserDefault.h"
 #include "ui/Button.h"
 #include "ui/Helper.h"
 #include "ui/ImageView.h"
@@ -192,7 +191,7 @@ bool MapScene::init() {
     back_->getAnimation()->play("ui_ani_huoyan");
     if (focusArea_ == 1) back_->getAnimation()->pause();
 
-    isHaveMoto2 = qv::UserDefault::getInstance()->getIntegerForKey("MOTO2_JIHUO", 0);
+    isHaveMoto2 = ProgressStore::storedMoto2Jihuo();
     if (voice_) voice_->loadTextureNormal(voiceIcon(false));
     lastLoginDate_ = storedLoginDate();
 
@@ -223,18 +222,18 @@ std::string MapScene::getToday() {
 }
 
 std::string MapScene::storedLoginDate() {
-    const std::string s = qv::UserDefault::getInstance()->getStringForKey("LOGINDATE", "19000101");
+    const std::string s = ProgressStore::storedLoginDate();
     return isEightDigits(s) ? s : "19000101";
 }
 
 int MapScene::storedGuideStage() {
-    const int s = qv::UserDefault::getInstance()->getIntegerForKey("UI_GUIDESTAGE", 3);
+    const int s = ProgressStore::storedGuideStage();
     return s >= 0 && s <= 3 ? s : 3;
 }
 
 void MapScene::saveGuideStage(int stage) {
     currentGuideStage = stage;
-    qv::UserDefault::getInstance()->setIntegerForKey("UI_GUIDESTAGE", stage);
+    ProgressStore::saveGuideStage(stage);
 }
 
 // --- scene changes -------------------------------------------------------------------------------
@@ -569,7 +568,7 @@ void MapScene::onButtonClicked(qv::ui::Widget*, int tag) {
                 break;
             case kTagVoice:
                 canPlaySound = 1 - (canPlaySound == 1 ? 1 : 0);
-                qv::UserDefault::getInstance()->setIntegerForKey("CAN_PLAYSOUND", canPlaySound);
+                ProgressStore::saveSoundSwitch();
                 if (voice_) voice_->loadTextureNormal(voiceIcon(true));
                 if (canPlaySound == 1) {
                     MusicPlay::play(MUSIC_UI_BG);

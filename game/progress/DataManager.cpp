@@ -32,14 +32,6 @@ bool validIndex(int i) { return i >= 0 && i <= 2; }
 void store(const char* key, int value) { qv::UserDefault::getInstance()->setIntegerForKey(key, value); }
 int stored(const char* key, int def) { return qv::UserDefault::getInstance()->getIntegerForKey(key, def); }
 
-// A stored value brought into its valid range for play. The store keeps what it holds (a cloud
-// peer may rely on the text); the game plays with the clamped value and says so in the log.
-int storedIn(const char* key, int def, int lo, int hi) {
-    const int v = stored(key, def);
-    const int c = progress::clampTo(v, lo, hi);
-    if (c != v) qv::log("progress: %s holds %d, outside %d..%d; playing with %d", key, v, lo, hi, c);
-    return c;
-}
 using progress::kFanPaiPendingKey;
 constexpr int kNoFanPai = -1;
 
@@ -352,6 +344,36 @@ int DataManager::getMotoLvMax(int m) {
                        maxLevelFor(ji, r.JINBI - ji)});
 }
 
+// ---- purchases ----
+
+void DataManager::buyLevels(ItemKind kind, int index, int levels, int cost) {
+    qv::UserDefaultBatch batch;
+    setHeroJinbi(getHeroJinbi() - cost);
+    switch (kind) {
+        case ItemKind::Hero:
+            setHeroLvUp(levels);
+            break;
+        case ItemKind::Skill:
+            setSkillLv(index, levels);
+            break;
+        case ItemKind::Weapon:
+            setWeaponLv(index, levels);
+            break;
+        case ItemKind::Moto:
+            setMotoLv(index, levels);
+            break;
+    }
+}
+
+void DataManager::activatePair(ItemKind kind) {
+    qv::UserDefaultBatch batch;
+    for (int i : {1, 2}) {
+        if (kind == ItemKind::Skill) setSkillJihuo(i);
+        if (kind == ItemKind::Weapon) setWeaponJihuo(i);
+        if (kind == ItemKind::Moto) setMotoJihuo(i);
+    }
+}
+
 // ---- other ----
 
 int DataManager::getFanPai(int scene, int task) {
@@ -390,16 +412,7 @@ void DataManager::loadingLocalData() {
     for (int i = 0; i < n; ++i) {
         const progress::StoredKey& row = rows[i];
         if (!row.loads || !row.field) continue;
-        const int v = stored(row.key, row.defaultValue);
-        if (row.clamp == progress::Clamp::OneElseZero) {
-            *row.field = v == 1 ? 1 : 0;
-            if (v != 0 && v != 1)
-                qv::log("progress: %s holds %d, outside 0..1; playing with 0 (tutorial done)", row.key, v);
-        } else if (row.clamp == progress::Clamp::Range) {
-            *row.field = storedIn(row.key, row.defaultValue, row.lo, row.hiOf ? row.hiOf(row.hiArg) : row.hi);
-        } else {
-            *row.field = v;
-        }
+        *row.field = progress::loadStored(row);
     }
 }
 

@@ -2,10 +2,13 @@
 
 #include <climits>
 
+#include "base/Log.h"
 #include "config/ConfigData.h"
 #include "progress/DataManager.h"
 #include "progress/GameData.h"
 #include "progress/ProgressData.h"
+#include "progress/Saturate.h"
+#include "storage/UserDefault.h"
 
 namespace progress {
 namespace {
@@ -98,6 +101,20 @@ const StoredKey kKeys[] = {
 const StoredKey* storedKeys(int& count) {
     count = (int)(sizeof kKeys / sizeof kKeys[0]);
     return kKeys;
+}
+
+int loadStored(const StoredKey& row) {
+    const int v = qv::UserDefault::getInstance()->getIntegerForKey(row.key, row.defaultValue);
+    if (row.clamp == Clamp::OneElseZero) {
+        if (v != 0 && v != 1)
+            qv::log("progress: %s holds %d, outside 0..1; playing with 0 (tutorial done)", row.key, v);
+        return v == 1 ? 1 : 0;
+    }
+    if (row.clamp != Clamp::Range) return v;
+    const int hi = row.hiOf ? row.hiOf(row.hiArg) : row.hi;
+    const int c = clampTo(v, row.lo, hi);
+    if (c != v) qv::log("progress: %s holds %d, outside %d..%d; playing with %d", row.key, v, row.lo, hi, c);
+    return c;
 }
 
 std::string familyKey(const StoredKey& row, int n) { return row.key + std::to_string(n); }

@@ -37,6 +37,9 @@ struct StoredKey {
 const StoredKey* storedKeys(int& count);
 // The row of `key` (a family's row for any of its keys), or null.
 const StoredKey* findStoredKey(const std::string& key);
+// The stored value of a single key brought into range as its row says (the out-of-range value
+// logged); the store keeps what it holds.
+int loadStored(const StoredKey& row);
 // The key of entry n of a family ("FANPAI" and 7: "FANPAI7").
 std::string familyKey(const StoredKey& row, int n);
 
