@@ -51,10 +51,6 @@ int levelLimit(std::initializer_list<long long> bounds) {
     return (int)std::max<long long>(cap, 1);
 }
 
-const char* const kSkillLvKeys[3] = {"SKILL1_LV", "SKILL2_LV", "SKILL3_LV"};
-const char* const kWeaponLvKeys[3] = {"WEAPON1_LV", "WEAPON2_LV", "WEAPON3_LV"};
-const char* const kMotoLvKeys[3] = {"MOTO1_LV", "MOTO2_LV", "MOTO3_LV"};
-
 int* skillLvVar(int t) {
     int* vars[3] = {&skill1_lv, &skill2_lv, &skill3_lv};
     return validIndex(t) ? vars[t] : nullptr;
@@ -71,19 +67,19 @@ int DataManager::getHeroXueping() { return heroXueping; }
 
 void DataManager::setHeroLvUp(int n) {
     heroLv = sat((long long)heroLv + n);
-    store("HEROLV", heroLv);
+    progress::save(heroLv);
     heroExp = 0;
-    store("HEROEXP", heroExp);
+    progress::save(heroExp);
 }
 
 void DataManager::setHeroJinbi(int v) {
     heroJinbi = v;
-    store("HEROJINBI", v);
+    progress::save(heroJinbi);
 }
 
 void DataManager::setHeroXueping(int v) {
     heroXueping = v;
-    store("HEROXUEPING", v);
+    progress::save(heroXueping);
 }
 
 int DataManager::getNextHeroLvExp() {
@@ -114,7 +110,7 @@ void DataManager::setSkillLv(int t, int n) {
     int* v = skillLvVar(t);
     if (!v) return;
     *v = sat((long long)*v + n);
-    store(kSkillLvKeys[t], *v);
+    progress::save(*v);
 }
 
 int DataManager::getSkillJihuo(int t) {
@@ -133,10 +129,10 @@ int DataManager::getSkillJihuo(int t) {
 void DataManager::setSkillJihuo(int t) {
     if (t == 1) {
         skill2_jihuo = 1;
-        store("SKILL2_JIHUO", 1);
+        progress::save(skill2_jihuo);
     } else if (t == 2) {
         skill3_jihuo = 1;
-        store("SKILL3_JIHUO", 1);
+        progress::save(skill3_jihuo);
     }
 }
 
@@ -168,7 +164,7 @@ int DataManager::getWeaponLv(int w) { return validIndex(w) ? WeaponData[w].LV : 
 void DataManager::setWeaponLv(int w, int n) {
     if (!validIndex(w)) return;
     WeaponData[w].LV = sat((long long)WeaponData[w].LV + n);
-    store(kWeaponLvKeys[w], WeaponData[w].LV);
+    progress::save(WeaponData[w].LV);
 }
 
 int DataManager::getWeaponJihuo(int w) {
@@ -187,10 +183,10 @@ int DataManager::getWeaponJihuo(int w) {
 void DataManager::setWeaponJihuo(int w) {
     if (w == 1) {
         weapon2_jihuo = 1;
-        store("WEAPON2_JIHUO", 1);
+        progress::save(weapon2_jihuo);
     } else if (w == 2) {
         weapon3_jihuo = 1;
-        store("WEAPON3_JIHUO", 1);
+        progress::save(weapon3_jihuo);
     }
 }
 
@@ -229,7 +225,7 @@ int DataManager::getWeaponJinbiShiji(int w) {
 // ---- motorbikes ----
 
 int DataManager::getMotoType() {
-    int m = stored("MOTO_TYPE", 0);
+    int m = progress::storedAsIs(motoType);
     if (!validIndex(m)) {
         // A value outside the three motorbikes would index past MotoData everywhere it is used.
         qv::log("MOTO_TYPE %d is not a motorbike; riding motorbike 0", m);
@@ -245,7 +241,7 @@ void DataManager::setMotoType(int m) {
         return;
     }
     motoType = m;
-    store("MOTO_TYPE", m);
+    progress::save(motoType);
 }
 
 int DataManager::getMotoLv(int m) { return validIndex(m) ? MotoData[m].LV : 0; }
@@ -253,7 +249,7 @@ int DataManager::getMotoLv(int m) { return validIndex(m) ? MotoData[m].LV : 0; }
 void DataManager::setMotoLv(int m, int n) {
     if (!validIndex(m)) return;
     MotoData[m].LV = sat((long long)MotoData[m].LV + n);
-    store(kMotoLvKeys[m], MotoData[m].LV);
+    progress::save(MotoData[m].LV);
 }
 
 int DataManager::getMotoJihuo(int m) {
@@ -272,10 +268,10 @@ int DataManager::getMotoJihuo(int m) {
 void DataManager::setMotoJihuo(int m) {
     if (m == 1) {
         moto2_jihuo = 1;
-        store("MOTO2_JIHUO", 1);
+        progress::save(moto2_jihuo);
     } else if (m == 2) {
         moto3_jihuo = 1;
-        store("MOTO3_JIHUO", 1);
+        progress::save(moto3_jihuo);
     }
 }
 
@@ -377,15 +373,15 @@ void DataManager::activatePair(ItemKind kind) {
 // ---- other ----
 
 int DataManager::getFanPai(int scene, int task) {
-    return stored(("FANPAI" + IntToStr(sat((long long)scene * 6 + task))).c_str(), 0);
+    return stored((progress::kFanPaiKey + IntToStr(sat((long long)scene * 6 + task))).c_str(), 0);
 }
 
 void DataManager::setFanPai(int scene, int task) {
-    store(("FANPAI" + IntToStr(sat((long long)scene * 6 + task))).c_str(), 1);
+    store((progress::kFanPaiKey + IntToStr(sat((long long)scene * 6 + task))).c_str(), 1);
 }
 
 int DataManager::getFanPaiPending() {
-    const int n = stored(kFanPaiPendingKey, kNoFanPai);
+    const int n = progress::storedInt(kFanPaiPendingKey);
     if (n == kNoFanPai || (n >= 0 && n < kTaskCount)) return n;
     qv::log("progress: %s holds %d, not a task; no card flip is due", kFanPaiPendingKey, n);
     return kNoFanPai;

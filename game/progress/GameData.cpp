@@ -59,6 +59,10 @@ std::string dump(const json& j) {
 }  // namespace
 
 GameData::GameData(Source source) {
+    for (const StoredKey* row : snapshot()) {
+        if (row->snapshotText) this->*row->snapshotText = row->defaultText;
+        if (row->snapshotInt) this->*row->snapshotInt = row->defaultValue;
+    }
     if (source == Source::Store) initWithLocalData();
 }
 

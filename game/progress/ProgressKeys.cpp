@@ -90,9 +90,9 @@ const StoredKey kKeys[] = {
      nullptr},
     {kFanPaiPendingKey, 0, -1, nullptr, nullptr, false, nullptr, N, -1, kTaskCount - 1, nullptr, 0, nullptr,
      nullptr, nullptr},
-    {"CLOUD_UNSENT", 0, 0, nullptr, nullptr, false, nullptr, N, 0, 1, nullptr, 0, nullptr, nullptr, nullptr},
-    {"CLOUD_AGREED", 0, 0, "", nullptr, false, nullptr, N, 0, 0, nullptr, 0, nullptr, nullptr, nullptr},
-    {"CLOUD_LASTUID", 0, 0, nullptr, nullptr, false, nullptr, N, 0, INT_MAX, nullptr, 0, nullptr, nullptr,
+    {kCloudUnsentKey, 0, 0, nullptr, nullptr, false, nullptr, N, 0, 1, nullptr, 0, nullptr, nullptr, nullptr},
+    {kCloudAgreedKey, 0, 0, "", nullptr, false, nullptr, N, 0, 0, nullptr, 0, nullptr, nullptr, nullptr},
+    {kCloudLastUidKey, 0, 0, nullptr, nullptr, false, nullptr, N, 0, INT_MAX, nullptr, 0, nullptr, nullptr,
      nullptr},
 };
 
@@ -115,6 +115,39 @@ int loadStored(const StoredKey& row) {
     const int c = clampTo(v, row.lo, hi);
     if (c != v) qv::log("progress: %s holds %d, outside %d..%d; playing with %d", row.key, v, row.lo, hi, c);
     return c;
+}
+
+namespace {
+const StoredKey& rowOf(const int& field) {
+    for (const StoredKey& row : kKeys)
+        if (row.field == &field) return row;
+    // Every variable passed here has a row; a missing one is a fault of this table.
+    qv::log("progress: a variable without a stored key");
+    static const StoredKey none{"", 0, 0,       nullptr, nullptr, false,   nullptr, Clamp::None,
+                                0,  0, nullptr, 0,       nullptr, nullptr, nullptr};
+    return none;
+}
+}  // namespace
+
+void save(const int& field) {
+    const StoredKey& row = rowOf(field);
+    if (*row.key) qv::UserDefault::getInstance()->setIntegerForKey(row.key, field);
+}
+
+int storedAsIs(const int& field) {
+    const StoredKey& row = rowOf(field);
+    return qv::UserDefault::getInstance()->getIntegerForKey(row.key, row.defaultValue);
+}
+
+int storedInt(const char* key) {
+    const StoredKey* row = findStoredKey(key);
+    return qv::UserDefault::getInstance()->getIntegerForKey(key, row ? row->defaultValue : 0);
+}
+
+std::string storedText(const char* key) {
+    const StoredKey* row = findStoredKey(key);
+    return qv::UserDefault::getInstance()->getStringForKey(key,
+                                                           row && row->defaultText ? row->defaultText : "");
 }
 
 std::string familyKey(const StoredKey& row, int n) { return row.key + std::to_string(n); }

@@ -40,6 +40,12 @@ const StoredKey* findStoredKey(const std::string& key);
 // The stored value of a single key brought into range as its row says (the out-of-range value
 // logged); the store keeps what it holds.
 int loadStored(const StoredKey& row);
+// Writing and reading by the progress variable: its row's key, and for reading its default.
+void save(const int& field);
+int storedAsIs(const int& field);
+// A key without a variable read with its row's default.
+int storedInt(const char* key);
+std::string storedText(const char* key);
 // The key of entry n of a family ("FANPAI" and 7: "FANPAI7").
 std::string familyKey(const StoredKey& row, int n);
 
@@ -51,5 +57,8 @@ inline constexpr const char* kUiGuideStageKey = "UI_GUIDESTAGE";
 inline constexpr const char* kCanPlaySoundKey = "CAN_PLAYSOUND";
 inline constexpr const char* kLoginDaysKey = "LOGINDAYS";
 inline constexpr const char* kLoginDateKey = "LOGINDATE";
+inline constexpr const char* kCloudUnsentKey = "CLOUD_UNSENT";
+inline constexpr const char* kCloudAgreedKey = "CLOUD_AGREED";
+inline constexpr const char* kCloudLastUidKey = "CLOUD_LASTUID";
 
 }  // namespace progress

@@ -19,17 +19,16 @@ void ProgressStore::loadingSaveData() {
         JavaCall::androidToast(kSaveFailedToast);
     });
     CloudSync::install();
-    loginUid = qv::UserDefault::getInstance()->getIntegerForKey("uid", 0);
+    loginUid = progress::storedInt(progress::kUidKey);
     if (loginUid >= 0) DataManager::loadingLocalData();
 }
 
 void ProgressStore::savingHeroData() {
-    qv::UserDefault* store = qv::UserDefault::getInstance();
-    store->setIntegerForKey("HEROLV", heroLv);
-    store->setIntegerForKey("HEROEXP", heroExp);
-    store->setIntegerForKey("HEROXUEPING", heroXueping);
-    store->setIntegerForKey("HEROJINBI", heroJinbi);
-    store->setIntegerForKey("CAN_PLAYSOUND", canPlaySound);
+    progress::save(heroLv);
+    progress::save(heroExp);
+    progress::save(heroXueping);
+    progress::save(heroJinbi);
+    progress::save(canPlaySound);
 }
 
 namespace {
@@ -41,43 +40,41 @@ void ProgressStore::loadingSoundSwitch() {
     canPlaySound = progress::loadStored(*progress::findStoredKey(progress::kCanPlaySoundKey));
 }
 
-void ProgressStore::saveSoundSwitch() { store()->setIntegerForKey(progress::kCanPlaySoundKey, canPlaySound); }
+void ProgressStore::saveSoundSwitch() { progress::save(canPlaySound); }
 
-void ProgressStore::saveHeroLv() { store()->setIntegerForKey("HEROLV", heroLv); }
+void ProgressStore::saveHeroLv() { progress::save(heroLv); }
 
 void ProgressStore::saveHeroExpAndJinbi() {
-    store()->setIntegerForKey("HEROEXP", heroExp);
-    store()->setIntegerForKey("HEROJINBI", heroJinbi);
+    progress::save(heroExp);
+    progress::save(heroJinbi);
 }
 
-void ProgressStore::savePassedLevel() { store()->setIntegerForKey("PASSED_LEVEL", passedLevel); }
+void ProgressStore::savePassedLevel() { progress::save(passedLevel); }
 
 void ProgressStore::saveStartDate() {
     ProgressBatch batch;
-    store()->setIntegerForKey("BFYEAR", bf_year);
-    store()->setIntegerForKey("BFMONTH", bf_month);
-    store()->setIntegerForKey("BFDAY", bf_day);
+    progress::save(bf_year);
+    progress::save(bf_month);
+    progress::save(bf_day);
 }
 
 void ProgressStore::saveTutorialDone(int stage) {
     ProgressBatch batch;
-    store()->setIntegerForKey("GUIDE_OR_NOT", guide_or_not);
+    progress::save(guide_or_not);
     store()->setIntegerForKey(progress::kUiGuideStageKey, stage);
 }
 
-int ProgressStore::storedHeroLv() { return store()->getIntegerForKey("HEROLV", 1); }
-int ProgressStore::storedPassedLevel() { return store()->getIntegerForKey("PASSED_LEVEL", 0); }
-int ProgressStore::storedMoto2Jihuo() { return store()->getIntegerForKey("MOTO2_JIHUO", 0); }
+int ProgressStore::storedHeroLv() { return progress::storedAsIs(heroLv); }
+int ProgressStore::storedPassedLevel() { return progress::storedAsIs(passedLevel); }
+int ProgressStore::storedMoto2Jihuo() { return progress::storedAsIs(moto2_jihuo); }
 
-int ProgressStore::storedGuideStage() { return store()->getIntegerForKey(progress::kUiGuideStageKey, 3); }
+int ProgressStore::storedGuideStage() { return progress::storedInt(progress::kUiGuideStageKey); }
 void ProgressStore::saveGuideStage(int stage) {
     store()->setIntegerForKey(progress::kUiGuideStageKey, stage);
 }
 
-int ProgressStore::storedLoginDays() { return store()->getIntegerForKey(progress::kLoginDaysKey, 0); }
-std::string ProgressStore::storedLoginDate() {
-    return store()->getStringForKey(progress::kLoginDateKey, "19000101");
-}
+int ProgressStore::storedLoginDays() { return progress::storedInt(progress::kLoginDaysKey); }
+std::string ProgressStore::storedLoginDate() { return progress::storedText(progress::kLoginDateKey); }
 
 void ProgressStore::saveLogin(int days, const std::string& date) {
     ProgressBatch batch;
