@@ -65,7 +65,6 @@ public:
     bool isShown() const;
     const std::string& getLayoutFile() const { return layoutFile_; }
     qv::ui::Widget* getRootWidget() const { return rootWidget_; }
-    qv::Node* getLayoutNode() const { return layoutNode_; }
 
     // Touch handler of every bound widget; OK on the focused widget calls it with ENDED. A screen
     // that is not shown answers nothing.

@@ -1,7 +1,7 @@
 // Every game key of the preference store, in one table: its default, the progress variable that
 // loading fills, the range play accepts, its name in the progress dump, and whether it is a member
-// of the cloud snapshot and under which name. Loading, saving the snapshot into the store, reading
-// it back, clearing an account and the dump all walk this table, so a new stored value is one row.
+// of the cloud snapshot and under which name. Loading, the setters' writes, the snapshot both ways,
+// clearing an account and the dump all go through this table, so a new stored value is one row.
 #pragma once
 #include <string>
 
