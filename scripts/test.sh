@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Checks that every C++ file is formatted, then builds everything and runs every test twice: a
+# Checks that every C++ file is formatted and the generated fight content is current, then builds everything and runs every test twice: a
 # normal build in which any compiler warning is an error, then the AddressSanitizer and
 # UndefinedBehaviorSanitizer build. Tests that need a display run under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 scripts/format.sh --check
+# The fight's animations, layout and maps in assets/ are what tools/contentgen makes of its tables.
+python3 tools/contentgen/contentgen.py --check
 jobs=$(nproc)
 run_suite() {
   local dir=$1; shift

@@ -16,7 +16,6 @@
 #include "progress/ProgressData.h"
 #include "progress/ProgressStore.h"
 #include "scene/SpriteFrameCache.h"
-#include "storage/UserDefault.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Widget.h"
@@ -141,7 +140,7 @@ void MainMenuScene::switchSound() {
         MusicPlay::stopAllEffects();
     }
     // Stored at once: quitting from here must not lose the choice.
-    qv::UserDefault::getInstance()->setIntegerForKey("CAN_PLAYSOUND", canPlaySound);
+    ProgressStore::saveSoundSwitch();
 }
 
 void MainMenuScene::onButtonClicked(qv::ui::Widget*, int tag) {
@@ -261,10 +260,5 @@ void MainMenuScene::giveMeiRiLiBao() {
     bf_year = now_year;
     bf_month = now_month;
     bf_day = now_day;
-    auto* store = qv::UserDefault::getInstance();
-    store->beginBatch();
-    store->setIntegerForKey("BFYEAR", bf_year);
-    store->setIntegerForKey("BFMONTH", bf_month);
-    store->setIntegerForKey("BFDAY", bf_day);
-    store->commitBatch();
+    ProgressStore::saveStartDate();
 }

@@ -32,6 +32,8 @@ public:
 
     std::string getDescription() const override { return "MsgboxLayer"; }
 
+    bool isPopup() const override { return true; }
+
 protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;
     bool onKeyReleased(int keyCode) override;

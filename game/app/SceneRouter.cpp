@@ -15,7 +15,7 @@ int startFightTask = -1;
 qv::Scene* SceneRouter::guideScene() {
     if (guideSceneFactory)
         if (qv::Scene* s = guideSceneFactory()) return s;
-    return hubScene();  // a game built without the tutorial goes straight to the hub
+    return hubScene();  // tests that boot without the tutorial go straight to the hub
 }
 
 qv::Scene* SceneRouter::hubScene() {

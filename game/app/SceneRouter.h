@@ -1,5 +1,5 @@
-// Where the game goes between scenes. The hub is always there; the tutorial, the fight and the
-// title screen install their factories from their own modules.
+// Where the game goes between scenes. The tutorial, the fight and the title screen install their
+// factories when the application registers their modules; the hub is built here directly.
 #pragma once
 #include <functional>
 
@@ -7,7 +7,8 @@ namespace qv {
 class Scene;
 }
 
-// Set by the screens' own modules; empty means "not built yet".
+// Installed by registerFightModule / registerGuideModule. A test that boots only part of the game
+// leaves some empty and gets the fallback each operation names below.
 extern std::function<qv::Scene*()> guideSceneFactory;          // the tutorial fight
 extern std::function<qv::Scene*()> hubSceneFactory;            // replaces the hub (tests)
 extern std::function<qv::Scene*(int, int)> fightSceneFactory;  // fight of scene S, task T
@@ -28,7 +29,7 @@ public:
     static qv::Scene* hubScene();
     // The fight; the hub when no fight module is installed. Never null.
     static qv::Scene* fightScene(int scene, int task);
-    // The title screen, or null while it does not exist.
+    // The title screen, or null when it is not installed (the hub then hides its Back button).
     static qv::Scene* mainMenuScene();
     static bool hasMainMenuScene() { return static_cast<bool>(mainMenuSceneFactory); }
 };

@@ -18,7 +18,6 @@
 #include "progress/ProgressStore.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrameCache.h"
-#include "storage/UserDefault.h"
 #include "ui/Helper.h"
 #include "ui/LoadingBar.h"
 #include "ui/SceneReader.h"
@@ -305,9 +304,5 @@ std::vector<std::string> SplashScene::preloadFiles() {
 
 void SplashScene::loadingMusicData() {
     MusicPlay::init();
-    const int stored = qv::UserDefault::getInstance()->getIntegerForKey("CAN_PLAYSOUND", 1);
-    // A switch: anything but 0 or 1 in the store plays as the nearer of the two.
-    canPlaySound = stored <= 0 ? 0 : 1;
-    if (stored != canPlaySound)
-        qv::log("progress: CAN_PLAYSOUND holds %d, outside 0..1; playing with %d", stored, canPlaySound);
+    ProgressStore::loadingSoundSwitch();
 }

@@ -52,7 +52,6 @@ public:
     int getLoadingCounter() const { return counter_; }
     float getPercent() const;
     bool isLoginStarted() const { return loginStarted_; }
-    MsgboxLayer* getExitBox() const { return exitBox_.get(); }
     qv::ui::LoadingBar* getProgressBar() const { return bar_; }
 
     std::string getDescription() const override { return "SplashScene"; }

@@ -19,10 +19,10 @@
 #include "fight/ShakeAction.h"
 #include "fight/SimpleBullet.h"
 #include "progress/DataManager.h"
+#include "progress/ProgressStore.h"
 #include "progress/Saturate.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteBatchNode.h"
-#include "storage/UserDefault.h"
 #include "ui/Widget.h"
 
 namespace {
@@ -197,7 +197,7 @@ void FightScene::heroHitEnemy(Enemy* e, HitType kind) {
         setHealthPercent(100);
         setExpPercent(100);
         refreshHeadLabels();
-        qv::UserDefault::getInstance()->setIntegerForKey("HEROLV", heroLv);
+        ProgressStore::saveHeroLv();
     } else if (next > 0) {
         setExpPercent((float)heroExp * 100.0f / (float)next);
     }

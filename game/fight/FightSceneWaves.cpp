@@ -2,6 +2,7 @@
 // the boss warning, the victory run, the victory panel's opening and closing with what it grants
 // and stores, and experience from the scene bonus.
 #include <algorithm>
+#include <optional>
 
 #include "action/Actions.h"
 #include "app/HostCallbacks.h"
@@ -14,8 +15,8 @@
 #include "fight/FightScene.h"
 #include "fight/Hero.h"
 #include "progress/DataManager.h"
+#include "progress/ProgressStore.h"
 #include "progress/Saturate.h"
-#include "storage/UserDefault.h"
 
 namespace {
 bool isKnownKind(int k) { return (k >= 1 && k <= 6) || (k >= 51 && k <= 56); }
@@ -198,9 +199,9 @@ void FightScene::openBonusLayer() {
 
 void FightScene::checkBonusLayer() {
     if (!pBonusLayer || pBonusLayer->isVisible()) return;
-    auto* store = qv::UserDefault::getInstance();
     // The victory's grants (bonus, next task, card flip) are stored together or not at all.
-    store->beginBatch();
+    std::optional<ProgressBatch> batch;
+    batch.emplace();
     qv::log("checkBonusLayer");
     // The scene bonus after a scene's last task.
     if (bonusResult == 0 && guankaDaGuan) {
@@ -210,8 +211,7 @@ void FightScene::checkBonusLayer() {
             heroJinbi = progress::addSat(heroJinbi, bonusData[bonusType].JINBI);
         }
         refreshHeadLabels();
-        store->setIntegerForKey("HEROEXP", heroExp);
-        store->setIntegerForKey("HEROJINBI", heroJinbi);
+        ProgressStore::saveHeroExpAndJinbi();
     }
     // The panel goes.
     bonusResult = 1;
@@ -225,7 +225,7 @@ void FightScene::checkBonusLayer() {
     // The next task opens.
     if (sceneid * 6 + taskid == passedLevel && passedLevel + 1 <= 36) {
         passedLevel += 1;
-        store->setIntegerForKey("PASSED_LEVEL", passedLevel);
+        ProgressStore::savePassedLevel();
     }
     // The hub preselects the next task.
     currentLevel += 1;
@@ -235,7 +235,7 @@ void FightScene::checkBonusLayer() {
         DataManager::setFanPaiPending(sceneid * 6 + taskid);
         fromFightScene2 = 1;
     }
-    store->commitBatch();
+    batch.reset();
     // Back to the hub.
     fromFightScene = 1;
     toMapScene();
@@ -263,6 +263,6 @@ void FightScene::heroExpUp(int amount) {
     if (gained > 0) {
         setHealthPercent(100);
         refreshHeadLabels();
-        qv::UserDefault::getInstance()->setIntegerForKey("HEROLV", heroLv);
+        ProgressStore::saveHeroLv();
     }
 }

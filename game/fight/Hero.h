@@ -166,7 +166,6 @@ public:
     float roadWidth = 0, roadTop = 0;
 
 private:
-    void applyDaoSkin(const char* suffix, const char* errorFormat);
     // Applies table entries to an armature; false when a sprite frame is missing (logged).
     bool applySkinEntries(qv::armature::Armature* target, const SkinEntry* entries, int count,
                           const char* suffix, const char* errorFormat, int skipBone);

@@ -17,11 +17,11 @@
 #include "fight/Hero.h"
 #include "hub/TutorialReward.h"
 #include "progress/ProgressData.h"
+#include "progress/ProgressStore.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteBatchNode.h"
 #include "scene/SpriteFrameCache.h"
-#include "storage/UserDefault.h"
 #include "tiled/TMXTiledMap.h"
 #include "ui/Button.h"
 #include "ui/Helper.h"
@@ -768,13 +768,13 @@ void GuideScene::finishGuide() {
     // was done elsewhere keeps its own gold.
     const bool firstFinish = guide_or_not == 1;
     guide_or_not = 0;
-    auto* store = qv::UserDefault::getInstance();
-    store->beginBatch();
-    store->setIntegerForKey("GUIDE_OR_NOT", 0);
-    // The hub's guided tour starts from its first stage.
-    store->setIntegerForKey("UI_GUIDESTAGE", 0);
-    const int goldBefore = firstFinish ? TutorialReward::grant() : 0;
-    store->commitBatch();
+    int goldBefore = 0;
+    {
+        ProgressBatch batch;
+        // The hub's guided tour starts from its first stage.
+        ProgressStore::saveTutorialDone(0);
+        if (firstFinish) goldBefore = TutorialReward::grant();
+    }
     heroStopShoot();
     MusicPlay::stopAllEffects();
     qv::Scene* hub = SceneRouter::hubScene();

@@ -8,8 +8,8 @@
 #include "hub/PromptLayer.h"
 #include "hub/RewardGrant.h"
 #include "progress/DataManager.h"
+#include "progress/ProgressStore.h"
 #include "scene/SpriteFrameCache.h"
-#include "storage/UserDefault.h"
 #include "ui/Button.h"
 #include "ui/Widget.h"
 
@@ -77,9 +77,8 @@ std::string BulletinBoardLayer::getFocusName() const {
 void BulletinBoardLayer::getMotoFree() {
     refreshFreeButton();
     if (isHaveMoto2 == 1) return;  // given at most once
-    qv::UserDefault* store = qv::UserDefault::getInstance();
-    const int lv = store->getIntegerForKey("HEROLV", 1);
-    const int passed = store->getIntegerForKey("PASSED_LEVEL", 0);
+    const int lv = ProgressStore::storedHeroLv();
+    const int passed = ProgressStore::storedPassedLevel();
     if (earnsFreeMoto(lv, passed)) {
         DataManager::setMotoJihuo(kSecondMoto);
         refreshFreeButton();

@@ -34,6 +34,7 @@ public:
     // Name of the widget the next OK acts on: the prompt's while it is open.
     std::string getFocusName() const override;
     std::string getDescription() const override { return "BulletinBoardLayer"; }
+    bool isPopup() const override { return true; }
 
 protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;

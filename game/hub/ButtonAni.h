@@ -33,7 +33,6 @@ public:
     // Stops the animation and hides the armature.
     void stop();
 
-    int getKind() const { return kind_; }
     qv::armature::Armature* getArmature() const { return armature_; }
     qv::armature::ArmatureAnimation* getAnimation() const { return animation_; }
 

@@ -10,9 +10,9 @@
 #include "hub/KeyCodeHelper.h"
 #include "hub/RewardGrant.h"
 #include "progress/DataManager.h"
+#include "progress/ProgressStore.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrameCache.h"
-#include "storage/UserDefault.h"
 #include "ui/ImageView.h"
 #include "ui/Text.h"
 #include "ui/Widget.h"
@@ -58,7 +58,7 @@ void FanPaiLayer::grantPrize(int j) {
     {
         // The prize and the end of the due flip in one write: a restart never offers the flip
         // again after its prize, nor loses one that was never drawn.
-        qv::UserDefaultBatch batch;
+        ProgressBatch batch;
         if (j == 1)
             RewardGrant::addXueping(1);
         else
@@ -125,8 +125,8 @@ void FanPaiLayer::turn(qv::ui::Widget* card, bool quick) {
     for (qv::ui::Widget* c : cards_)
         if (c) c->setTouchEnabled(false);
     jiang = prizeOf((int)(qv::Random::next01() * 100));
-    // Granted now: "FANPAI" is already stored, so this screen is never offered again and the
-    // prize must not wait for the animation.
+    // Granted now: the task's card flip is already stored as granted, so this screen is never offered again
+    // and the prize must not wait for the animation.
     grantPrize(jiang);
     qv::log("FanPaiLayer: card %d, prize %d", currentPai, jiang);
     auto* done = qv::CallFuncN::create([this](qv::Node* n) { actionCallbackN(n); });

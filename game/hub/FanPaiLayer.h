@@ -28,7 +28,7 @@ public:
 
     // The prize for e = integer part of 100 x r: 1 below 40, 2 below 70, else 3.
     static int prizeOf(int e);
-    // Gives prize `j` (1-3) to the player; the due flip ("FANPAI_PENDING") ends in the same
+    // Gives prize `j` (1-3) to the player; the due flip ends in the same
     // store write, then the progress goes to the cloud.
     static void grantPrize(int j);
     // How long a prize drawn on the way out stays on screen before the flip closes.
@@ -49,6 +49,7 @@ public:
     // The flip closes by itself once the prize drawn on the way out has shown.
     bool isClosing() const { return closing_; }
     std::string getDescription() const override { return "FanPaiLayer"; }
+    bool isPopup() const override { return true; }
 
 protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;

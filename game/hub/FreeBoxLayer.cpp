@@ -12,8 +12,8 @@
 #include "hub/KeyCodeHelper.h"
 #include "hub/MapScene.h"
 #include "hub/RewardGrant.h"
+#include "progress/ProgressStore.h"
 #include "scene/SpriteFrameCache.h"
-#include "storage/UserDefault.h"
 #include "ui/Widget.h"
 
 namespace {
@@ -37,7 +37,7 @@ FreeBoxLayer::Reward FreeBoxLayer::rewardOf(int step) {
 }
 
 int FreeBoxLayer::readLoginDays() {
-    const int n = qv::UserDefault::getInstance()->getIntegerForKey("LOGINDAYS", 0);
+    const int n = ProgressStore::storedLoginDays();
     return n >= 0 && n < kSteps ? n : 0;
 }
 
@@ -115,11 +115,10 @@ void FreeBoxLayer::doGet() {
     if (next >= kSteps) next = 0;
     {
         // The reward and the cycle land in one write: never one without the other.
-        qv::UserDefaultBatch batch;
+        ProgressBatch batch;
         if (r.xueping > 0) RewardGrant::addXueping(r.xueping);
         if (r.jinbi > 0) RewardGrant::addJinbi(r.jinbi);
-        qv::UserDefault::getInstance()->setIntegerForKey("LOGINDAYS", next);
-        qv::UserDefault::getInstance()->setStringForKey("LOGINDATE", today_);
+        ProgressStore::saveLogin(next, today_);
     }
     if (r.jinbi > 0) JavaCall::uploadDataPointTwo(10, r.jinbi);
     qv::log("FreeBoxLayer: step %d granted on %s", step, today_.c_str());

@@ -1,5 +1,5 @@
 // FreeBoxLayer: the daily login reward, a seven-step cycle. Each day later than the day of the
-// last grant ("LOGINDATE") grants the next step ("LOGINDAYS"): the tick plays on that step's cell
+// last grant (stored with the progress) grants the next step: the tick plays on that step's cell
 // and the reward is given when it finishes (or when the box is closed before that). Opening the
 // box again on the same day, or on a day earlier than the stored one, grants nothing. Back or
 // "btn_back" closes it; so does OK once the tick has played (at once when no tick plays). It takes
@@ -26,9 +26,9 @@ public:
     };
     // The reward of step `step` (0-6); nothing for any other value.
     static Reward rewardOf(int step);
-    // "LOGINDAYS", read as 0 when outside 0-6.
+    // The stored step of the cycle, read as 0 when outside 0-6.
     static int readLoginDays();
-    // "LOGINDATE", read as "19000101" unless it is eight digits.
+    // The stored date of the last grant, read as "19000101" unless it is eight digits.
     static std::string readLoginDate();
     // True when `today` is a later date than `stored` (both "%04d%02d%02d").
     static bool isLaterDay(const std::string& today, const std::string& stored);
@@ -52,6 +52,7 @@ public:
     int getGrantedStep() const { return grantedStep_; }
     bool isGrantPending() const { return pending_; }
     std::string getDescription() const override { return "FreeBoxLayer"; }
+    bool isPopup() const override { return true; }
 
 protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;

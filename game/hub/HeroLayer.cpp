@@ -9,9 +9,9 @@
 #include "hub/KeyCodeHelper.h"
 #include "hub/UpgradeRules.h"
 #include "progress/DataManager.h"
+#include "progress/ProgressStore.h"
 #include "scene/ClippingNode.h"
 #include "scene/Sprite.h"
-#include "storage/UserDefault.h"
 #include "ui/Button.h"
 
 namespace {
@@ -124,7 +124,7 @@ void HeroLayer::doHeroUpgrade() {
         }
         if (dim_) dim_->setVisible(false);
         currentGuideStage = 2;
-        qv::UserDefault::getInstance()->setIntegerForKey("UI_GUIDESTAGE", 2);
+        ProgressStore::saveGuideStage(2);
     }
     const UpgradeResult r = upgrade::buy(UpgradeTrack::Hero, 0, 1);
     if (r == UpgradeResult::Done) {

@@ -28,7 +28,6 @@ public:
     void setLastFocusView() override;
     bool hasShownGuideOverlay() const override { return guideOverlay_; }
 
-    int getAnimationMode() const { return animationMode_; }
     bool hasGuidePointer() const { return pointer_ != nullptr; }
     std::string getDescription() const override { return "HeroLayer"; }
 

@@ -12,9 +12,9 @@ extern int fromFightScene2;  // 1: the won task was cleared for the first time (
 extern int flashScene;    // scene shown, 0-5
 extern int currentLevel;  // task selected in the shown scene, 0-5; a won fight adds 1
 
-extern int currentGuideStage;  // hub guide stage 0-3 ("UI_GUIDESTAGE"; 3 = no guide)
+extern int currentGuideStage;  // hub guide stage 0-3 (stored with the progress; 3 = no guide)
 extern int boardResult;        // 1: the bulletin board asked for the store
-extern int isHaveMoto2;        // the second motorbike is owned ("MOTO2_JIHUO")
+extern int isHaveMoto2;        // the second motorbike is owned (as stored)
 
 extern MapScene* pMapScene;  // the hub layer of the running hub, or null
 

@@ -40,7 +40,6 @@ public:
     void setLastFocusView() override;
 
     int getShown() const { return shown_; }  // 1-3
-    Hero* getPreview() const { return preview_; }
 
 protected:
     ItemUpgradeScreen(UpgradeTrack track, Tags tags, Report report)

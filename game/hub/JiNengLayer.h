@@ -38,7 +38,6 @@ public:
     void setLastFocusView() override;
     void hidePreview() override;
 
-    qv::armature::Armature* getPreview() const { return preview_; }
     std::string getDescription() const override { return "JiNengLayer"; }
 
 protected:

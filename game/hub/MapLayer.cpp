@@ -12,8 +12,8 @@
 #include "hub/MapScene.h"
 #include "progress/DataManager.h"
 #include "progress/ProgressData.h"
+#include "progress/ProgressStore.h"
 #include "scene/SpriteFrameCache.h"
-#include "storage/UserDefault.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Text.h"
@@ -234,7 +234,7 @@ void MapLayer::chooseMoto(int m) {
     }
     // Not yet activated: the touch activates both further motorbikes and rides the third, in one
     // write of the store.
-    qv::UserDefaultBatch batch;
+    ProgressBatch batch;
     DataManager::setMotoJihuo(1);
     DataManager::setMotoJihuo(2);
     refreshMotoImages();

@@ -15,10 +15,12 @@
 #include "armature/ArmatureDataManager.h"
 #include "base/Log.h"
 #include "director/Director.h"
+#include "hub/BulletinBoardLayer.h"
+#include "hub/FanPaiLayer.h"
+#include "hub/FreeBoxLayer.h"
 #include "hub/HubDump.h"
 #include "hub/HubGlobals.h"
 #include "hub/KeyCodeHelper.h"
-#include "hub/PopupFactory.h"
 #include "hub/SubLayer.h"
 #include "hub/SubLayerFactory.h"
 #include "net/HttpClient.h"
@@ -29,7 +31,6 @@
 #include "scene/ClippingNode.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrameCache.h"
-#include "storage/UserDefault.h"
 #include "ui/Button.h"
 #include "ui/Helper.h"
 #include "ui/ImageView.h"
@@ -159,7 +160,7 @@ bool MapScene::init() {
         bindWidget(w);
 
     if (banner_) banner_->setVisible(JavaCall::hasBanner());
-    // The title screen's button shows once that screen exists; it closes the row, after the
+    // The title screen's button shows when the title screen is installed; it closes the row, after the
     // banner button when that one shows, else in its place.
     if (backButton_) {
         backButton_->setVisible(SceneRouter::hasMainMenuScene());
@@ -190,7 +191,7 @@ bool MapScene::init() {
     back_->getAnimation()->play("ui_ani_huoyan");
     if (focusArea_ == 1) back_->getAnimation()->pause();
 
-    isHaveMoto2 = qv::UserDefault::getInstance()->getIntegerForKey("MOTO2_JIHUO", 0);
+    isHaveMoto2 = ProgressStore::storedMoto2Jihuo();
     if (voice_) voice_->loadTextureNormal(voiceIcon(false));
     lastLoginDate_ = storedLoginDate();
 
@@ -221,18 +222,18 @@ std::string MapScene::getToday() {
 }
 
 std::string MapScene::storedLoginDate() {
-    const std::string s = qv::UserDefault::getInstance()->getStringForKey("LOGINDATE", "19000101");
+    const std::string s = ProgressStore::storedLoginDate();
     return isEightDigits(s) ? s : "19000101";
 }
 
 int MapScene::storedGuideStage() {
-    const int s = qv::UserDefault::getInstance()->getIntegerForKey("UI_GUIDESTAGE", 3);
+    const int s = ProgressStore::storedGuideStage();
     return s >= 0 && s <= 3 ? s : 3;
 }
 
 void MapScene::saveGuideStage(int stage) {
     currentGuideStage = stage;
-    qv::UserDefault::getInstance()->setIntegerForKey("UI_GUIDESTAGE", stage);
+    ProgressStore::saveGuideStage(stage);
 }
 
 // --- scene changes -------------------------------------------------------------------------------
@@ -321,7 +322,7 @@ void MapScene::checkPopups() {
     }
     if (fromFightScene2 == 1) {
         fromFightScene2 = 0;
-        if (qv::Layer* flip = createFanPaiLayer()) {
+        if (qv::Layer* flip = FanPaiLayer::create()) {
             cardFlip_ = flip;
             (parentScene ? static_cast<qv::Node*>(parentScene) : this)->addChild(flip, kZCardFlip);
         }
@@ -379,7 +380,7 @@ void MapScene::endApplication() {
 
 void MapScene::openLoginBox() {
     if (loginBox_ || !getRootWidget()) return;
-    if (qv::Layer* box = createFreeBoxLayer()) {
+    if (qv::Layer* box = FreeBoxLayer::create()) {
         loginBox_ = box;
         getRootWidget()->addChild(box, kZPopup);
     }
@@ -387,7 +388,7 @@ void MapScene::openLoginBox() {
 
 void MapScene::openBulletin() {
     if (board_ || !getRootWidget()) return;
-    if (qv::Layer* b = createBulletinBoardLayer()) {
+    if (qv::Layer* b = BulletinBoardLayer::create()) {
         board_ = b;
         getRootWidget()->addChild(b, kZPopup);
     }
@@ -463,10 +464,11 @@ void MapScene::RunAwayCB(qv::Node* node) {
         subLayers_[targetTab_].reset();
     }
     if (!subLayers_[targetTab_]) {
-        SubLayer* sub = createSubLayer(targetTab_);
-        subLayers_[targetTab_] = sub;
-        (parentScene ? static_cast<qv::Node*>(parentScene) : this)->addChild(sub, kZSubLayer);
-        JavaCall::uploadDataPointTwo(16, targetTab_ + 1);
+        if (SubLayer* sub = createSubLayer(targetTab_)) {
+            subLayers_[targetTab_] = sub;
+            (parentScene ? static_cast<qv::Node*>(parentScene) : this)->addChild(sub, kZSubLayer);
+            JavaCall::uploadDataPointTwo(16, targetTab_ + 1);
+        }
     }
     currentTab_ = targetTab_;
     if (focusOnArrival_) {
@@ -566,7 +568,7 @@ void MapScene::onButtonClicked(qv::ui::Widget*, int tag) {
                 break;
             case kTagVoice:
                 canPlaySound = 1 - (canPlaySound == 1 ? 1 : 0);
-                qv::UserDefault::getInstance()->setIntegerForKey("CAN_PLAYSOUND", canPlaySound);
+                ProgressStore::saveSoundSwitch();
                 if (voice_) voice_->loadTextureNormal(voiceIcon(true));
                 if (canPlaySound == 1) {
                     MusicPlay::play(MUSIC_UI_BG);
@@ -871,26 +873,16 @@ void MapScene::settingfocusViewChange(qv::ui::Widget* widget, bool focused) {
 // --- what the dump reads -------------------------------------------------------------------------
 
 namespace {
-const char* const kPopupClasses[] = {"MsgboxLayer", "FanPaiLayer", "FreeBoxLayer", "BulletinBoardLayer",
-                                     "PromptLayer"};
-
-bool isPopupClass(const std::string& d) {
-    for (const char* c : kPopupClasses)
-        if (d == c) return true;
-    return false;
-}
-
 bool popupShown(qv::Node* n) {
-    if (!n->isVisibleInTree()) return false;
-    if (auto* s = dynamic_cast<ScreenLayer*>(n)) return s->isShown();
-    return true;
+    auto* s = dynamic_cast<ScreenLayer*>(n);
+    return s && s->isPopup() && n->isVisibleInTree() && s->isShown();
 }
 
 // Pop-ups in draw order (back first), the order the key dispatcher reverses.
 void collectPopups(qv::Node* n, std::vector<qv::Node*>& out) {
     if (!n->isVisible()) return;
     n->sortAllChildren();
-    if (isPopupClass(n->getDescription()) && popupShown(n)) out.push_back(n);
+    if (popupShown(n)) out.push_back(n);
     for (qv::Node* c : n->getChildren()) collectPopups(c, out);
 }
 

@@ -66,9 +66,9 @@ public:
 
     // Today as "%04d%02d%02d" from the local clock, or the --today date when one is set.
     static std::string getToday();
-    // The stored "LOGINDATE"; anything but 8 digits reads as "19000101".
+    // The stored date of the last login reward; anything but 8 digits reads as "19000101".
     static std::string storedLoginDate();
-    // The stored "UI_GUIDESTAGE"; outside 0-3 reads as 3.
+    // The stored stage of the guided tour; outside 0-3 reads as 3.
     static int storedGuideStage();
 
     // Which pop-ups a hub entry opens: the card flip after a first clear; the login reward only

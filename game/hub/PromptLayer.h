@@ -26,6 +26,8 @@ public:
 
     std::string getDescription() const override { return "PromptLayer"; }
 
+    bool isPopup() const override { return true; }
+
 protected:
     void onButtonClicked(qv::ui::Widget* widget, int tag) override;
     bool onKeyReleased(int keyCode) override;

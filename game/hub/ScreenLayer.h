@@ -65,7 +65,6 @@ public:
     bool isShown() const;
     const std::string& getLayoutFile() const { return layoutFile_; }
     qv::ui::Widget* getRootWidget() const { return rootWidget_; }
-    qv::Node* getLayoutNode() const { return layoutNode_; }
 
     // Touch handler of every bound widget; OK on the focused widget calls it with ENDED. A screen
     // that is not shown answers nothing.
@@ -75,6 +74,9 @@ public:
     static constexpr float kKeyGuardSeconds = 0.4f;
     // Whether this screen is a panel or pop-up whose keys are guarded (true unless overridden).
     virtual bool guardsKeys() const { return true; }
+    // A pop-up over the hub (message box, reward boxes, bulletin board, prompt): the hub's focus
+    // and keys go to the front one while it shows, and the state dump lists it.
+    virtual bool isPopup() const { return false; }
     // A guarded screen has shown for kKeyGuardSeconds (an unguarded one: whenever shown).
     bool keysReady() const;
 

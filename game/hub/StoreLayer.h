@@ -40,7 +40,6 @@ public:
     int getSelectedKind() const { return selected_; }
     bool isFightMode() const { return fightMode_; }
     qv::Node* getDim() const { return dim_; }
-    qv::armature::Armature* getLightSpot() const { return lightSpot_; }
     std::string getDescription() const override { return "StoreLayer"; }
 
 protected:

@@ -1,7 +1,6 @@
 #include "hub/UpgradeRules.h"
 
 #include "progress/DataManager.h"
-#include "storage/UserDefault.h"
 
 namespace {
 
@@ -70,24 +69,7 @@ UpgradeResult buy(UpgradeTrack track, int index, int levels, int* charged) {
     const UpgradeResult r = check(track, index, levels);
     if (r != UpgradeResult::Done) return r;
     const int c = cost(track, index, levels);
-    // One write for both keys; the gold goes first so that an interrupted write never gives
-    // a free level.
-    qv::UserDefaultBatch batch;
-    DataManager::setHeroJinbi(DataManager::getHeroJinbi() - c);
-    switch (track) {
-        case UpgradeTrack::Hero:
-            DataManager::setHeroLvUp(levels);
-            break;
-        case UpgradeTrack::Skill:
-            DataManager::setSkillLv(index, levels);
-            break;
-        case UpgradeTrack::Weapon:
-            DataManager::setWeaponLv(index, levels);
-            break;
-        case UpgradeTrack::Moto:
-            DataManager::setMotoLv(index, levels);
-            break;
-    }
+    DataManager::buyLevels(track, index, levels, c);
     if (charged) *charged = c;
     return r;
 }
@@ -108,12 +90,7 @@ bool pairActive(UpgradeTrack track) {
 
 bool activatePair(UpgradeTrack track) {
     if (track == UpgradeTrack::Hero || pairActive(track)) return false;
-    qv::UserDefaultBatch batch;
-    for (int i : {1, 2}) {
-        if (track == UpgradeTrack::Skill) DataManager::setSkillJihuo(i);
-        if (track == UpgradeTrack::Weapon) DataManager::setWeaponJihuo(i);
-        if (track == UpgradeTrack::Moto) DataManager::setMotoJihuo(i);
-    }
+    DataManager::activatePair(track);
     return true;
 }
 

@@ -8,8 +8,9 @@
 // still at most INT_MAX (the hero's and the weapons' ten-level cost binds first: level 214734).
 // It is DataManager's level limit, the one loading holds stored levels to.
 #pragma once
+#include "progress/DataManager.h"
 
-enum class UpgradeTrack : int { Hero = 0, Skill = 1, Weapon = 2, Moto = 3 };
+using UpgradeTrack = ItemKind;
 
 enum class UpgradeResult : int {
     Done = 0,
@@ -28,12 +29,12 @@ int cost(UpgradeTrack track, int index, int levels);
 int levelCap(UpgradeTrack track, int index);
 // Whether a purchase of `levels` would go through now, without changing anything.
 UpgradeResult check(UpgradeTrack track, int index, int levels);
-// Charges and raises in one store batch (gold first, then the level) when check() allows it.
+// Charges and raises in one write (DataManager::buyLevels) when check() allows it.
 // `charged` receives the gold taken (0 when refused).
 UpgradeResult buy(UpgradeTrack track, int index, int levels, int* charged = nullptr);
 
 // Activation of the second and third item of a track together (skills, weapons, motorbikes),
-// written in one store batch; no gold is taken. False when both were already active.
+// written at once (DataManager::activatePair); no gold is taken. False when both were already active.
 bool activatePair(UpgradeTrack track);
 // Both the second and the third item active.
 bool pairActive(UpgradeTrack track);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "progress/GameData.h"
+#include "progress/ProgressKeys.h"
 
 class CloudSync {
 public:
@@ -42,7 +43,7 @@ public:
 
     static std::string fingerprint(const GameData& data);
 
-    static constexpr const char* kUnsentKey = "CLOUD_UNSENT";
-    static constexpr const char* kAgreedKey = "CLOUD_AGREED";
-    static constexpr const char* kLastUidKey = "CLOUD_LASTUID";
+    static constexpr const char* kUnsentKey = progress::kCloudUnsentKey;
+    static constexpr const char* kAgreedKey = progress::kCloudAgreedKey;
+    static constexpr const char* kLastUidKey = progress::kCloudLastUidKey;
 };

@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "config/ConfigData.h"
 #include "progress/ProgressData.h"
+#include "progress/ProgressKeys.h"
 #include "progress/Saturate.h"
 #include "storage/UserDefault.h"
 
@@ -31,19 +32,7 @@ bool validIndex(int i) { return i >= 0 && i <= 2; }
 void store(const char* key, int value) { qv::UserDefault::getInstance()->setIntegerForKey(key, value); }
 int stored(const char* key, int def) { return qv::UserDefault::getInstance()->getIntegerForKey(key, def); }
 
-// A stored value brought into its valid range for play. The store keeps what it holds (a cloud
-// peer may rely on the text); the game plays with the clamped value and says so in the log.
-int storedIn(const char* key, int def, int lo, int hi) {
-    const int v = stored(key, def);
-    const int c = progress::clampTo(v, lo, hi);
-    if (c != v) qv::log("progress: %s holds %d, outside %d..%d; playing with %d", key, v, lo, hi, c);
-    return c;
-}
-int storedLevel(const char* key, int max) { return storedIn(key, 1, 1, max); }
-int storedCount(const char* key, int def) { return storedIn(key, def, 0, INT_MAX); }
-int storedFlag(const char* key, int def) { return storedIn(key, def, 0, 1); }
-
-const char* const kFanPaiPendingKey = "FANPAI_PENDING";
+using progress::kFanPaiPendingKey;
 constexpr int kNoFanPai = -1;
 
 // The highest level L with a * L + b <= INT_MAX (no bound when the value does not grow with L).
@@ -62,10 +51,6 @@ int levelLimit(std::initializer_list<long long> bounds) {
     return (int)std::max<long long>(cap, 1);
 }
 
-const char* const kSkillLvKeys[3] = {"SKILL1_LV", "SKILL2_LV", "SKILL3_LV"};
-const char* const kWeaponLvKeys[3] = {"WEAPON1_LV", "WEAPON2_LV", "WEAPON3_LV"};
-const char* const kMotoLvKeys[3] = {"MOTO1_LV", "MOTO2_LV", "MOTO3_LV"};
-
 int* skillLvVar(int t) {
     int* vars[3] = {&skill1_lv, &skill2_lv, &skill3_lv};
     return validIndex(t) ? vars[t] : nullptr;
@@ -82,19 +67,19 @@ int DataManager::getHeroXueping() { return heroXueping; }
 
 void DataManager::setHeroLvUp(int n) {
     heroLv = sat((long long)heroLv + n);
-    store("HEROLV", heroLv);
+    progress::save(heroLv);
     heroExp = 0;
-    store("HEROEXP", heroExp);
+    progress::save(heroExp);
 }
 
 void DataManager::setHeroJinbi(int v) {
     heroJinbi = v;
-    store("HEROJINBI", v);
+    progress::save(heroJinbi);
 }
 
 void DataManager::setHeroXueping(int v) {
     heroXueping = v;
-    store("HEROXUEPING", v);
+    progress::save(heroXueping);
 }
 
 int DataManager::getNextHeroLvExp() {
@@ -125,7 +110,7 @@ void DataManager::setSkillLv(int t, int n) {
     int* v = skillLvVar(t);
     if (!v) return;
     *v = sat((long long)*v + n);
-    store(kSkillLvKeys[t], *v);
+    progress::save(*v);
 }
 
 int DataManager::getSkillJihuo(int t) {
@@ -144,10 +129,10 @@ int DataManager::getSkillJihuo(int t) {
 void DataManager::setSkillJihuo(int t) {
     if (t == 1) {
         skill2_jihuo = 1;
-        store("SKILL2_JIHUO", 1);
+        progress::save(skill2_jihuo);
     } else if (t == 2) {
         skill3_jihuo = 1;
-        store("SKILL3_JIHUO", 1);
+        progress::save(skill3_jihuo);
     }
 }
 
@@ -179,7 +164,7 @@ int DataManager::getWeaponLv(int w) { return validIndex(w) ? WeaponData[w].LV : 
 void DataManager::setWeaponLv(int w, int n) {
     if (!validIndex(w)) return;
     WeaponData[w].LV = sat((long long)WeaponData[w].LV + n);
-    store(kWeaponLvKeys[w], WeaponData[w].LV);
+    progress::save(WeaponData[w].LV);
 }
 
 int DataManager::getWeaponJihuo(int w) {
@@ -198,10 +183,10 @@ int DataManager::getWeaponJihuo(int w) {
 void DataManager::setWeaponJihuo(int w) {
     if (w == 1) {
         weapon2_jihuo = 1;
-        store("WEAPON2_JIHUO", 1);
+        progress::save(weapon2_jihuo);
     } else if (w == 2) {
         weapon3_jihuo = 1;
-        store("WEAPON3_JIHUO", 1);
+        progress::save(weapon3_jihuo);
     }
 }
 
@@ -240,7 +225,7 @@ int DataManager::getWeaponJinbiShiji(int w) {
 // ---- motorbikes ----
 
 int DataManager::getMotoType() {
-    int m = stored("MOTO_TYPE", 0);
+    int m = progress::storedAsIs(motoType);
     if (!validIndex(m)) {
         // A value outside the three motorbikes would index past MotoData everywhere it is used.
         qv::log("MOTO_TYPE %d is not a motorbike; riding motorbike 0", m);
@@ -256,7 +241,7 @@ void DataManager::setMotoType(int m) {
         return;
     }
     motoType = m;
-    store("MOTO_TYPE", m);
+    progress::save(motoType);
 }
 
 int DataManager::getMotoLv(int m) { return validIndex(m) ? MotoData[m].LV : 0; }
@@ -264,7 +249,7 @@ int DataManager::getMotoLv(int m) { return validIndex(m) ? MotoData[m].LV : 0; }
 void DataManager::setMotoLv(int m, int n) {
     if (!validIndex(m)) return;
     MotoData[m].LV = sat((long long)MotoData[m].LV + n);
-    store(kMotoLvKeys[m], MotoData[m].LV);
+    progress::save(MotoData[m].LV);
 }
 
 int DataManager::getMotoJihuo(int m) {
@@ -283,10 +268,10 @@ int DataManager::getMotoJihuo(int m) {
 void DataManager::setMotoJihuo(int m) {
     if (m == 1) {
         moto2_jihuo = 1;
-        store("MOTO2_JIHUO", 1);
+        progress::save(moto2_jihuo);
     } else if (m == 2) {
         moto3_jihuo = 1;
-        store("MOTO3_JIHUO", 1);
+        progress::save(moto3_jihuo);
     }
 }
 
@@ -355,18 +340,48 @@ int DataManager::getMotoLvMax(int m) {
                        maxLevelFor(ji, r.JINBI - ji)});
 }
 
+// ---- purchases ----
+
+void DataManager::buyLevels(ItemKind kind, int index, int levels, int cost) {
+    qv::UserDefaultBatch batch;
+    setHeroJinbi(getHeroJinbi() - cost);
+    switch (kind) {
+        case ItemKind::Hero:
+            setHeroLvUp(levels);
+            break;
+        case ItemKind::Skill:
+            setSkillLv(index, levels);
+            break;
+        case ItemKind::Weapon:
+            setWeaponLv(index, levels);
+            break;
+        case ItemKind::Moto:
+            setMotoLv(index, levels);
+            break;
+    }
+}
+
+void DataManager::activatePair(ItemKind kind) {
+    qv::UserDefaultBatch batch;
+    for (int i : {1, 2}) {
+        if (kind == ItemKind::Skill) setSkillJihuo(i);
+        if (kind == ItemKind::Weapon) setWeaponJihuo(i);
+        if (kind == ItemKind::Moto) setMotoJihuo(i);
+    }
+}
+
 // ---- other ----
 
 int DataManager::getFanPai(int scene, int task) {
-    return stored(("FANPAI" + IntToStr(sat((long long)scene * 6 + task))).c_str(), 0);
+    return stored((progress::kFanPaiKey + IntToStr(sat((long long)scene * 6 + task))).c_str(), 0);
 }
 
 void DataManager::setFanPai(int scene, int task) {
-    store(("FANPAI" + IntToStr(sat((long long)scene * 6 + task))).c_str(), 1);
+    store((progress::kFanPaiKey + IntToStr(sat((long long)scene * 6 + task))).c_str(), 1);
 }
 
 int DataManager::getFanPaiPending() {
-    const int n = stored(kFanPaiPendingKey, kNoFanPai);
+    const int n = progress::storedInt(kFanPaiPendingKey);
     if (n == kNoFanPai || (n >= 0 && n < kTaskCount)) return n;
     qv::log("progress: %s holds %d, not a task; no card flip is due", kFanPaiPendingKey, n);
     return kNoFanPai;
@@ -388,31 +403,13 @@ void DataManager::clearFanPaiPending() {
 bool DataManager::getInFightScene() { return inFightScene; }
 
 void DataManager::loadingLocalData() {
-    heroLv = storedLevel("HEROLV", getHeroLvMax());
-    heroExp = storedCount("HEROEXP", 0);
-    heroXueping = storedCount("HEROXUEPING", 3);
-    heroJinbi = storedCount("HEROJINBI", 0);
-    skill2_jihuo = storedFlag("SKILL2_JIHUO", 1);
-    skill3_jihuo = storedFlag("SKILL3_JIHUO", 1);
-    skill1_lv = storedLevel("SKILL1_LV", getSkillLvMax(0));
-    skill2_lv = storedLevel("SKILL2_LV", getSkillLvMax(1));
-    skill3_lv = storedLevel("SKILL3_LV", getSkillLvMax(2));
-    for (int i = 0; i < 3; ++i) WeaponData[i].LV = storedLevel(kWeaponLvKeys[i], getWeaponLvMax(i));
-    weapon2_jihuo = storedFlag("WEAPON2_JIHUO", 0);
-    weapon3_jihuo = storedFlag("WEAPON3_JIHUO", 0);
-    passedLevel = storedIn("PASSED_LEVEL", 0, 0, kTaskCount);  // tasks of the campaign
-    bf_year = storedIn("BFYEAR", 0, 0, 9999);
-    bf_month = storedIn("BFMONTH", 0, 0, 12);
-    bf_day = storedIn("BFDAY", 0, 0, 31);
-    // Only 1 means the tutorial is still due; any other stored value counts as done, as the
-    // loading gate and the title screen read it.
-    const int guide = stored("GUIDE_OR_NOT", 1);
-    guide_or_not = guide == 1 ? 1 : 0;
-    if (guide != 0 && guide != 1)
-        qv::log("progress: GUIDE_OR_NOT holds %d, outside 0..1; playing with 0 (tutorial done)", guide);
-    for (int i = 0; i < 3; ++i) MotoData[i].LV = storedLevel(kMotoLvKeys[i], getMotoLvMax(i));
-    moto2_jihuo = storedFlag("MOTO2_JIHUO", 0);
-    moto3_jihuo = storedFlag("MOTO3_JIHUO", 0);
+    int n = 0;
+    const progress::StoredKey* rows = progress::storedKeys(n);
+    for (int i = 0; i < n; ++i) {
+        const progress::StoredKey& row = rows[i];
+        if (!row.loads || !row.field) continue;
+        *row.field = progress::loadStored(row);
+    }
 }
 
 std::string DataManager::IntToStr(int v) { return std::to_string(v); }

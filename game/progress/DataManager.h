@@ -10,6 +10,9 @@
 
 class GameData;
 
+// What a purchase raises: the rider, or a skill, weapon or motorbike (with its type as index).
+enum class ItemKind : int { Hero = 0, Skill = 1, Weapon = 2, Moto = 3 };
+
 class DataManager {
 public:
     // Rider.
@@ -71,6 +74,12 @@ public:
     static int getSkillLvMax(int t);
     static int getWeaponLvMax(int w);
     static int getMotoLvMax(int m);
+
+    // Purchases, each in one write of the store. buyLevels takes `cost` gold and raises the item
+    // by `levels`, the gold first so that an interrupted write never gives a free level;
+    // activatePair activates the second and third item of a kind (not the rider) together.
+    static void buyLevels(ItemKind kind, int index, int levels, int cost);
+    static void activatePair(ItemKind kind);
 
     // Other.
     static int getFanPai(int scene, int task);  // "FANPAI" + (scene * 6 + task)

@@ -1,6 +1,6 @@
-// A snapshot of the progress that the cloud save keeps: the values below, each mirroring one
-// preference key, plus the card-flip rewards already granted. As JSON it is one compact object
-// with every key, members in ascending key order.
+// A snapshot of the progress that the cloud save keeps: the values below, each mirroring the
+// preference key whose row in progress/ProgressKeys names it, plus the card-flip rewards granted. As JSON it
+// is one compact object with every key, members in ascending key order.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,26 +9,28 @@ class GameData {
 public:
     enum class Source { Store, Defaults };
 
-    int gold = 0;                        // "HEROJINBI"
-    int guide = 1;                       // "GUIDE_OR_NOT"
-    int bloodBottle = 3;                 // "HEROXUEPING"
-    int loginDays = 0;                   // "LOGINDAYS"
-    std::string loginDate = "19000101";  // "LOGINDATE" (text): yyyymmdd
-    int passedLevel = 0;                 // "PASSED_LEVEL"
-    int heroLv = 1;                      // "HEROLV"
-    int heroExp = 0;                     // "HEROEXP"
-    int skill2Lv = 1;                    // "SKILL2_LV"
-    int weapon1Lv = 1;                   // "WEAPON1_LV"
-    int weapon2Lv = 1;                   // "WEAPON2_LV"
-    int weapon3Lv = 1;                   // "WEAPON3_LV"
-    int hasWeapon2 = 0;                  // "WEAPON2_JIHUO"
-    int hasWeapon3 = 0;                  // "WEAPON3_JIHUO"
-    int moto1Lv = 1;                     // "MOTO1_LV"
-    int hasMoto2 = 0;                    // "MOTO2_JIHUO"
-    int moto2Lv = 1;                     // "MOTO2_LV"
-    int hasMoto3 = 0;                    // "MOTO3_JIHUO"
-    int moto3Lv = 1;                     // "MOTO3_LV"
-    std::vector<int> fanpai;             // task numbers n (0..35) whose "FANPAI" + n is non-zero, ascending
+    // Members named by their JSON keys; the key each mirrors and its default are the member's row
+    // of progress/ProgressKeys (a snapshot made from Source::Defaults holds those defaults).
+    int gold = 0;
+    int guide = 0;
+    int bloodBottle = 0;
+    int loginDays = 0;
+    std::string loginDate;  // text: yyyymmdd
+    int passedLevel = 0;
+    int heroLv = 0;
+    int heroExp = 0;
+    int skill2Lv = 0;
+    int weapon1Lv = 0;
+    int weapon2Lv = 0;
+    int weapon3Lv = 0;
+    int hasWeapon2 = 0;
+    int hasWeapon3 = 0;
+    int moto1Lv = 0;
+    int hasMoto2 = 0;
+    int moto2Lv = 0;
+    int hasMoto3 = 0;
+    int moto3Lv = 0;
+    std::vector<int> fanpai;  // task numbers n (0..35) whose "FANPAI" + n is non-zero, ascending
 
     // Filled from the preference store (initWithLocalData), or the defaults alone.
     explicit GameData(Source source = Source::Store);

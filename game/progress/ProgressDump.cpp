@@ -3,6 +3,7 @@
 #include "config/ConfigData.h"
 #include "progress/DataManager.h"
 #include "progress/ProgressData.h"
+#include "progress/ProgressKeys.h"
 
 namespace {
 
@@ -34,27 +35,10 @@ json items(F f) {
 
 json progressToJson() {
     json p = json::object();
-    p["heroLv"] = heroLv;
-    p["heroExp"] = heroExp;
-    p["heroXueping"] = heroXueping;
-    p["heroJinbi"] = heroJinbi;
-    p["skill2_jihuo"] = skill2_jihuo;
-    p["skill3_jihuo"] = skill3_jihuo;
-    p["skill1_lv"] = skill1_lv;
-    p["skill2_lv"] = skill2_lv;
-    p["skill3_lv"] = skill3_lv;
-    p["weapon2_jihuo"] = weapon2_jihuo;
-    p["weapon3_jihuo"] = weapon3_jihuo;
-    p["passedLevel"] = passedLevel;
-    p["bf_year"] = bf_year;
-    p["bf_month"] = bf_month;
-    p["bf_day"] = bf_day;
-    p["guide_or_not"] = guide_or_not;
-    p["moto2_jihuo"] = moto2_jihuo;
-    p["moto3_jihuo"] = moto3_jihuo;
-    p["motoType"] = motoType;
-    p["canPlaySound"] = canPlaySound;
-    p["loginUid"] = loginUid;
+    int n = 0;
+    const progress::StoredKey* rows = progress::storedKeys(n);
+    for (int i = 0; i < n; ++i)
+        if (rows[i].dumpName && rows[i].field) p[rows[i].dumpName] = *rows[i].field;
     p["loginResult"] = loginResult;
     p["weaponLv"] = json::array({WeaponData[0].LV, WeaponData[1].LV, WeaponData[2].LV});
     p["motoLv"] = json::array({MotoData[0].LV, MotoData[1].LV, MotoData[2].LV});
