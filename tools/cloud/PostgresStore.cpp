@@ -95,6 +95,9 @@ pg_conn* PostgresStore::connect(std::string& error, bool prepare) {
         PQfinish(conn);
         return nullptr;
     }
+    // The server's notices ("relation already exists") are no news to anyone reading the log.
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     const char* const names[] = {kSelectName, kUpsertName};
     const char* const sqls[] = {kSelectSql, kUpsertSql};
     for (int i = 0; prepare && i < 2; ++i) {
