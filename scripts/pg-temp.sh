@@ -18,7 +18,7 @@ pg_temp_ctl() {
 
 pg_temp_start() {
   PG_TEMP_SKIP=""
-  PG_TEMP_BIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+  PG_TEMP_BIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)
   if [ -z "$PG_TEMP_BIN" ] || [ ! -x "$PG_TEMP_BIN/initdb" ]; then
     PG_TEMP_SKIP="no PostgreSQL server installed (apt-get install postgresql)"
     return 1
@@ -32,9 +32,9 @@ pg_temp_start() {
     fi
     PG_TEMP_AS=(runuser -u postgres --)
   fi
-  PG_TEMP_DIR=$(mktemp -d /tmp/quorvex-pg.XXXXXX)
-  chmod 755 "$PG_TEMP_DIR"
-  [ "$(id -u)" -eq 0 ] && chown postgres: "$PG_TEMP_DIR"
+  PG_TEMP_DIR=$(mktemp -d /tmp/quorvex-pg.XXXXXX) || return 1
+  chmod 755 "$PG_TEMP_DIR" || return 1
+  if [ "$(id -u)" -eq 0 ]; then chown postgres: "$PG_TEMP_DIR" || return 1; fi
   if ! "${PG_TEMP_AS[@]}" "$PG_TEMP_BIN/initdb" -D "$PG_TEMP_DIR/data" -U postgres -A trust -E UTF8 --no-sync \
     >"$PG_TEMP_DIR/initdb.log" 2>&1; then
     cat "$PG_TEMP_DIR/initdb.log" >&2

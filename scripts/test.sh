@@ -6,6 +6,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 scripts/format.sh --check
+# A throwaway PostgreSQL for the cloud server's PostgreSQL tests (both suites), on a Unix socket in
+# a temporary folder, stopped and removed on every way out of this script.
+source scripts/pg-temp.sh
+trap pg_temp_stop EXIT
+trap 'exit 130' INT TERM
+if pg_temp_start; then
+  export QUORVEX_TEST_PG_URI=$PG_TEMP_URI
+elif [ -n "$PG_TEMP_SKIP" ]; then
+  echo "PostgreSQL tests skipped: $PG_TEMP_SKIP"
+else
+  echo "test.sh: the PostgreSQL test server did not start" >&2
+  exit 1
+fi
 jobs=$(nproc)
 run_suite() {
   local dir=$1; shift
