@@ -1,6 +1,7 @@
 #include "cloud/PostgresStore.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <chrono>
 #include <cstdio>
@@ -33,6 +34,12 @@ constexpr const char* kUpsertSql =
 
 // A call that finds every connection busy waits this long for one, then is refused as unavailable.
 constexpr auto kPoolWait = std::chrono::milliseconds(1000);
+
+// A call whose answer has not arrived by then (a database host that stopped answering, not one that
+// refuses) is given up, so the client hears 503 well within its own time-out.
+constexpr auto kCallDeadline = std::chrono::seconds(5);
+// A live database cancels a statement itself a little earlier, so a call given up on never lands later.
+constexpr const char* kStatementTimeout = "SET statement_timeout = 4500";
 
 // SQLSTATE classes that say the database is going away or cannot serve now, not that the call failed.
 bool unavailableState(const char* state) {
@@ -98,10 +105,10 @@ pg_conn* PostgresStore::connect(std::string& error, bool prepare) {
     // The server's notices ("relation already exists") are no news to anyone reading the log.
     PQsetNoticeProcessor(
         conn, [](void*, const char*) {}, nullptr);
-    const char* const names[] = {kSelectName, kUpsertName};
-    const char* const sqls[] = {kSelectSql, kUpsertSql};
-    for (int i = 0; prepare && i < 2; ++i) {
-        PGresult* r = PQprepare(conn, names[i], sqls[i], 0, nullptr);
+    const char* const names[] = {nullptr, kSelectName, kUpsertName};
+    const char* const sqls[] = {kStatementTimeout, kSelectSql, kUpsertSql};
+    for (int i = 0; i < (prepare ? 3 : 1); ++i) {
+        PGresult* r = names[i] ? PQprepare(conn, names[i], sqls[i], 0, nullptr) : PQexec(conn, sqls[i]);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
         if (!ok) error = PQresultErrorMessage(r);
         PQclear(r);
@@ -159,6 +166,34 @@ void PostgresStore::release(pg_conn* conn, bool lost) {
     freed_.notify_one();
 }
 
+// Sends the call and collects its result, waiting at most kCallDeadline; null when it could not be
+// sent, the connection broke or the time ran out (`timedOut`).
+PGresult* PostgresStore::execute(pg_conn* conn, const Call& call, bool& timedOut) {
+    timedOut = false;
+    if (!PQsendQueryPrepared(conn, call.statement, call.count, call.values, call.lengths, call.formats,
+                             /*resultFormat=binary*/ 1))
+        return nullptr;
+    const auto deadline = std::chrono::steady_clock::now() + kCallDeadline;
+    PGresult* last = nullptr;
+    for (;;) {
+        while (!PQisBusy(conn)) {
+            PGresult* r = PQgetResult(conn);
+            if (!r) return last;
+            PQclear(last);
+            last = r;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{PQsocket(conn), POLLIN, 0};
+        const int ready = left.count() > 0 ? ::poll(&p, 1, static_cast<int>(left.count())) : 0;
+        if (ready == 0) timedOut = true;
+        if (ready <= 0 || !PQconsumeInput(conn)) {
+            PQclear(last);
+            return nullptr;
+        }
+    }
+}
+
 PostgresStore::Outcome PostgresStore::run(const Call& call, pg_result*& result) {
     // A pooled connection may have been cut since its last use (the database restarted): one more
     // try on a fresh connection. Both statements may be repeated: an upsert of the same value twice
@@ -175,7 +210,7 @@ PostgresStore::Outcome PostgresStore::run(const Call& call, pg_result*& result) 
             result = r;
             return Outcome::Ok;
         }
-        const bool lost = PQstatus(conn) != CONNECTION_OK;
+        const bool lost = !r || PQstatus(conn) != CONNECTION_OK;
         const bool unavailable = lost || unavailableState(PQresultErrorField(r, PG_DIAG_SQLSTATE));
         // The primary message only: the detail may quote the record's values.
         const char* message = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
@@ -184,6 +219,7 @@ PostgresStore::Outcome PostgresStore::run(const Call& call, pg_result*& result) 
         PQclear(r);
         release(conn, unavailable);
         if (!unavailable) return Outcome::Error;
+        if (!lost) return Outcome::Unavailable;  // the database answered that it cannot serve now
     }
     return Outcome::Unavailable;
 }

@@ -41,6 +41,7 @@ private:
     pg_conn* acquire();
     void release(pg_conn* conn, bool lost);
     Outcome run(const Call& call, pg_result*& result);
+    static pg_result* execute(pg_conn* conn, const Call& call, bool& timedOut);
 
     std::string uri_;
     int capacity_;

@@ -250,6 +250,39 @@ TEST_F(CloudPostgresTest, LostConnectionsAreReopenedAndAnUnreachableDatabaseGets
     EXPECT_EQ(json::parse(back.body).at("data").at("value"), "first");
 }
 
+// A call the database does not answer (here: the table locked by another session) is given up
+// with 503 well inside the game's 15 s time-out, and does not land once the lock is gone.
+TEST_F(CloudPostgresTest, CallTheDatabaseDoesNotAnswerGetsBusyInsideTheClientsTimeOut) {
+    qv::cloud::PostgresStore store(db->uri(), 2);
+    std::string error;
+    ASSERT_TRUE(store.open(error)) << error;
+    CloudHandler handler(store);
+    const std::string target = "/api/player/kv/query?gameId=quorvex&uid=6&key=user_info";
+    ASSERT_EQ(handler
+                  .handle("POST", "/api/player/kv/update",
+                          R"({"gameId":"quorvex","key":"user_info","uid":6,"value":"first"})")
+                  .status,
+              200);
+
+    PGconn* locker = PQconnectdb(db->uri().c_str());
+    ASSERT_EQ(PQstatus(locker), CONNECTION_OK) << PQerrorMessage(locker);
+    PGresult* locked = PQexec(locker, "BEGIN; LOCK TABLE kv IN ACCESS EXCLUSIVE MODE;");
+    EXPECT_EQ(PQresultStatus(locked), PGRES_COMMAND_OK) << PQresultErrorMessage(locked);
+    PQclear(locked);
+    const auto asked = std::chrono::steady_clock::now();
+    const auto stuck = handler.handle("POST", "/api/player/kv/update",
+                                      R"({"gameId":"quorvex","key":"user_info","uid":6,"value":"late"})");
+    const auto waited = std::chrono::steady_clock::now() - asked;
+    PQclear(PQexec(locker, "ROLLBACK"));
+    PQfinish(locker);
+    EXPECT_EQ(stuck.status, 503) << stuck.body;
+    EXPECT_LT(waited, std::chrono::seconds(8));
+
+    const auto after = handler.handle("GET", target, "");
+    ASSERT_EQ(after.status, 200) << after.body;
+    EXPECT_EQ(json::parse(after.body).at("data").at("value"), "first");
+}
+
 // Three servers on one database, 30 clients for 10 s, one server killed and restarted: every write
 // a server acknowledged is read back at once from another server, and is in the database at the
 // end with the last value its client had acknowledged.

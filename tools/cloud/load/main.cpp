@@ -78,9 +78,9 @@ std::string queryRequest(long long uid) {
 struct Client {
     std::string acked;   // the last value a server acknowledged
     std::string unsure;  // a later write without an answer: it may or may not have landed
-    long acknowledged = 0, refused = 0, failed = 0, stale = 0, reads = 0;
-    std::vector<long> answered;    // per server: answered requests
-    std::vector<float> latencyMs;  // of every answered request
+    long acknowledged = 0, busy = 0, unavailable = 0, failed = 0, stale = 0, reads = 0;
+    std::vector<long> served;      // per server: requests answered 200
+    std::vector<float> latencyMs;  // of every request answered 200
 };
 
 double percentile(std::vector<float>& values, double p) {
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
             Client& me = state[static_cast<std::size_t>(c)];
-            me.answered.assign(static_cast<std::size_t>(servers), 0);
+            me.served.assign(static_cast<std::size_t>(servers), 0);
             const long long uid = uidBase + c;
             // Writes go to the client's own server, reads back to the next one.
             const int writeTo = c % servers;
@@ -152,13 +152,17 @@ int main(int argc, char** argv) {
                 auto asked = Clock::now();
                 const int status =
                     exchange(ports[static_cast<std::size_t>(writeTo)], updateRequest(uid, value), body);
-                if (status != 0) {
-                    me.answered[static_cast<std::size_t>(writeTo)]++;
+                if (status == 200) {
+                    me.served[static_cast<std::size_t>(writeTo)]++;
                     me.latencyMs.push_back(
                         std::chrono::duration<float, std::milli>(Clock::now() - asked).count());
                 }
                 if (status != 200) {
-                    ++(status == 503 ? me.refused : me.failed);
+                    // A 503 says which: the server had no worker free, or the database could not be reached.
+                    if (status == 503)
+                        ++(body.find("storage") != std::string::npos ? me.unavailable : me.busy);
+                    else
+                        ++me.failed;
                     me.unsure = value;
                     std::this_thread::sleep_for(kBackoff);
                     continue;
@@ -168,8 +172,8 @@ int main(int argc, char** argv) {
                 ++me.acknowledged;
                 asked = Clock::now();
                 const int read = exchange(ports[static_cast<std::size_t>(readFrom)], queryRequest(uid), body);
-                if (read != 0) {
-                    me.answered[static_cast<std::size_t>(readFrom)]++;
+                if (read == 200) {
+                    me.served[static_cast<std::size_t>(readFrom)]++;
                     me.latencyMs.push_back(
                         std::chrono::duration<float, std::milli>(Clock::now() - asked).count());
                 }
@@ -197,18 +201,19 @@ int main(int argc, char** argv) {
                      qv::cloud::describeDatabase(db).c_str(), error.c_str());
         return 1;
     }
-    long acknowledged = 0, refused = 0, failed = 0, stale = 0, reads = 0, lost = 0;
+    long acknowledged = 0, busy = 0, unavailable = 0, failed = 0, stale = 0, reads = 0, lost = 0;
     std::vector<long> perServer(static_cast<std::size_t>(servers), 0);
     std::vector<float> latencies;
     for (int c = 0; c < clients; ++c) {
         Client& me = state[static_cast<std::size_t>(c)];
         acknowledged += me.acknowledged;
-        refused += me.refused;
+        busy += me.busy;
+        unavailable += me.unavailable;
         failed += me.failed;
         stale += me.stale;
         reads += me.reads;
         for (int s = 0; s < servers; ++s)
-            perServer[static_cast<std::size_t>(s)] += me.answered[static_cast<std::size_t>(s)];
+            perServer[static_cast<std::size_t>(s)] += me.served[static_cast<std::size_t>(s)];
         latencies.insert(latencies.end(), me.latencyMs.begin(), me.latencyMs.end());
         if (me.acked.empty()) continue;
         std::string stored;
@@ -223,14 +228,19 @@ int main(int argc, char** argv) {
     }
     std::printf("%d clients, %d servers, %.1f s\n", clients, servers, elapsed);
     for (int s = 0; s < servers; ++s)
-        std::printf("server %d (port %d): %.0f requests/s answered\n", s + 1,
+        std::printf("server %d (port %d): %.0f requests/s served (answered 200)\n", s + 1,
                     ports[static_cast<std::size_t>(s)],
                     static_cast<double>(perServer[static_cast<std::size_t>(s)]) / elapsed);
     const double p50 = percentile(latencies, 0.50);
     const double p99 = percentile(latencies, 0.99);
-    std::printf("latency of answered requests: p50 %.2f ms, p99 %.2f ms\n", p50, p99);
-    std::printf("writes: %ld acknowledged, %ld refused (503), %ld unanswered, %ld acknowledged but lost\n",
-                acknowledged, refused, failed, lost);
-    std::printf("read-backs from another server: %ld, %ld missed the acknowledged write\n", reads, stale);
+    std::printf("latency of the requests served: p50 %.2f ms, p99 %.2f ms\n", p50, p99);
+    std::printf(
+        "writes: %ld acknowledged, %ld refused (503: %ld server busy, %ld database unreachable), %ld "
+        "unanswered, %ld acknowledged but lost\n",
+        acknowledged, busy + unavailable, busy, unavailable, failed, lost);
+    std::printf(
+        "read-backs (from the next server, where there are several): %ld, %ld missed the acknowledged "
+        "write\n",
+        reads, stale);
     return lost == 0 && stale == 0 ? 0 : 1;
 }
