@@ -197,13 +197,17 @@ PGresult* PostgresStore::execute(pg_conn* conn, const Call& call, bool& timedOut
 PostgresStore::Outcome PostgresStore::run(const Call& call, pg_result*& result) {
     // A pooled connection may have been cut since its last use (the database restarted): one more
     // try on a fresh connection. Both statements may be repeated: an upsert of the same value twice
-    // leaves the same record.
+    // leaves the same record. A call that timed out is not repeated: the database is not answering.
     for (int attempt = 0; attempt < 2; ++attempt) {
         pg_conn* conn = acquire();
         if (!conn) return Outcome::Unavailable;
-        PGresult* r =
-            PQexecPrepared(conn, call.statement, call.count, call.values, call.lengths, call.formats,
-                           /*resultFormat=binary*/ 1);
+        bool timedOut = false;
+        PGresult* r = execute(conn, call, timedOut);
+        if (timedOut) {
+            std::fprintf(stderr, "quorvex-cloud: database call timed out\n");
+            release(conn, true);
+            return Outcome::Unavailable;
+        }
         const ExecStatusType status = PQresultStatus(r);
         if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
             release(conn, false);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <libpq-fe.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -281,6 +282,46 @@ TEST_F(CloudPostgresTest, CallTheDatabaseDoesNotAnswerGetsBusyInsideTheClientsTi
     const auto after = handler.handle("GET", target, "");
     ASSERT_EQ(after.status, 200) << after.body;
     EXPECT_EQ(json::parse(after.body).at("data").at("value"), "first");
+}
+
+// The database's process for the store's connection stops answering (stopped, as a hung host
+// would be): the call is given up with 503 inside the game's time-out, and the next call, on a
+// fresh connection, is served.
+TEST_F(CloudPostgresTest, DatabaseThatStopsAnsweringGetsBusyInsideTheClientsTimeOut) {
+    qv::cloud::PostgresStore store(db->uri(), 1);
+    std::string error;
+    ASSERT_TRUE(store.open(error)) << error;
+    CloudHandler handler(store);
+    const std::string target = "/api/player/kv/query?gameId=quorvex&uid=4&key=user_info";
+    ASSERT_EQ(handler.handle("GET", target, "").status, 200);  // the pool's one connection is open
+
+    PGconn* admin = PQconnectdb(db->uri().c_str());
+    ASSERT_EQ(PQstatus(admin), CONNECTION_OK) << PQerrorMessage(admin);
+    PGresult* found =
+        PQexec(admin, ("SELECT pid FROM pg_stat_activity WHERE application_name = 'quorvex-cloud'"
+                       " AND datname = '" +
+                       db->name() + "'")
+                          .c_str());
+    std::vector<pid_t> backends;
+    for (int i = 0; i < PQntuples(found); ++i) backends.push_back(std::atoi(PQgetvalue(found, i, 0)));
+    PQclear(found);
+    PQfinish(admin);
+    ASSERT_EQ(backends.size(), 1u);
+    struct Resume {
+        std::vector<pid_t>& pids;
+        ~Resume() {
+            for (pid_t pid : pids) ::kill(pid, SIGCONT);
+        }
+    } resume{backends};
+    ASSERT_EQ(::kill(backends[0], SIGSTOP), 0) << "cannot stop the database's process";
+
+    const auto asked = std::chrono::steady_clock::now();
+    const auto stuck = handler.handle("GET", target, "");
+    const auto waited = std::chrono::steady_clock::now() - asked;
+    EXPECT_EQ(stuck.status, 503) << stuck.body;
+    EXPECT_LT(waited, std::chrono::seconds(8));
+    ::kill(backends[0], SIGCONT);
+    EXPECT_EQ(handler.handle("GET", target, "").status, 200);
 }
 
 // Three servers on one database, 30 clients for 10 s, one server killed and restarted: every write
