@@ -6,10 +6,11 @@ packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libmp3lame-dev
   librsvg2-dev libcairo2-dev libpango1.0-dev
-  libcpp-httplib-dev fonts-wqy-microhei libgl1-mesa-dri
+  libcpp-httplib-dev libpq-dev fonts-wqy-microhei libgl1-mesa-dri
   abcmidi libfluidsynth-dev fluid-soundfont-gm)
 if [ "${1:-play}" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format sox libsox-fmt-mp3)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format sox libsox-fmt-mp3
+    postgresql)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
-# Checks that every C++ file is formatted and the generated fight content is current, then builds everything and runs every test twice: a
-# normal build in which any compiler warning is an error, then the AddressSanitizer and
-# UndefinedBehaviorSanitizer build. Tests that need a display run under Xvfb.
+# Checks that every C++ file is formatted and the generated content is current, then builds
+# everything and runs every test twice: a normal build in which any compiler warning is an
+# error, then the AddressSanitizer and UndefinedBehaviorSanitizer build. Tests that need a
+# display run under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 scripts/format.sh --check
 # The fight's animations, layout and maps in assets/ are what tools/contentgen makes of its tables.
 python3 tools/contentgen/contentgen.py --check
+# A throwaway PostgreSQL for the cloud server's PostgreSQL tests (both suites), on a Unix socket in
+# a temporary folder, stopped and removed on every way out of this script.
+source scripts/pg-temp.sh
+trap pg_temp_stop EXIT
+trap 'exit 130' INT TERM
+if pg_temp_start; then
+  export QUORVEX_TEST_PG_URI=$PG_TEMP_URI
+elif [ -n "$PG_TEMP_SKIP" ]; then
+  echo "PostgreSQL tests skipped: $PG_TEMP_SKIP"
+else
+  echo "test.sh: the PostgreSQL test server did not start" >&2
+  exit 1
+fi
 jobs=$(nproc)
 run_suite() {
   local dir=$1; shift

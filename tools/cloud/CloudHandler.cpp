@@ -53,6 +53,11 @@ json parseBody(std::string_view body, bool& deep) {
 // Invalid UTF-8 in a text must never make the answer fail to serialise.
 std::string dumpJson(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// The database cannot be reached just now: the same answer as a busy server, so clients retry.
+CloudResponse unavailable() {
+    return {503, dumpJson(json{{"code", 503}, {"message", "storage unavailable, try again"}}), {}};
+}
+
 struct RecordKey {
     std::string gameId;
     std::int64_t uid = 0;
@@ -204,6 +209,8 @@ CloudResponse CloudHandler::query(std::string_view method, std::string_view quer
             return {200, dumpJson(json{{"code", 200}, {"data", {{"value", value}}}}), {}};
         case CloudStore::Lookup::Missing:
             return {200, dumpJson(json{{"code", 200}, {"data", nullptr}}), {}};
+        case CloudStore::Lookup::Unavailable:
+            return unavailable();
         case CloudStore::Lookup::Error:
             break;
     }
@@ -224,9 +231,15 @@ CloudResponse CloudHandler::update(std::string_view method, std::string_view bod
     if (auto message = recordKeyFromJson(parsed, record); !message.empty()) return error(400, message);
     const auto value = parsed.find("value");
     if (value == parsed.end() || !value->is_string()) return error(400, "value must be a string");
-    if (!store_.put(record.gameId, record.uid, record.key, value->get_ref<const std::string&>()))
-        return error(500, "storage error");
-    return {200, dumpJson(json{{"code", 200}, {"data", nullptr}}), {}};
+    switch (store_.put(record.gameId, record.uid, record.key, value->get_ref<const std::string&>())) {
+        case CloudStore::Write::Done:
+            return {200, dumpJson(json{{"code", 200}, {"data", nullptr}}), {}};
+        case CloudStore::Write::Unavailable:
+            return unavailable();
+        case CloudStore::Write::Error:
+            break;
+    }
+    return error(500, "storage error");
 }
 
 }  // namespace qv::cloud

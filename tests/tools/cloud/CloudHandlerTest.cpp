@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "cloud/CloudHandler.h"
-#include "cloud/CloudStore.h"
+#include "cloud/SqliteStore.h"
 
 using nlohmann::json;
 using qv::cloud::CloudHandler;
 using qv::cloud::CloudResponse;
-using qv::cloud::CloudStore;
+using qv::cloud::SqliteStore;
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
         return answer.at("data");
     }
 
-    CloudStore store;
+    SqliteStore store;
     CloudHandler handler{store};
 };
 
@@ -124,7 +124,7 @@ TEST_F(CloudHandlerTest, OnlyTheExactCallPathsAreServed) {
 }
 
 TEST_F(CloudHandlerTest, UnusableStoreAnswersServerErrorNotSuccess) {
-    CloudStore closed;
+    SqliteStore closed;
     CloudHandler broken(closed);
     EXPECT_EQ(broken.handle("POST", "/api/player/kv/update", gameUpdateBody(1, "x")).status, 500);
     EXPECT_EQ(broken.handle("GET", queryTarget("1"), "").status, 500);
