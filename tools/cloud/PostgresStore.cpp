@@ -28,9 +28,14 @@ constexpr const char* kSchema =
 constexpr const char* kSelectName = "qv_select";
 constexpr const char* kSelectSql = "SELECT value FROM kv WHERE game_id = $1 AND uid = $2 AND key = $3";
 constexpr const char* kUpsertName = "qv_upsert";
+// A write carries the time its server took it in. One whose server died before answering may still
+// be running in the database after its client has had a later write acknowledged by another
+// server; the guard keeps that older write from landing over the newer one.
 constexpr const char* kUpsertSql =
-    "INSERT INTO kv (game_id, uid, key, value) VALUES ($1, $2, $3, $4)"
-    " ON CONFLICT (game_id, uid, key) DO UPDATE SET value = EXCLUDED.value, updated_at = now()";
+    "INSERT INTO kv (game_id, uid, key, value, updated_at)"
+    " VALUES ($1, $2, $3, $4, to_timestamp($5::float8 / 1000000))"
+    " ON CONFLICT (game_id, uid, key) DO UPDATE SET value = EXCLUDED.value, updated_at = EXCLUDED.updated_at"
+    " WHERE kv.updated_at <= EXCLUDED.updated_at";
 
 // A call that finds every connection busy waits this long for one, then is refused as unavailable.
 constexpr auto kPoolWait = std::chrono::milliseconds(1000);
@@ -52,9 +57,9 @@ bool unavailableState(const char* state) {
 struct PostgresStore::Call {
     const char* statement;
     int count;
-    const char* values[4];
-    int lengths[4];
-    int formats[4];
+    const char* values[5];
+    int lengths[5];
+    int formats[5];
 };
 
 PostgresStore::PostgresStore(std::string uri, int connections)
@@ -256,15 +261,25 @@ CloudStore::Lookup PostgresStore::get(std::string_view gameId, std::int64_t uid,
 
 CloudStore::Write PostgresStore::put(std::string_view gameId, std::int64_t uid, std::string_view key,
                                      std::string_view value) {
+    // The wall clock: servers on several hosts compare these times, so their clocks must agree to
+    // better than the time between one client's two writes (docs/cloud.md).
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return putTakenAt(gameId, uid, key, value,
+                      std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+CloudStore::Write PostgresStore::putTakenAt(std::string_view gameId, std::int64_t uid, std::string_view key,
+                                            std::string_view value, std::int64_t takenAtMicros) {
     const std::string uidText = std::to_string(uid);
+    const std::string takenAt = std::to_string(takenAtMicros);
     // A null pointer would be SQL NULL, not an empty value.
     const char* valueBytes = value.data() ? value.data() : "";
     const Call call{
         kUpsertName,
-        4,
-        {gameId.data(), uidText.c_str(), key.data(), valueBytes},
-        {static_cast<int>(gameId.size()), 0, static_cast<int>(key.size()), static_cast<int>(value.size())},
-        {1, 0, 1, 1}};
+        5,
+        {gameId.data(), uidText.c_str(), key.data(), valueBytes, takenAt.c_str()},
+        {static_cast<int>(gameId.size()), 0, static_cast<int>(key.size()), static_cast<int>(value.size()), 0},
+        {1, 0, 1, 1, 0}};
     PGresult* r = nullptr;
     switch (run(call, r)) {
         case Outcome::Unavailable:

@@ -29,6 +29,10 @@ public:
     Lookup get(std::string_view gameId, std::int64_t uid, std::string_view key, std::string& value) override;
     Write put(std::string_view gameId, std::int64_t uid, std::string_view key,
               std::string_view value) override;
+    // The same, taken in at `takenAtMicros` (wall clock, microseconds): a record written with a later
+    // time stays.
+    Write putTakenAt(std::string_view gameId, std::int64_t uid, std::string_view key, std::string_view value,
+                     std::int64_t takenAtMicros);
 
     // The URI as it may be logged: user, host, port and database, never the password.
     static std::string describe(const std::string& uri);

@@ -217,6 +217,25 @@ TEST_F(CloudPostgresTest, BothStoresGiveTheSameAnswerToEveryCase) {
 
 // The database's connections cut under the store (as a restart of the database does) are reopened
 // on the next call; while the database refuses connections, calls get 503 at once, never a success.
+// An update whose server died before answering can reach the database after its client's next
+// update was acknowledged by another server: the older one must not land over the newer.
+TEST_F(CloudPostgresTest, AnOlderUpdateArrivingLateKeepsTheNewerRecord) {
+    qv::cloud::PostgresStore store(db->uri(), 1);
+    std::string error;
+    ASSERT_TRUE(store.open(error)) << error;
+    using W = qv::cloud::CloudStore::Write;
+    const std::int64_t t = 1767225600000000;  // 2026-01-01, in microseconds
+    ASSERT_EQ(store.putTakenAt("quorvex", 9, "user_info", "first", t), W::Done);
+    ASSERT_EQ(store.putTakenAt("quorvex", 9, "user_info", "newer", t + 2000), W::Done);
+    EXPECT_EQ(store.putTakenAt("quorvex", 9, "user_info", "older, late", t + 1000), W::Done);
+    std::string value;
+    ASSERT_EQ(store.get("quorvex", 9, "user_info", value), qv::cloud::CloudStore::Lookup::Found);
+    EXPECT_EQ(value, "newer");
+    EXPECT_EQ(store.putTakenAt("quorvex", 9, "user_info", "newest", t + 3000), W::Done);
+    ASSERT_EQ(store.get("quorvex", 9, "user_info", value), qv::cloud::CloudStore::Lookup::Found);
+    EXPECT_EQ(value, "newest");
+}
+
 TEST_F(CloudPostgresTest, LostConnectionsAreReopenedAndAnUnreachableDatabaseGetsBusyAtOnce) {
     qv::cloud::PostgresStore store(db->uri(), 4);
     std::string error;
