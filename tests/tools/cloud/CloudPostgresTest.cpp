@@ -362,6 +362,7 @@ TEST_F(CloudPostgresTest, ThreeServersLoseNoAcknowledgedWriteThroughAServerKill)
         std::string acked;   // the last value a server acknowledged
         std::string unsure;  // a later write without an answer: it may or may not have landed
         int acknowledged = 0, refused = 0, failed = 0, stale = 0;
+        std::string staleSeen;  // the first read that missed its write, for the failure message
     };
     std::vector<Client> clients(kClients);
     std::atomic<bool> stop{false};
@@ -387,6 +388,9 @@ TEST_F(CloudPostgresTest, ThreeServersLoseNoAcknowledgedWriteThroughAServerKill)
                 const json answer = json::parse(r.body, nullptr, false);
                 const bool same =
                     answer.is_object() && answer["data"].is_object() && answer["data"]["value"] == value;
+                if (!same && me.stale == 0)
+                    me.staleSeen = "acknowledged \"" + value + "\" at server " + std::to_string(server) +
+                                   ", read " + r.body;
                 me.stale += !same;
             }
         });
@@ -409,6 +413,7 @@ TEST_F(CloudPostgresTest, ThreeServersLoseNoAcknowledgedWriteThroughAServerKill)
         refused += me.refused;
         failed += me.failed;
         stale += me.stale;
+        if (me.stale) ADD_FAILURE() << "client " << c << ": " << me.staleSeen;
         std::string stored;
         const auto found = check.get("quorvex", 700000 + c, "user_info", stored);
         if (me.acked.empty()) continue;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cctype>
 #include <string>
 #include <thread>
 #include <vector>
@@ -151,12 +152,21 @@ struct HttpAnswer {
     std::string body;
 };
 
+// An answer cut short (a server killed between its head and its body) is no answer, as it is to
+// the game's client: status 0.
 inline HttpAnswer parseAnswer(const std::string& text) {
     HttpAnswer answer;
     const auto end = text.find("\r\n\r\n");
     answer.head = text.substr(0, end);
     if (end != std::string::npos) answer.body = text.substr(end + 4);
     if (text.rfind("HTTP/1.1 ", 0) == 0) answer.status = std::atoi(text.c_str() + 9);
+    std::string head = answer.head;
+    for (char& ch : head) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const auto length = head.find("\r\ncontent-length:");
+    if (end == std::string::npos ||
+        (length != std::string::npos &&
+         answer.body.size() < static_cast<size_t>(std::atol(head.c_str() + length + 17))))
+        answer.status = 0;
     return answer;
 }
 
