@@ -84,17 +84,8 @@ TexturePtr TextureCache::getTextureForKey(const std::string& key) {
 void TextureCache::removeTextureForKey(const std::string& key) { state().textures.erase(key); }
 
 size_t TextureCache::removeUnusedTextures() {
-    auto& m = state().textures;
-    size_t removed = 0;
-    for (auto it = m.begin(); it != m.end();) {
-        if (it->second.use_count() == 1) {
-            it = m.erase(it);
-            ++removed;
-        } else {
-            ++it;
-        }
-    }
-    return removed;
+    // Only the cache holds it: nothing drawn or kept refers to it any more.
+    return std::erase_if(state().textures, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 void TextureCache::purge() {

@@ -72,17 +72,8 @@ void TMXTiledMap::purgeCache() {
 }
 
 size_t TMXTiledMap::removeUnusedMaps() {
-    auto& m = cache().maps;
-    size_t removed = 0;
-    for (auto it = m.begin(); it != m.end();) {
-        if (it->second.use_count() == 1) {
-            it = m.erase(it);
-            ++removed;
-        } else {
-            ++it;
-        }
-    }
-    return removed;
+    // Only the cache holds it: nothing drawn or kept refers to it any more.
+    return std::erase_if(cache().maps, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 void TMXTiledMap::build(const std::shared_ptr<const TMXMapInfo>& info) {
