@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/FileUtils.h"
+#include "base/Language.h"
 #include "base/Log.h"
 #include "storage/PlistReader.h"
 
@@ -51,13 +52,23 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureAsset) {
     if (loadedFiles_.count(plist)) return;
+    if (!addFramesFrom(plist, textureAsset, plist)) return;
+    // The current language's pictures with text: a sheet of the same frame names under "en/",
+    // laid over the base frames.
+    const std::string overlay = localizedAsset(plist);
+    if (overlay != plist) addFramesFrom(overlay, "", plist);
+    loadedFiles_.insert(plist);
+}
+
+bool SpriteFrameCache::addFramesFrom(const std::string& plist, const std::string& textureAsset,
+                                     const std::string& recordAs) {
     ValueMap root = PlistReader::readDictionary(plist);
     const ValueMap& frames = Value(root)["frames"].asValueMap();
     if (frames.empty()) {
         // The reader already logged a missing or malformed file; a readable sheet without frames
         // deserves its own line.
         if (!root.empty()) log("SpriteFrameCache: no frames in \"%s\"", plist.c_str());
-        return;
+        return false;
     }
     std::string texture = textureAsset;
     if (texture.empty()) {
@@ -69,7 +80,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
             texture = (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
         }
     }
-    auto& names = framesOfFile_[plist];
+    auto& names = framesOfFile_[recordAs];
     for (const auto& [name, entry] : frames) {
         Rect rect;
         if (!parseRectText(entry["frame"].asString(), rect)) {
@@ -86,7 +97,15 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         frames_[name] = SpriteFrame::create(texture, rect, rotated, offset, Size(source.x, source.y));
         names.insert(name);
     }
-    loadedFiles_.insert(plist);
+    return true;
+}
+
+void SpriteFrameCache::reloadSheets() {
+    const std::unordered_set<std::string> files = loadedFiles_;
+    for (const std::string& plist : files) {
+        removeSpriteFramesFromFile(plist);
+        addSpriteFramesWithFile(plist);
+    }
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

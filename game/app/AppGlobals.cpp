@@ -2,6 +2,7 @@
 
 int msgResult = 0;
 int msgType = 0;
+std::string languageOption;
 
 void resetAppGlobals() {
     msgResult = 0;

@@ -3,6 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "app/AppGlobals.h"
 #include "app/HostCallbacks.h"
+#include "app/JavaCall.h"
 #include "app/SplashScene.h"
 #include "app/StateDump.h"
 #include "fight/FightDump.h"
@@ -10,6 +11,7 @@
 #include "progress/ProgressDump.h"
 #include "base/Log.h"
 #include "director/Director.h"
+#include "scene/LanguageSwitch.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -51,6 +53,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
     // Design area 800 x 480 stretched over the whole screen, both axes independently.
     director->setDesignResolution(800, 480);
+    // Before the first screen and the settings are read: both come in the chosen language.
+    qv::switchLanguage(qv::chooseLanguage(languageOption, "", JavaCall::getLanguage()));
     StateDump::addSection("app", appSection);
     registerFightModule();
     registerGuideModule();

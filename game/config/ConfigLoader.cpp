@@ -134,14 +134,14 @@ int ConfigLoader::parseGroups(const std::string& text, int maxGroups, std::vecto
 }
 
 void ConfigLoader::loadingHeroData() {
-    ValueMap root = qv::PlistReader::readDictionary("setting/hero.xml");
+    ValueMap root = qv::PlistReader::readLocalizedDictionary("setting/hero.xml");
     readFields(entryOf(root, "HERO" + num(1)), heroFields(), HeroData, "setting/hero.xml", "HERO1");
 }
 
 void ConfigLoader::loadingWeaponData() {
     weapon = 0;
     motoType = 0;
-    ValueMap root = qv::PlistReader::readDictionary("setting/weapon.xml");
+    ValueMap root = qv::PlistReader::readLocalizedDictionary("setting/weapon.xml");
     for (int i = 1; i <= 3; ++i) {
         const std::string key = "WEAPON" + num(i);
         readFields(entryOf(root, key), weaponFields(), WeaponData[i - 1], "setting/weapon.xml", key);
@@ -149,7 +149,7 @@ void ConfigLoader::loadingWeaponData() {
 }
 
 void ConfigLoader::loadingSkillData() {
-    ValueMap root = qv::PlistReader::readDictionary("setting/skill.xml");
+    ValueMap root = qv::PlistReader::readLocalizedDictionary("setting/skill.xml");
     for (int i = 1; i <= 3; ++i) {
         const std::string key = "SKILL" + num(i);
         readFields(entryOf(root, key), skillFields(), SkillData[i - 1], "setting/skill.xml", key);
@@ -161,7 +161,7 @@ void ConfigLoader::loadingSkillData() {
 }
 
 void ConfigLoader::loadingEnemyData() {
-    ValueMap root = qv::PlistReader::readDictionary("setting/enemy.xml");
+    ValueMap root = qv::PlistReader::readLocalizedDictionary("setting/enemy.xml");
     for (int i = 1; i <= 6; ++i) {
         const std::string key = "ENEMY" + num(i);
         readFields(entryOf(root, key), npcFields(), NpcData[i - 1], "setting/enemy.xml", key);
@@ -174,7 +174,7 @@ void ConfigLoader::loadingEnemyData() {
 
 void ConfigLoader::loadingTaskData() {
     for (auto& r : TaskData) r = TaskRecord{};
-    ValueMap root = qv::PlistReader::readDictionary(kTaskFile);
+    ValueMap root = qv::PlistReader::readLocalizedDictionary(kTaskFile);
     for (int s = 1; s <= kScenes; ++s) {
         TaskRecord& first = TaskData[(s - 1) * kTasksPerScene];
         first.TASKMAX = clampCount(readInt(entryOf(root, "TASK" + num(s) + num(1)), "TASKMAX"),
@@ -190,7 +190,7 @@ void ConfigLoader::loadingTaskData() {
 
 void ConfigLoader::loadingTalkData() {
     for (auto& r : TalkData) r = TalkRecord{};
-    ValueMap root = qv::PlistReader::readDictionary(kTalkFile);
+    ValueMap root = qv::PlistReader::readLocalizedDictionary(kTalkFile);
     for (int s = 1; s <= kScenes; ++s) {
         int tasks = TaskData[(s - 1) * kTasksPerScene].TASKMAX;
         tasks = std::clamp(tasks, 0, kTasksPerScene);
@@ -209,7 +209,7 @@ void ConfigLoader::loadingTalkData() {
 }
 
 void ConfigLoader::loadingGuideData() {
-    ValueMap root = qv::PlistReader::readDictionary(kGuideFile);
+    ValueMap root = qv::PlistReader::readLocalizedDictionary(kGuideFile);
     const ValueMap& g = entryOf(root, "GUIDETASK");
     GuideRecord& d = GuideData;
     for (int i = 0; i < 7; ++i) readGuideTalk(root, "TALK0" + num(i + 1), d.talk(i));
@@ -218,7 +218,7 @@ void ConfigLoader::loadingGuideData() {
 }
 
 void ConfigLoader::loadingMiscData() {
-    ValueMap root = qv::PlistReader::readDictionary("setting/misc.xml");
+    ValueMap root = qv::PlistReader::readLocalizedDictionary("setting/misc.xml");
     static const char* const kStringKeys[kDesStrCount] = {"JINENG1", "JINENG2",  "JINENG3", "GOODS1",
                                                           "GOODS2",  "GOODS3",   "GOODS4",  "GOODS5",
                                                           "GOODS6",  "GOODS3_1", "GOODS6_1"};

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/AppGlobals.h"
 #include "app/HostBridge.h"
 #include "app/SceneRouter.h"
 #include "audio/AudioEngine.h"
@@ -34,6 +35,7 @@ namespace HostHooks {
 void applyOptions(const HostOptions& o) {
     g_options = o;
     todayOverride = o.today;
+    languageOption = o.language;
     if (o.startScene && o.startTask) {
         startFightScene = *o.startScene;
         startFightTask = *o.startTask;
@@ -102,6 +104,11 @@ void afterFrame(PlatformWindow* window) {
 nlohmann::ordered_json visibleWidgets() {
     qv::Scene* s = qv::Director::getInstance()->getRunningScene();
     return s ? qv::ui::dumpVisibleWidgets(s) : nlohmann::ordered_json::array();
+}
+
+nlohmann::ordered_json visibleTexts() {
+    qv::Scene* s = qv::Director::getInstance()->getRunningScene();
+    return s ? qv::ui::dumpVisibleTexts(s) : nlohmann::ordered_json::array();
 }
 
 void shutdown() {
