@@ -2,7 +2,7 @@
 
 #include "scene/Label.h"
 #include "scene/LineBreak.h"
-#include "scene/SpriteFrameCache.h"
+#include "scene/TextureCache.h"
 
 namespace qv {
 
@@ -11,7 +11,8 @@ void switchLanguage(Language language) {
                                                            : LineBreakRules::chinese());
     if (language == currentLanguage()) return;
     setCurrentLanguage(language);
-    SpriteFrameCache::getInstance()->reloadSheets();
+    // Pictures with text, sheets among them, are looked up again in the new language.
+    TextureCache::purge();
 }
 
 }  // namespace qv

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "base/FileUtils.h"
-#include "base/Language.h"
 #include "base/Log.h"
 #include "storage/PlistReader.h"
 
@@ -52,23 +51,13 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureAsset) {
     if (loadedFiles_.count(plist)) return;
-    if (!addFramesFrom(plist, textureAsset, plist)) return;
-    // The current language's pictures with text: a sheet of the same frame names under "en/",
-    // laid over the base frames.
-    const std::string overlay = localizedAsset(plist);
-    if (overlay != plist) addFramesFrom(overlay, "", plist);
-    loadedFiles_.insert(plist);
-}
-
-bool SpriteFrameCache::addFramesFrom(const std::string& plist, const std::string& textureAsset,
-                                     const std::string& recordAs) {
     ValueMap root = PlistReader::readDictionary(plist);
     const ValueMap& frames = Value(root)["frames"].asValueMap();
     if (frames.empty()) {
         // The reader already logged a missing or malformed file; a readable sheet without frames
         // deserves its own line.
         if (!root.empty()) log("SpriteFrameCache: no frames in \"%s\"", plist.c_str());
-        return false;
+        return;
     }
     std::string texture = textureAsset;
     if (texture.empty()) {
@@ -80,7 +69,7 @@ bool SpriteFrameCache::addFramesFrom(const std::string& plist, const std::string
             texture = (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
         }
     }
-    auto& names = framesOfFile_[recordAs];
+    auto& names = framesOfFile_[plist];
     for (const auto& [name, entry] : frames) {
         Rect rect;
         if (!parseRectText(entry["frame"].asString(), rect)) {
@@ -97,15 +86,7 @@ bool SpriteFrameCache::addFramesFrom(const std::string& plist, const std::string
         frames_[name] = SpriteFrame::create(texture, rect, rotated, offset, Size(source.x, source.y));
         names.insert(name);
     }
-    return true;
-}
-
-void SpriteFrameCache::reloadSheets() {
-    const std::unordered_set<std::string> files = loadedFiles_;
-    for (const std::string& plist : files) {
-        removeSpriteFramesFromFile(plist);
-        addSpriteFramesWithFile(plist);
-    }
+    loadedFiles_.insert(plist);
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

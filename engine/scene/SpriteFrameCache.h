@@ -12,9 +12,6 @@
 //   metadata  dictionary with
 //     textureFileName  string  sheet image, relative to the property list's folder
 //                              (default: the property list's name with ".png")
-// In a language other than Chinese, a sheet "en/<plist>" (base/Language.h), when there is one,
-// is read after the sheet itself: its frames, the pictures with text, replace those of the same
-// name.
 // Frames whose rectangle cannot be read are skipped with a log line; a missing or malformed
 // file is logged once and adds nothing.
 #pragma once
@@ -48,15 +45,8 @@ public:
     void removeSpriteFramesFromFile(const std::string& plist);
     // Removes every frame.
     void removeSpriteFrames();
-    // Reads every loaded sheet again, so that frames asked for from now on are the current
-    // language's; sprites made before keep the frames they have.
-    void reloadSheets();
 
 private:
-    // Adds the frames of one property list, recorded as `recordAs`'s; false when it has none.
-    bool addFramesFrom(const std::string& plist, const std::string& textureAsset,
-                       const std::string& recordAs);
-
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     std::unordered_map<std::string, std::unordered_set<std::string>> framesOfFile_;
     std::unordered_set<std::string> loadedFiles_;

@@ -157,9 +157,12 @@ void overlayTexts(Value& base, const Value* over, const std::string& file, const
             break;
         }
         case Value::Type::String:
+            // Only texts are translated: codes and names the game reads (enemy lists, animation
+            // names) stay the base's whatever an overlay says.
+            if (!isText(base.asString())) break;
             if (over && over->getType() == Value::Type::String) {
                 base = *over;
-            } else if (isText(base.asString()) && missingTextsLogged().insert(file + " " + path).second) {
+            } else if (missingTextsLogged().insert(file + " " + path).second) {
                 log("texts: %s has no %s text for %s; the Chinese is shown", file.c_str(),
                     languageCode(currentLanguage()), path.c_str());
             }

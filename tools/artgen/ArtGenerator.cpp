@@ -175,15 +175,20 @@ private:
         return en;
     }
 
-    // The English sheet of a sheet: "en/<plist>" holding only its pictures with text, in English,
-    // under their own frame names (the game lays it over the base sheet).
+    // The English sheet of a sheet with pictures with text: "en/<plist>" and "en/<image>", every
+    // frame in the same order and size, so it packs to the same rectangles and its image stands
+    // in for the base image (the game loads the base property list and the English picture).
     std::optional<SheetSpec> englishSheet(const SheetSpec& s) {
-        SheetSpec en;
+        SheetSpec en = s;
         en.plist = "en/" + s.plist;
         en.image = "en/" + s.image;
-        for (const auto& f : s.frames)
-            if (std::optional<ImageSpec> e = englishPicture(f, true)) en.frames.push_back(*e);
-        if (en.frames.empty()) return std::nullopt;
+        bool differs = false;
+        for (auto& f : en.frames)
+            if (std::optional<ImageSpec> e = englishPicture(f, true)) {
+                f = *e;
+                differs = true;
+            }
+        if (!differs) return std::nullopt;
         return en;
     }
 

@@ -31,7 +31,7 @@ EN = {
     "车库": "Garage",
     "商店": "Store",
     "商城": "Store",
-    "设置": "Settings",
+    "设置": "Setup",
     "签到": "Daily",
     "公告": "News",
     "返回": "Back",
@@ -113,7 +113,7 @@ EN = {
     # gifts, login, news
     "摩托礼包": "Bike Pack",
     "武器礼包": "Weapon Pack",
-    "立即激活烽火流星和黄金战神，\n在车库中随时换乘！": "Unlock Fire Meteor and Golden Warlord now\nand switch bikes in the garage any time!",
+    "立即激活烽火流星和黄金战神，\n在车库中随时换乘！": "Unlock Fire Meteor and Golden Warlord\nand switch bikes in the garage!",
     "每日登录奖励": "Daily Login Reward",
     "每天登录领取一份奖励，七天一轮": "Log in each day for a reward, seven days a round",
     "第一天": "Day 1",
@@ -143,7 +143,7 @@ EN = {
     "拖动摇杆移动": "Drag the stick to move",
     "自动攻击": "Auto attack",
     "按确定键": "Press OK",
-    "点击按钮": "Tap the button",
+    "点击按钮": "Tap here",
     "按确定键切换武器": "Press OK to change weapons",
     "点击切换武器": "Tap to change weapons",
     "按右键选择烈焰战刀": "Press Right for the Flame Blade",
@@ -151,7 +151,7 @@ EN = {
     "按确定键换上烈焰战刀": "Press OK to take the Flame Blade",
     "点击换上烈焰战刀": "Tap to take the Flame Blade",
     "释放狂暴电磁波": "Unleash the Frenzy Pulse",
-    "机枪自动开火": "The machine gun fires by itself",
+    "机枪自动开火": "The gun fires itself",
 }
 
 # What an English text may hold besides ASCII: signs both languages share.
