@@ -115,7 +115,7 @@ EN = {
     "武器礼包": "Weapon Pack",
     "立即激活烽火流星和黄金战神，\n在车库中随时换乘！": "Unlock Fire Meteor and Golden Warlord\nand switch bikes in the garage!",
     "每日登录奖励": "Daily Login Reward",
-    "每天登录领取一份奖励，七天一轮": "Log in each day for a reward, seven days a round",
+    "每天登录领取一份奖励，七天一轮": "Log in daily for a reward; the cycle repeats every 7 days",
     "第一天": "Day 1",
     "第二天": "Day 2",
     "第三天": "Day 3",
@@ -152,6 +152,12 @@ EN = {
     "点击换上烈焰战刀": "Tap to take the Flame Blade",
     "释放狂暴电磁波": "Unleash the Frenzy Pulse",
     "机枪自动开火": "The gun fires itself",
+}
+
+# Where one widget needs other words than the same Chinese elsewhere: (layout, widget) -> English.
+BY_WIDGET = {
+    # the rider's level over the fight, right before the number: "Lv.60"
+    ("publish/ZhandoujiemianScene.json", "Label_LvTitle"): "Lv.",
 }
 
 # What an English text may hold besides ASCII: signs both languages share.
