@@ -35,6 +35,7 @@
 #include "fight/Bullet.h"
 #include "fight/Enemy.h"
 #include "fight/FightDump.h"
+#include "hub/common/HubGlobals.h"
 #include "fight/FightGlobals.h"
 #include "fight/FightScene.h"
 #include "fight/Hero.h"
@@ -70,6 +71,7 @@ void boot(qv::Renderer* renderer = nullptr) {
     resetConfigData();
     resetHostCallbacks();
     resetFightGlobals();
+    resetHubGlobals();
     ConfigLoader::loadingAll();
     for (auto& t : TalkData) t.MAX = 0;
     std::error_code ec;
