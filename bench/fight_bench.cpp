@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "action/Actions.h"
+#include "app/SceneRouter.h"
 #include "app/HostCallbacks.h"
 #include "armature/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
@@ -85,6 +86,7 @@ void boot(qv::Renderer* renderer = nullptr) {
                 qv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(rel);
         }
     qv::Random::setFixedSeed(1);
+    SceneRouter::installRoutes();
     registerFightModule();
 }
 
