@@ -1,18 +1,22 @@
 #include "app/GameApplication.h"
 
 #include "audio/AudioEngine.h"
-#include "app/AppGlobals.h"
+#include "screenkit/MsgboxGlobals.h"
 #include "app/HostCallbacks.h"
-#include "app/JavaCall.h"
+#include "app/SceneRouter.h"
 #include "app/SplashScene.h"
-#include "app/StateDump.h"
+#include "hostcall/JavaCall.h"
+#include "screenkit/StateDump.h"
 #include "fight/FightDump.h"
 #include "guide/GuideDump.h"
+#include "title/MainMenuScene.h"
 #include "progress/ProgressDump.h"
 #include "base/Log.h"
 #include "director/Director.h"
 #include "scene/LanguageSwitch.h"
 #include "scene/Scene.h"
+
+std::string languageOption;
 
 namespace {
 GameApplication* g_app = nullptr;
@@ -56,8 +60,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Before the first screen and the settings are read: both come in the chosen language.
     qv::switchLanguage(qv::chooseLanguage(languageOption, "", JavaCall::getLanguage()));
     StateDump::addSection("app", appSection);
+    SceneRouter::installRoutes();
     registerFightModule();
     registerGuideModule();
+    registerTitleModule();
     StateDump::addSection("progress", [] { return nlohmann::ordered_json(progressToJson()); });
     director->runWithScene(SplashScene::scene());
     return true;

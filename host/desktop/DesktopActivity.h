@@ -5,8 +5,8 @@
 #pragma once
 #include <string>
 
-#include "app/HostBridge.h"
 #include "base/Language.h"
+#include "hostcall/HostBridge.h"
 
 class PlatformWindow;
 
