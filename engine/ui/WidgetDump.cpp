@@ -49,8 +49,17 @@ void walkTexts(Node* n, std::vector<std::string>& out, int depth) {
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
         walkTexts(children[i], out, depth + 1);
-    if (auto* l = dynamic_cast<Label*>(n))
-        if (!l->getString().empty() && l->getOpacity() > 0) out.push_back(l->getString());
+    // Widgets draw their text through a label that is not their child.
+    std::string text;
+    if (auto* t = dynamic_cast<Text*>(n))
+        text = t->getString();
+    else if (auto* b = dynamic_cast<TextBMFont*>(n))
+        text = b->getString();
+    else if (auto* btn = dynamic_cast<Button*>(n))
+        text = btn->getTitleText();
+    else if (auto* l = dynamic_cast<Label*>(n))
+        text = l->getOpacity() > 0 ? l->getString() : std::string();
+    if (!text.empty()) out.push_back(text);
     for (; i < children.size(); ++i) walkTexts(children[i], out, depth + 1);
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include "guide/GuideDump.h"
 #include "title/MainMenuScene.h"
 #include "progress/ProgressDump.h"
+#include "progress/ProgressStore.h"
 #include "base/Log.h"
 #include "director/Director.h"
 #include "scene/LanguageSwitch.h"
@@ -58,7 +59,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Design area 800 x 480 stretched over the whole screen, both axes independently.
     director->setDesignResolution(800, 480);
     // Before the first screen and the settings are read: both come in the chosen language.
-    qv::switchLanguage(qv::chooseLanguage(languageOption, "", JavaCall::getLanguage()));
+    qv::switchLanguage(
+        qv::chooseLanguage(languageOption, ProgressStore::storedLanguage(), JavaCall::getLanguage()));
     StateDump::addSection("app", appSection);
     SceneRouter::installRoutes();
     registerFightModule();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <vector>
 
 #include "base/Log.h"
 #include "base/Value.h"
@@ -274,4 +277,61 @@ void ConfigLoader::loadingStep(int step) {
 
 void ConfigLoader::loadingAll() {
     for (const LoadingReader& r : kLoadingOrder) r.read();
+}
+
+namespace {
+// Puts the saved record back with the texts of the one just read.
+template <typename R>
+void keepTexts(R& record, const R& saved, const std::vector<Field<R>>& fields) {
+    R fresh = std::move(record);
+    record = saved;
+    for (const Field<R>& f : fields)
+        if (f.kind == FieldKind::Text) record.*f.text = std::move(fresh.*f.text);
+}
+}  // namespace
+
+void ConfigLoader::reloadTexts() {
+    const HeroRecord hero = HeroData;
+    WeaponRecord weapons[3];
+    SkillRecord skills[3];
+    MotoRecord motos[3];
+    NpcRecord npcs[6];
+    BossRecord bosses[6];
+    std::copy(std::begin(WeaponData), std::end(WeaponData), weapons);
+    std::copy(std::begin(SkillData), std::end(SkillData), skills);
+    std::copy(std::begin(MotoData), std::end(MotoData), motos);
+    std::copy(std::begin(NpcData), std::end(NpcData), npcs);
+    std::copy(std::begin(BossData), std::end(BossData), bosses);
+    std::vector<TaskRecord> tasks(std::begin(TaskData), std::end(TaskData));
+    std::vector<TalkRecord> talks(std::begin(TalkData), std::end(TalkData));
+    const GuideRecord guide = GuideData;
+    // The weapon table's hook resets the current weapon: not for a reading of texts.
+    const std::function<void()> hook = onWeaponTable;
+    onWeaponTable = nullptr;
+    loadingAll();
+    onWeaponTable = hook;
+
+    keepTexts(HeroData, hero, heroFields());
+    for (int i = 0; i < 3; ++i) {
+        keepTexts(WeaponData[i], weapons[i], weaponFields());
+        keepTexts(SkillData[i], skills[i], skillFields());
+        keepTexts(MotoData[i], motos[i], motoFields());
+    }
+    for (int i = 0; i < 6; ++i) {
+        keepTexts(NpcData[i], npcs[i], npcFields());
+        keepTexts(BossData[i], bosses[i], bossFields());
+    }
+    for (int i = 0; i < kTaskCount; ++i) {
+        keepTexts(TaskData[i], tasks[(size_t)i], taskFields());
+        TalkRecord fresh = std::move(TalkData[i]);
+        TalkData[i] = talks[(size_t)i];
+        for (int l = 0; l < kTalkLines; ++l) TalkData[i].TEXT[l] = std::move(fresh.TEXT[l]);
+    }
+    GuideRecord freshGuide = std::move(GuideData);
+    GuideData = guide;
+    for (int t = 0; t < 7; ++t) {
+        GuideData.talk(t).TEXT1 = freshGuide.talk(t).TEXT1;
+        GuideData.talk(t).TEXT2 = freshGuide.talk(t).TEXT2;
+        GuideData.talk(t).TEXT3 = freshGuide.talk(t).TEXT3;
+    }
 }

@@ -39,7 +39,7 @@ namespace {
 // it draws numbers with (with the characters it draws).
 const char* const kSettingsFiles[] = {"setting/guide.xml", "setting/hero.xml",   "setting/task.xml",
                                       "setting/enemy.xml", "setting/weapon.xml", "setting/skill.xml",
-                                      "setting/talk.xml",  "setting/misc.xml"};
+                                      "setting/talk.xml",  "setting/misc.xml",   "setting/texts.xml"};
 struct CodeFont {
     const char* file;
     const char* chars;
@@ -562,6 +562,12 @@ const std::vector<std::string>& namedPictures() {
         "publish/ui/ui_voice_on_select.png",
         "publish/ui/ui_voice_off.png",
         "publish/ui/ui_voice_off_select.png",
+        "publish/ui/ui_lang_en.png",
+        "publish/ui/ui_lang_en_select.png",
+        "publish/ui/ui_lang_zh.png",
+        "publish/ui/ui_lang_zh_select.png",
+        "publish/ui/ui_start_lang_en.png",
+        "publish/ui/ui_start_lang_zh.png",
         "publish/ui/ui_setting_tuijian.png",
         "publish/ui/ui_setting_tuijian_select.png",
     };

@@ -160,6 +160,9 @@ BY_WIDGET = {
     ("publish/ZhandoujiemianScene.json", "Label_LvTitle"): "Lv.",
 }
 
+# Texts that stay as they are in every language: a language's name is written in its own script.
+OWN_SCRIPT = {"中文"}
+
 # What an English text may hold besides ASCII: signs both languages share.
 SHARED_SIGNS = "×…·◀▶"
 
@@ -167,8 +170,9 @@ _CHINESE = re.compile("[\u3000-\u303f\u3400-\u9fff\uff00-\uffef「」]")
 
 
 def needs_english(text):
-    """A text is Chinese when it has a Chinese character or mark; signs alone need no English."""
-    return bool(_CHINESE.search(text))
+    """A text is Chinese when it has a Chinese character or mark; signs alone and language names
+    need no English."""
+    return text not in OWN_SCRIPT and bool(_CHINESE.search(text))
 
 
 def english(text, where):

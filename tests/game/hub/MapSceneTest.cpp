@@ -9,10 +9,13 @@
 #include "armature/ArmatureAnimation.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudio.h"
+#include "base/Language.h"
 #include "event/Event.h"
 #include "game/hub/HubFixture.h"
 #include "progress/NetworkHelper.h"
 #include "progress/ProgressData.h"
+#include "ui/Button.h"
+#include "ui/WidgetDump.h"
 
 namespace {
 
@@ -177,6 +180,51 @@ TEST_F(Hub, TheSoundSwitchActsAndIsStoredAtOnce) {
     touchWidget(voice);
     EXPECT_EQ(prefs()->getIntegerForKey("CAN_PLAYSOUND", -1), 1);
     EXPECT_TRUE(sound->isMusicPlaying());
+}
+
+// Beside the sound switch, in the row's focus chain: OK (the remote) or a touch switches the
+// language, stores it at once, and the next screen is in it; its own focus images show the
+// language a press leads to.
+TEST_F(Hub, TheLanguageSwitchSitsBesideTheSoundSwitchAndActsByRemoteAndByTouch) {
+    bootToHub();
+    const std::vector<qv::ui::Widget*> row = hub()->settingsRow();
+    size_t voice = row.size(), language = row.size();
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (row[i]->getName() == "Button_Voice") voice = i;
+        if (row[i]->getName() == "Button_Language") language = i;
+    }
+    ASSERT_LT(language, row.size());
+    EXPECT_EQ(language, voice + 1);
+    auto* button = dynamic_cast<qv::ui::Button*>(row[language]);
+    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_en.png");
+
+    toSettingsRow();
+    for (size_t i = 0; i < language; ++i) key(kc::RIGHT_ARROW);
+    EXPECT_EQ(dump()["focus"], "Button_Language");
+    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_en_select.png");
+    key(kc::ENTER);
+    EXPECT_EQ(qv::currentLanguage(), qv::Language::English);
+    EXPECT_EQ(prefs()->getStringForKey("LANGUAGE", ""), "en");
+    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_zh_select.png");
+    key(kc::LEFT_ARROW);
+    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_zh.png");
+
+    touchWidget(row[language]);
+    EXPECT_EQ(qv::currentLanguage(), qv::Language::Chinese);
+    EXPECT_EQ(prefs()->getStringForKey("LANGUAGE", ""), "zh");
+    touchWidget(row[language]);
+    EXPECT_EQ(qv::currentLanguage(), qv::Language::English);
+
+    // The next screen: the hub again (its entry opens the bulletin), in English.
+    qv::Director::getInstance()->replaceScene(MapScene::scene());
+    frames(kSlide);
+    bool english = false;
+    for (const auto& t : qv::ui::dumpVisibleTexts(qv::Director::getInstance()->getRunningScene())) {
+        const std::string s = t.get<std::string>();
+        EXPECT_EQ(s.find_first_of("\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEF"), std::string::npos) << s;
+        english = english || s == "Yellow Lightning";
+    }
+    EXPECT_TRUE(english) << "the stage screen's labels read in English";
 }
 
 TEST_F(Hub, SettingsSavesPostsAndCallsTheHostOnlyWithoutALoginPending) {
