@@ -17,8 +17,8 @@ const bool installed = [] {
 #ifndef __ANDROID__
     qv::HttpTransport::install(std::make_unique<qv::CurlTransport>());
 #endif
-    // On a device the null transport stays: every request fails plainly, so a cloud address
-    // set there logs in as a guest on the local progress (docs/android.md).
+    // A device has no libcurl: the Android bridge installs its transport when it is loaded
+    // (host/android/JniHttpTransport).
     return true;
 }();
 }  // namespace

@@ -12,10 +12,14 @@
 //     static native void setVersionLow();
 //
 // Any thread may call them; app/HostCallbacks hands each to the main-thread task queue (and writes
-// their log lines).
+// their log lines). On a device the game's HTTP requests go through com.core.HttpCall as well
+// (JniHttpTransport): there is no libcurl there.
 #include <jni.h>
 
+#include <memory>
+
 #include "android/JniHostActivity.h"
+#include "android/JniHttpTransport.h"
 #include "android/JniStrings.h"
 #include "android/JniThreadEnv.h"
 #include "app/HostBridge.h"
@@ -84,6 +88,9 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     g_activity = new JniHostActivity(static_cast<JNIEnv*>(env));
     setPlatformActivity(g_activity);
     registerNatives(static_cast<JNIEnv*>(env));
+#ifdef __ANDROID__
+    qv::HttpTransport::install(std::make_unique<JniHttpTransport>(static_cast<JNIEnv*>(env)));
+#endif
     return JNI_VERSION_1_6;
 }
 

@@ -7,6 +7,7 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "android/JniHostActivity.h"
+#include "android/JniHttpTransport.h"
 #include "app/AppGlobals.h"
 #include "app/GameApplication.h"
 #include "app/HostBridge.h"
@@ -32,7 +34,9 @@
 #include "event/EventDispatcher.h"
 #include "event/EventListener.h"
 #include "progress/ProgressData.h"
+#include "progress/GameData.h"
 #include "storage/UserDefault.h"
+#include "support/CloudServerProcess.h"
 #include "support/TestSupport.h"
 
 // The JDK's VM keeps process-lifetime allocations that the leak checker of the sanitizer build
@@ -410,6 +414,67 @@ TEST_F(JniBridgeTest, LanguageIsTheHostsAnswerAndEmptyWithoutOne) {
     env->SetStaticObjectField(host, env->GetStaticFieldID(host, "language", "Ljava/lang/String;"), nullptr);
     EXPECT_EQ(jni->getLanguage(), "");
     EXPECT_EQ(intField(host, "getLanguageCalls"), 2);
+}
+
+// ---- the device's HTTP transport, through the shipped com.core.HttpCall ----
+
+// Against the cloud-save server on a loopback port, as the cloud save uses it on a device.
+TEST_F(JniBridgeTest, HttpRequestsGoThroughJavaAndComeBackAsTheCurlTransportsDo) {
+    JniHttpTransport transport(env);
+    ASSERT_TRUE(transport.usable());
+    testsupport::CloudServerProcess server;
+    std::string error;
+    ASSERT_TRUE(server.start(data.path() + "/cloud.db", error)) << error;
+    GameData snapshot(GameData::Source::Defaults);
+    snapshot.gold = 4321;
+    const std::string base = server.baseUrl();
+    std::atomic<bool> cancelled{true};
+    struct Case {
+        const char* what;
+        qv::HttpRequest request;
+        size_t maxResponse;
+        const std::atomic<bool>* cancel;
+        bool succeeded;
+        long status;
+        const char* bodyHas;  // "" for no check
+        const char* errorHas;
+    };
+    qv::HttpRequest update;
+    update.method = qv::HttpRequest::Method::Post;
+    update.url = base + "api/player/kv/update";
+    update.headers = {"Content-Type: application/json; charset=utf-8"};
+    update.body = GameData::getUploadBody(snapshot, 77);
+    qv::HttpRequest query;
+    query.url = base + "api/player/kv/query?gameId=quorvex&uid=77&key=user_info";
+    query.tag = "query";
+    qv::HttpRequest missing;
+    missing.url = base + "no/such/call";
+    qv::HttpRequest refused;
+    refused.url = "http://127.0.0.1:1/";
+    qv::HttpRequest notHttp;
+    notHttp.url = "file:///etc/passwd";
+    const Case cases[] = {
+        {"an update (POST with a JSON body)", update, 1 << 20, nullptr, true, 200, "", ""},
+        {"a query of what it stored", query, 1 << 20, nullptr, true, 200, "4321", ""},
+        {"an unknown call", missing, 1 << 20, nullptr, false, 404, "", "HTTP status 404"},
+        {"an answer over the cap", query, 8, nullptr, false, 200, "", "too large"},
+        {"no server", refused, 1 << 20, nullptr, false, 0, "", "Connect"},
+        {"not an HTTP address", notHttp, 1 << 20, nullptr, false, 0, "", "not an http"},
+        {"a cancelled client", query, 1 << 20, &cancelled, false, 0, "", "cancelled"},
+    };
+    for (const Case& c : cases) {
+        qv::HttpTransfer job;
+        job.request = &c.request;
+        job.maxResponse = c.maxResponse;
+        job.cancel = c.cancel;
+        const qv::HttpResponse r = transport.perform(job);
+        EXPECT_EQ(r.succeeded, c.succeeded) << c.what << ": " << r.error;
+        EXPECT_EQ(r.statusCode, c.status) << c.what;
+        EXPECT_NE(r.body.find(c.bodyHas), std::string::npos) << c.what << ": " << r.body;
+        EXPECT_NE(r.error.find(c.errorHas), std::string::npos) << c.what << ": " << r.error;
+        EXPECT_EQ(r.tag, c.request.tag) << c.what;
+        ASSERT_FALSE(env->ExceptionCheck()) << c.what;
+    }
 }
 
 }  // namespace
