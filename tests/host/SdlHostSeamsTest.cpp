@@ -147,6 +147,10 @@ class SdlHostGame : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: the SDL host's window cannot open";
+        // Held for the whole program, so that closing a window does not unload the GL driver, whose
+        // process-lifetime allocations the leak checker could then no longer name (and pass by).
+        static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        ASSERT_TRUE(video) << SDL_GetError();
         qv::Director::reset();
         qv::setLogToStderr(false);
         sink = qv::addLogSink([this](const std::string& line) { logLines.push_back(line); });
