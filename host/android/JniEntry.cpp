@@ -22,7 +22,7 @@
 #include "android/JniHttpTransport.h"
 #include "android/JniStrings.h"
 #include "android/JniThreadEnv.h"
-#include "app/HostBridge.h"
+#include "hostcall/HostBridge.h"
 #include "app/HostCallbacks.h"
 #include "base/Log.h"
 #include "common/HostPlatform.h"

@@ -15,8 +15,8 @@
 #include <SDL.h>
 
 #include "app/GameApplication.h"
-#include "app/HostBridge.h"
-#include "app/RecordingHostActivity.h"
+#include "hostcall/HostBridge.h"
+#include "hostcall/RecordingHostActivity.h"
 #include "audio/AudioEngine.h"
 #include "base/FileSource.h"
 #include "base/FileUtils.h"
