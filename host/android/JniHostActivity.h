@@ -33,6 +33,7 @@ public:
     bool hasTouchScreen() override;
     std::string getBaseUrl() override;
     void uploadDataPointThree(int a, int b, int c) override;
+    // The system's language code ("en", "zh"; "" when the host cannot tell).
     std::string getLanguage() override;
 
     enum Method {
@@ -53,7 +54,7 @@ public:
 private:
     void callVoid(Method m, const jvalue* args = nullptr);
     bool callBoolean(Method m);        // false when missing or when the host threw
-    std::string callString(Method m);  // "" when missing or when the host threw
+    std::string callString(Method m);  // "" when missing, null or when the host threw
 
     std::string className_;
     jclass class_ = nullptr;  // global reference
