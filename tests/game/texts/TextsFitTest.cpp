@@ -200,6 +200,15 @@ TEST_F(TextsFitTest, SettingsTextsFitTheBoxesTheyAreShownInInBothLanguages) {
          "publish/StoreScene.json", "Label_Miaoshu", 0, 0, 0},
         {"task names on the stage screen", [&] { return settingTexts("setting/task.xml", path({"INTRO"})); },
          "publish/MapScene.json", "Label_Intro", 0, 0, 0},
+        {"a locked chapter on the stage screen",
+         [&] { return settingTexts("setting/texts.xml", path({"CHAPTER_LOCKED"})); }, "publish/MapScene.json",
+         "Label_Intro", 0, 0, 0},
+        {"the upgrade buttons' captions",
+         [&] {
+             return settingTexts("setting/texts.xml",
+                                 path({"LEVEL_UP", "LEVEL_UP_TEN", "MAX_LEVEL", "UNLOCK_FREE"}));
+         },
+         nullptr, nullptr, 22, 140, 0},
         {"task names over the fight", [&] { return settingTexts("setting/task.xml", path({"INTRO"})); },
          nullptr, nullptr, 22, 420, 0},
     };
