@@ -2,6 +2,8 @@
 // the sound switch, the guided tour's gates and the pop-ups an entry opens.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "screenkit/Today.h"
 #include "screenkit/MsgboxGlobals.h"
 #include "app/SceneRouter.h"
@@ -225,6 +227,34 @@ TEST_F(Hub, TheLanguageSwitchSitsBesideTheSoundSwitchAndActsByRemoteAndByTouch) 
         english = english || s == "Yellow Lightning";
     }
     EXPECT_TRUE(english) << "the stage screen's labels read in English";
+}
+
+// The row is one button longer with the banner button: the bar under it reaches the last one;
+// without it the bar keeps its size.
+TEST_F(Hub, TheBarUnderTheSettingsRowReachesItsLastButton) {
+    for (bool banner : {false, true}) {
+        SCOPED_TRACE(banner ? "with the banner button" : "without it");
+        TearDown();
+        prepare();
+        host.banner = banner;
+        bootToHub();
+        std::function<qv::Node*(qv::Node*)> find = [&](qv::Node* n) -> qv::Node* {
+            if (n->getName() == "Image_BottomBar") return n;
+            for (qv::Node* c : n->getChildren())
+                if (qv::Node* f = find(c)) return f;
+            return nullptr;
+        };
+        qv::Node* bar = find(qv::Director::getInstance()->getRunningScene());
+        ASSERT_NE(bar, nullptr);
+        const qv::ui::Widget* last = hub()->settingsRow().back();
+        EXPECT_EQ(hub()->settingsRow().size(), banner ? 7u : 6u);
+        const float barRight = bar->getPositionX() + bar->getContentSize().width * bar->getScaleX() / 2;
+        EXPECT_GE(barRight, last->getPositionX() + last->getContentSize().width / 2)
+            << "the last button on the bar";
+        if (!banner) {
+            EXPECT_EQ(bar->getScaleX(), 1.0f);
+        }
+    }
 }
 
 TEST_F(Hub, SettingsSavesPostsAndCallsTheHostOnlyWithoutALoginPending) {
