@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "config/EnemyKinds.h"
+
 // Limits that keep content from growing the tables past what the game can use. Content beyond a
 // limit is dropped and logged when the file is read.
 constexpr int kScenes = 6;
@@ -211,8 +213,9 @@ extern HeroRecord HeroData;
 extern WeaponRecord WeaponData[3];
 extern SkillRecord SkillData[3];
 extern MotoRecord MotoData[3];
-extern NpcRecord NpcData[6];
-extern BossRecord BossData[6];
+// By EnemyKind::record of the ordinary kinds and of the bosses.
+extern NpcRecord NpcData[kOrdinaryKinds];
+extern BossRecord BossData[kBossKinds];
 extern TaskRecord TaskData[kTaskCount];
 extern TalkRecord TalkData[kTaskCount];
 extern GuideRecord GuideData;

@@ -162,13 +162,12 @@ void ConfigLoader::loadingSkillData() {
 
 void ConfigLoader::loadingEnemyData() {
     ValueMap root = qv::PlistReader::readDictionary("setting/enemy.xml");
-    for (int i = 1; i <= 6; ++i) {
-        const std::string key = "ENEMY" + num(i);
-        readFields(entryOf(root, key), npcFields(), NpcData[i - 1], "setting/enemy.xml", key);
-    }
-    for (int i = 51; i <= 56; ++i) {
-        const std::string key = "ENEMY" + num(i);
-        readFields(entryOf(root, key), bossFields(), BossData[i - 51], "setting/enemy.xml", key);
+    for (const EnemyKind& k : kEnemyKinds) {
+        const std::string key = "ENEMY" + num(k.code);
+        if (k.boss)
+            readFields(entryOf(root, key), bossFields(), BossData[k.record], "setting/enemy.xml", key);
+        else
+            readFields(entryOf(root, key), npcFields(), NpcData[k.record], "setting/enemy.xml", key);
     }
 }
 

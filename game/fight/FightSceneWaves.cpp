@@ -18,10 +18,6 @@
 #include "progress/ProgressStore.h"
 #include "progress/Saturate.h"
 
-namespace {
-bool isKnownKind(int k) { return (k >= 1 && k <= 6) || (k >= 51 && k <= 56); }
-}  // namespace
-
 int FightScene::insertEnemyWave(int mode) {
     const TaskRecord& task = currentTask();
     const int w = waveIndex;
@@ -36,7 +32,7 @@ int FightScene::insertEnemyWave(int mode) {
         task.waveGroupCount[w], (int)std::min(task.waveEnemyType[w].size(), task.waveEnemyCount[w].size()));
     for (int g = 0; g < groups; ++g) {
         const int kind = task.waveEnemyType[w][g];
-        if (!isKnownKind(kind)) {
+        if (!enemyKind(kind)) {
             qv::log("FightScene: wave %d names no enemy kind %d, skipped", w, kind);
             continue;
         }
