@@ -4,7 +4,7 @@
 // or to another fight. Its methods are split by concern over FightScene.cpp (core),
 // FightSceneHits.cpp (hits, gunfire, collisions), FightSceneWaves.cpp (waves, outcome) and
 // FightSceneHud.cpp (head-up display, skills, bottle and talk panels). The display's widgets and
-// panel states are one plain struct (FightHud), reachable under their usual names.
+// panel states are one plain struct (FightHud), `hud`.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@
 #include "fight/FightTypes.h"
 #include "fight/HeadState.h"
 #include "fight/Joystick.h"
+#include "fight/ParallaxRoad.h"
 #include "progress/ProgressData.h"
 #include "scene/Scene.h"
 #include "ui/UITypes.h"
@@ -82,9 +83,6 @@ public:
     void continueWalk();
     void initMap();
     void updateRoadMap();
-    void nextRoadMap(int k);
-    void nextRoadMapFar(int k);
-    void nextRoadMapRemote(int k);
     void initHero();
     void initEnemy();
     void autoBaseAttach(float dt);
@@ -192,22 +190,11 @@ public:
 
     // --- road and view ---------------------------------------------------------------------
     qv::Size visibleSize;
-    qv::TMXTiledMap* roadMapA = nullptr;
-    qv::TMXTiledMap* roadMapB = nullptr;
-    qv::TMXTiledMap* farMapA = nullptr;
-    qv::TMXTiledMap* farMapB = nullptr;
-    qv::TMXTiledMap* remoteMapA = nullptr;
-    qv::TMXTiledMap* remoteMapB = nullptr;
-    qv::TMXTiledMap* skyMap = nullptr;
-    int roadSegmentIndex = 0;   // index into the task's roadMapNumber of the segment map
-    int roadSegmentRepeat = 0;  // segments already built from the current map
-    float roadWidth = 0;        // width used by every next-segment test
-    float roadTop = 0;          // upper edge of the drivable band
-    float roadSpeed = 0;        // scroll distance per frame of the road layer
-    bool speedRamp = false;     // while set, roadSpeed grows by 0.3 a frame
-    bool roadBroken = false;    // the task has no road-map groups: the road does not scroll
-    // Map numbers of the road segments built so far, in order (the first at creation).
-    std::vector<int> roadSegmentLog;
+    ParallaxRoad road;
+    float roadWidth = 0;     // the road's width: the band the actors keep to
+    float roadTop = 0;       // upper edge of the drivable band
+    float roadSpeed = 0;     // scroll distance per frame of the road layer
+    bool speedRamp = false;  // while set, roadSpeed grows by 0.3 a frame
 
     // --- actors, projectiles and effects ----------------------------------------------------
     std::vector<Enemy*> enemies;  // living enemies in spawn order (each retained)
@@ -246,46 +233,10 @@ public:
     bool isCurrent() const { return !leaving && pFightScene == this; }
 
     // --- head-up display -----------------------------------------------------------------------
-    // The steering stick: the controls layer moves it, the rider follows it. Its state under the
-    // names the fight's callers use.
+    // The steering stick: the controls layer moves it, the rider follows it.
     Joystick joystick;
-    float& joystickRadius = joystick.radius;
-    qv::Vec2& joystickCentre = joystick.centre;
-    qv::Vec2& joystickKnobPos = joystick.knob;
-    bool& joystickHeld = joystick.held;
     // Widgets and panel states of the display (FightSceneHud.cpp builds and updates them).
     FightHud hud;
-    // The display's parts the fight's callers and tests name, reachable on the scene.
-    qv::Node*& uiRoot = hud.uiRoot;
-    ControlLayer*& controlLayer = hud.controlLayer;
-    BaseButton*& attackButton = hud.attackButton;
-    qv::ui::Widget*& joystickPanel = hud.joystickPanel;
-    qv::ui::Widget*& joystickKnob = hud.joystickKnob;
-    qv::ui::Widget*& joystickBase = hud.joystickBase;
-    qv::ui::Widget*& skill1Button = hud.skill1Button;
-    qv::ui::Widget*& skill2Button = hud.skill2Button;
-    qv::ui::Widget*& skill3Button = hud.skill3Button;
-    qv::ui::Widget*& gunButton = hud.gunButton;
-    qv::ui::Widget*& weaponButton = hud.weaponButton;
-    qv::ui::Widget*& weapon2Button = hud.weapon2Button;
-    qv::ui::Widget*& weapon3Button = hud.weapon3Button;
-    qv::ui::Widget*& storeButton = hud.storeButton;
-    qv::ui::Widget*& meleeButton = hud.meleeButton;
-    qv::ProgressTimer* (&coolDownOverlays)[4] = hud.coolDownOverlays;
-    qv::Node*& storeLayer = hud.storeLayer;
-    qv::ui::Widget*& comboImage = hud.comboImage;
-    qv::ui::Widget*& critImage = hud.critImage;
-    qv::ui::TextBMFont*& comboLabel = hud.comboLabel;
-    qv::ui::Widget*& bottlePanel = hud.bottlePanel;
-    qv::ui::Widget*& bottleFocusFrame = hud.bottleFocusFrame;
-    qv::ui::Widget*& bottleUseButton = hud.bottleUseButton;
-    qv::ui::Widget*& bottleCancelButton = hud.bottleCancelButton;
-    qv::ui::TextBMFont*& bottlePanelCount = hud.bottlePanelCount;
-    qv::ui::Widget*& talkPanel = hud.talkPanel;
-    qv::Label*& talkLabel = hud.talkLabel;
-    int& talkLine = hud.talkLine;
-    int& typedChars = hud.typedChars;
-    bool& typing = hud.typing;
 
 private:
     // The steps of one frame, in the order update() takes them.

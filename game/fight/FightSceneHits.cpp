@@ -138,13 +138,13 @@ void FightScene::onHeroFrameEvent(qv::armature::Bone*, const std::string& evt, i
     // Critical strike mark.
     if (bao) {
         bao = false;
-        if (critImage) {
-            critImage->stopAllActions();
-            critImage->setVisible(true);
-            critImage->setOpacity(255);
-            critImage->setScale(1.5f);
-            qv::Node* mark = critImage;
-            critImage->runAction(qv::Spawn::create(
+        if (hud.critImage) {
+            hud.critImage->stopAllActions();
+            hud.critImage->setVisible(true);
+            hud.critImage->setOpacity(255);
+            hud.critImage->setScale(1.5f);
+            qv::Node* mark = hud.critImage;
+            hud.critImage->runAction(qv::Spawn::create(
                 {qv::FadeOut::create(1.0f),
                  qv::Sequence::create(
                      {qv::ScaleTo::create(1.0f, 2.5f),
