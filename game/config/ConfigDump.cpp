@@ -116,6 +116,8 @@ json configToJson() {
     c["msgData"] = texts(msgData, kMsgCount);
     c["enemyThink"] = enemyThink;
     c["enemyHitInterval"] = enemyHitInterval;
-    c["bonusData"] = table(bonusData, 6, bonusFields());
+    c["bonusData"] = table(bonusData.data(), (int)bonusData.size(), bonusFields());
+    c["campaign"] = {
+        {"scenes", campaignScenes()}, {"tasksPerScene", kTasksPerScene}, {"tasks", campaignTasks()}};
     return c;
 }

@@ -3,6 +3,7 @@
 #include "app/JavaCall.h"
 #include "app/MusicPlay.h"
 #include "base/Log.h"
+#include "config/ConfigData.h"
 #include "director/Director.h"
 #include "event/Event.h"
 #include "fight/FightGlobals.h"
@@ -144,7 +145,7 @@ void ChangeWeaponLayer::onButtonClicked(qv::ui::Widget*, int tag) {
     if (tag == kTagOK) {
         choose(0);
     } else if (tag == kTagQuit) {
-        JavaCall::uploadDataPointTwo(15, currentLevel + flashScene * 6);
+        JavaCall::uploadDataPointTwo(15, taskNumber(flashScene, currentLevel));
         choose(3);
     } else if (tag >= kTagWeapon1 && tag < kTagWeapon1 + 3) {
         choose(4 + tag - kTagWeapon1);

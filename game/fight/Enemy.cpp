@@ -181,9 +181,9 @@ Enemy::~Enemy() {
 int Enemy::getEnemyLv(EnemyType type) {
     if (isOrdinary(type)) {
         // The task's running number across the campaign, 1-based.
-        const int scenes = std::min(std::max(sceneid, 0), kScenes);
+        const int scenes = std::min(std::max(sceneid, 0), campaignScenes());
         int lv = 1 + taskid;
-        for (int s = 0; s < scenes; ++s) lv += TaskData[s * kTasksPerScene].TASKMAX;
+        for (int s = 0; s < scenes; ++s) lv += TaskData[taskNumber(s, 0)].TASKMAX;
         return lv;
     }
     if (isBossType(type)) return sceneid + 1;

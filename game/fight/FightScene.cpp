@@ -80,19 +80,19 @@ FightScene* FightScene::create() {
 FightScene::FightScene() = default;
 
 const TaskRecord& FightScene::currentTask() const {
-    const int i = sceneid * 6 + taskid;
-    if (i < 0 || i >= kTaskCount) return kNoTask;
+    const int i = taskNumber(sceneid, taskid);
+    if (i < 0 || i >= campaignTasks()) return kNoTask;
     return TaskData[i];
 }
 
 const TalkRecord& FightScene::currentTalk() const {
-    const int i = sceneid * 6 + taskid;
-    if (i < 0 || i >= kTaskCount) return kNoTalk;
+    const int i = taskNumber(sceneid, taskid);
+    if (i < 0 || i >= campaignTasks()) return kNoTalk;
     return TalkData[i];
 }
 
 bool FightScene::init() {
-    if (sceneid * 6 + taskid < 0 || sceneid * 6 + taskid >= kTaskCount)
+    if (&currentTask() == &kNoTask)
         qv::log("FightScene: scene %d task %d is outside the campaign, fighting an empty task", sceneid,
                 taskid);
     // View.
@@ -203,7 +203,7 @@ void FightScene::initMap() {
     const float W = visibleSize.width, H = visibleSize.height;
     roadTop = 0.46f * H;
     roadSpeed = 20 * androidVersionLow;
-    road.build(this, currentTask(), W, sceneid * 6 + taskid);
+    road.build(this, currentTask(), W, taskNumber(sceneid, taskid));
     roadWidth = road.width;
 }
 

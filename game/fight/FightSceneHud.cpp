@@ -437,7 +437,7 @@ void FightScene::bottleUse() {
     if (hud.bottleUseButton) hud.bottleUseButton->setTouchEnabled(false);
     requestXuepingPannelFocus(nullptr);
     hero->chiXuePing();
-    JavaCall::uploadDataPointTwo(20, currentLevel + flashScene * 6);
+    JavaCall::uploadDataPointTwo(20, taskNumber(flashScene, currentLevel));
     bottlesUsed += 1;
 }
 

@@ -25,7 +25,8 @@ int FightScene::insertEnemyWave(int mode) {
     if (w < 0 || w >= (int)task.waveGroupCount.size() || w >= (int)task.waveEnemyType.size() ||
         w >= (int)task.waveEnemyCount.size()) {
         // The task claims more waves than it describes: no such wave.
-        qv::log("FightScene: wave %d of task %d is not described, no enemies", w, sceneid * 6 + taskid);
+        qv::log("FightScene: wave %d of task %d is not described, no enemies", w,
+                taskNumber(sceneid, taskid));
         return 0;
     }
     const int groups = std::min<int>(
@@ -180,7 +181,7 @@ void FightScene::RunAwayCB(qv::Node*) { outcome = 1; }
 
 void FightScene::openBonusLayer() {
     if (pBonusLayer) return;
-    if (taskid == 5) {
+    if (taskid == kTasksPerScene - 1) {
         guankaDaGuan = 1;
         bonusType = sceneid;
     } else {
@@ -202,7 +203,7 @@ void FightScene::checkBonusLayer() {
     // The scene bonus after a scene's last task.
     if (bonusResult == 0 && guankaDaGuan) {
         qv::log("checkBonusLayer, BonusOK");
-        if (bonusType >= 0 && bonusType <= 5) {
+        if (bonusType >= 0 && bonusType < (int)bonusData.size()) {
             heroExpUp(bonusData[bonusType].EXP);
             heroJinbi = progress::addSat(heroJinbi, bonusData[bonusType].JINBI);
         }
@@ -219,7 +220,7 @@ void FightScene::checkBonusLayer() {
     const TaskRecord& task = currentTask();
     qv::log("checkBonusLayer8, %d,%d ", taskid, task.TASKMAX - 1);
     // The next task opens.
-    if (sceneid * 6 + taskid == passedLevel && passedLevel + 1 <= 36) {
+    if (taskNumber(sceneid, taskid) == passedLevel && passedLevel + 1 <= campaignTasks()) {
         passedLevel += 1;
         ProgressStore::savePassedLevel();
     }
@@ -228,7 +229,7 @@ void FightScene::checkBonusLayer() {
     // The first clear earns the card flip.
     if (!DataManager::getFanPai(sceneid, taskid)) {
         DataManager::setFanPai(sceneid, taskid);
-        DataManager::setFanPaiPending(sceneid * 6 + taskid);
+        DataManager::setFanPaiPending(taskNumber(sceneid, taskid));
         fromFightScene2 = 1;
     }
     batch.reset();
@@ -236,9 +237,9 @@ void FightScene::checkBonusLayer() {
     fromFightScene = 1;
     toMapScene();
     // Analytics.
-    JavaCall::uploadDataPointThree(21, currentLevel + flashScene * 6,
+    JavaCall::uploadDataPointThree(21, taskNumber(flashScene, currentLevel),
                                    (int)(androidVersionLow * guankaPassTime / 60));
-    JavaCall::uploadDataPointThree(22, currentLevel + flashScene * 6, bottlesUsed);
+    JavaCall::uploadDataPointThree(22, taskNumber(flashScene, currentLevel), bottlesUsed);
 }
 
 void FightScene::heroExpUp(int amount) {

@@ -635,7 +635,7 @@ void GuideScene::insertGuideEnemy() {
     int spawned = 0;
     for (int i = 0; i < count; ++i) {
         const int kind = kinds[(size_t)i];
-        if (!((kind >= 1 && kind <= 6) || (kind >= 51 && kind <= 56))) {
+        if (!enemyKind(kind)) {
             qv::log("GuideScene: no enemy kind %d, skipped", kind);
             continue;
         }

@@ -433,7 +433,7 @@ private:
         });
         const char* const taskFile = "setting/task.xml";
         std::set<int> reportedKinds;
-        for (int i = 0; i < kTaskCount; ++i) {
+        for (int i = 0; i < campaignTasks(); ++i) {
             const TaskRecord& t = TaskData[i];
             const std::string task = "task " + std::to_string(i / kTasksPerScene + 1) + "-" +
                                      std::to_string(i % kTasksPerScene + 1);

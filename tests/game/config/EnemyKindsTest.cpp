@@ -81,7 +81,7 @@ TEST(EnemyKinds, EveryKindATaskNamesHasARowAndItsRecordIsRead) {
     AssetRoot root;
     resetConfigData();
     ConfigLoader::loadingAll();
-    for (int i = 0; i < kTaskCount; ++i)
+    for (int i = 0; i < campaignTasks(); ++i)
         for (const std::vector<int>& wave : TaskData[i].waveEnemyType)
             for (int code : wave) {
                 const EnemyKind* k = enemyKind(code);

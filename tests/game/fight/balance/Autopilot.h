@@ -80,7 +80,7 @@ inline Preset referencePlayer(int index) {
             p.heroLv += 1;
         }
     };
-    for (int i = 0; i < index && i < kTaskCount; ++i) {
+    for (int i = 0; i < index && i < campaignTasks(); ++i) {
         const TaskRecord& t = TaskData[i];
         long long kills = 0;
         for (int w = 0; w < t.WAVE && w < (int)t.waveEnemyType.size(); ++w)

@@ -48,6 +48,7 @@ protected:
         qv::AudioEngine::getInstance()->setBackend(std::move(silent));
         resetProgressData();
         resetConfigData();
+        testsupport::useShippedCampaignShape();
         resetHostCallbacks();
         resetAppGlobals();
         resetFightGlobals();
