@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/StateDump.h"
 #include "config/ConfigData.h"
+#include "screenkit/StateDump.h"
 #include "director/Director.h"
-#include "hub/HubGlobals.h"
+#include "hub/common/HubGlobals.h"
 #include "hub/MapScene.h"
 #include "progress/ProgressData.h"
 #include "scene/Scene.h"

@@ -41,7 +41,7 @@
 #include "android/JniStrings.h"
 #include "android/JniThreadEnv.h"
 #include "app/GameApplication.h"
-#include "app/HostBridge.h"
+#include "hostcall/HostBridge.h"
 #include "app/HostCallbacks.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "app/HostBridge.h"
+#include "hostcall/HostBridge.h"
 
 class JniHostActivity : public HostActivity {
 public:

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApplication.h"
-#include "app/StateDump.h"
+#include "screenkit/StateDump.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/Random.h"

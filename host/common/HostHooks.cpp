@@ -1,10 +1,11 @@
+#include "screenkit/Today.h"
 #include "common/HostHooks.h"
 
 #include <climits>
 #include <cstdio>
 #include <memory>
 
-#include "app/HostBridge.h"
+#include "hostcall/HostBridge.h"
 #include "app/SceneRouter.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudio.h"
@@ -15,7 +16,7 @@
 #include "config/ConfigLoader.h"
 #include "desktop/DesktopActivity.h"
 #include "director/Director.h"
-#include "hub/HubGlobals.h"
+#include "hub/common/HubGlobals.h"
 #include "net/HttpClient.h"
 #include "scene/Scene.h"
 #include "ui/WidgetDump.h"

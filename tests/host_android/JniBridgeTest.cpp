@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "android/JniHostActivity.h"
-#include "app/AppGlobals.h"
+#include "screenkit/MsgboxGlobals.h"
 #include "app/GameApplication.h"
-#include "app/HostBridge.h"
+#include "hostcall/HostBridge.h"
 #include "app/HostCallbacks.h"
-#include "app/InputHint.h"
-#include "app/JavaCall.h"
+#include "screenkit/InputHint.h"
+#include "hostcall/JavaCall.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudio.h"
 #include "base/FileUtils.h"
@@ -76,7 +76,7 @@ protected:
         qv::Director::reset();
         qv::TaskQueue::clear();
         resetProgressData();
-        resetAppGlobals();
+        resetMsgboxGlobals();
         resetHostCallbacks();
         qv::FileUtils::setAssetRoot(QUORVEX_ASSET_DIR);
         qv::UserDefault::setDataDirectory(data.path());

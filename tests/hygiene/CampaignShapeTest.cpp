@@ -48,11 +48,11 @@ struct Allowed {
     const char* part;
 };
 const Allowed kAllowed[] = {
-    {"game/config/ConfigData.h", "kTasksPerScene = 6"},    // the one source
-    {"game/hub/MapLayer.h", "kTaskTags[kTasksPerScene]"},  // the layout's tags of the task buttons
-    {"game/progress/DataManager.cpp", "35 * D"},           // the price of ten upgrade levels
-    {"game/fight/BonusLayer.cpp", "combo < 6"},            // the stars of a combo
-    {"tools/bot/curve.py", "SCENES, PER_SCENE = 6, 6"},    // the curve of the shipped campaign
+    {"game/config/ConfigData.h", "kTasksPerScene = 6"},          // the one source
+    {"game/hub/stage/MapLayer.h", "kTaskTags[kTasksPerScene]"},  // the layout's tags of the task buttons
+    {"game/progress/DataManager.cpp", "35 * D"},                 // the price of ten upgrade levels
+    {"game/fight/BonusLayer.cpp", "combo < 6"},                  // the stars of a combo
+    {"tools/bot/curve.py", "SCENES, PER_SCENE = 6, 6"},          // the curve of the shipped campaign
 };
 
 std::string withoutComment(const std::string& line, bool cpp) {

@@ -2,7 +2,7 @@
 // reach it (and wrap round after it), and it opens once the sixth is cleared.
 #include "config/ConfigLoader.h"
 #include "game/hub_stage/StageFixture.h"
-#include "hub/MapLayer.h"
+#include "hub/stage/MapLayer.h"
 #include "ui/Text.h"
 
 namespace {
