@@ -218,20 +218,19 @@ void SplashScene::update(float dt) {
 
     if (getPercent() < 100) return;
     toMainMenuScene();
-    checkExitBox();
+    // The exit box's answer counts once the loading is done.
+    panelResults_.run();
 }
 
-void SplashScene::checkExitBox() {
-    if (!exitBox_ || exitBox_->isVisible()) return;
-    if (msgResult == 1 && msgType == 1) {
-        msgResult = 3;
+void SplashScene::exitBoxClosed(int answer, int type) {
+    if (!exitBox_) return;
+    if (answer == 1 && type == 1) {
         exitBox_->removeFromParent();
         exitBox_.reset();
         qv::Director::getInstance()->end();
-    } else if (msgResult == 1) {
+    } else if (answer == 1) {
         // Confirmed, but not the exit question: left as it is.
     } else {
-        msgResult = 3;
         exitBox_->removeFromParent();
         exitBox_.reset();
     }
@@ -280,6 +279,7 @@ void SplashScene::onKeyReleased(int key, qv::Event* event) {
     msgResult = 3;
     msgType = 1;
     exitBox_ = MsgboxLayer::create();
+    if (exitBox_) exitBox_->onClosed = panelResults_.then([this](int answer) { exitBoxClosed(answer, 1); });
     parent->addChild(exitBox_.get(), 11);
 }
 

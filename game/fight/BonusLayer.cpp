@@ -190,7 +190,7 @@ void BonusLayer::close() {
     if (!starsDone || !isVisible()) return;
     MusicPlay::play(MUSIC_UI_BTN);
     bonusResult = 0;
-    setVisible(false);
+    closeWith(0);
 }
 
 void BonusLayer::onPanelTouch(qv::Ref* sender, qv::ui::TouchEventType type) {

@@ -138,7 +138,7 @@ void ChangeWeaponLayer::guideWithType(int guideType) {
 void ChangeWeaponLayer::choose(int result) {
     if (!isVisible()) return;
     changeResult = result;
-    setVisible(false);
+    closeWith(result);
 }
 
 void ChangeWeaponLayer::onButtonClicked(qv::ui::Widget*, int tag) {

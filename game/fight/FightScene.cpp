@@ -281,10 +281,10 @@ FightScene::~FightScene() {
 
 // --- scene changes -------------------------------------------------------------------------------
 
-void FightScene::toMapScene() {
+void FightScene::toMapScene(const HubEntry& entry) {
     MusicPlay::stopAllEffects();
     if (pFightScene) pFightScene->leaving = true;
-    qv::Director::getInstance()->replaceScene(SceneRoutes::hubScene());
+    qv::Director::getInstance()->replaceScene(SceneRoutes::hubScene(entry));
 }
 
 void FightScene::changeToTask(int sceneId, int taskId) {
@@ -341,29 +341,21 @@ void FightScene::countDownCombo() {
 }
 
 bool FightScene::checkPanels() {
-    // A closed store panel goes.
-    if (hud.storeLayer && !hud.storeLayer->isVisible()) {
-        hud.storeLayer->removeFromParent();
-        hud.storeLayer = nullptr;
-        inUI = false;
-        refreshHeadLabels();
-    }
-    // A closed defeat panel replays the task or returns to the hub.
-    if (pFightFailureLayer && !pFightFailureLayer->isVisible()) {
-        const bool replay = pFightFailureLayer->retry;
-        pFightFailureLayer->removeFromParent();
-        pFightFailureLayer = nullptr;
-        if (replay) {
-            changeToTask(sceneid, taskid);
-        } else {
-            toMapScene();
-        }
-        return false;
-    }
-    checkBonusLayer();
-    if (leaving) return false;
-    checkMessageLayer();
+    // What the panels that closed answered, until one of them leaves the fight.
+    panelResults_.run([this] { return !leaving; });
     return !leaving;
+}
+
+void FightScene::failurePanelClosed(FightFailureLayer* panel, int replay) {
+    if (panel != pFightFailureLayer) return;
+    panel->removeFromParent();
+    pFightFailureLayer = nullptr;
+    // The task again, or the hub.
+    if (replay) {
+        changeToTask(sceneid, taskid);
+    } else {
+        toMapScene();
+    }
 }
 
 void FightScene::updateHero(float dt) {
@@ -520,12 +512,9 @@ void FightScene::touchUnLock() {
     if (hud.storeButton) hud.storeButton->setTouchEnabled(true);
 }
 
-void FightScene::checkMessageLayer() {
-    if (!pMsgboxLayer || pMsgboxLayer->isVisible()) return;
-    ChangeWeaponLayer* panel = pMsgboxLayer;
+void FightScene::pausePanelClosed(ChangeWeaponLayer* panel, int result) {
+    if (panel != pMsgboxLayer) return;
     pMsgboxLayer = nullptr;
-    const int result = changeResult;
-    changeResult = 0;
     if (result == 4 || result == 5 || result == 6) {
         gameResume();
         panel->removeFromParent();
@@ -612,4 +601,5 @@ void FightScene::openPausePanel() {
         getParent()->addChild(panel, 11);
     }
     pMsgboxLayer = panel;
+    panel->onClosed = panelResults_.then([this, panel](int result) { pausePanelClosed(panel, result); });
 }

@@ -21,6 +21,8 @@
 #include "fight/ParallaxRoad.h"
 #include "progress/ProgressData.h"
 #include "scene/Scene.h"
+#include "screenkit/HandOver.h"
+#include "screenkit/PanelResults.h"
 #include "ui/UITypes.h"
 
 namespace qv {
@@ -44,7 +46,10 @@ class Widget;
 }  // namespace qv
 
 class BaseButton;
+class BonusLayer;
 class Bullet;
+class ChangeWeaponLayer;
+class FightFailureLayer;
 class ControlLayer;
 class Enemy;
 class SimpleBullet;
@@ -61,7 +66,8 @@ public:
 
     static qv::Scene* scene(int sceneId, int taskId);
     static FightScene* create();
-    static void toMapScene();
+    // Back to the hub, handing it how the fight ended.
+    static void toMapScene(const HubEntry& entry = HubEntry());
     static void playMusicMotoRun();
     static void playEnemyBeatenSound();
     static std::string IntToStr(int value);
@@ -78,7 +84,6 @@ public:
     void gameResume(qv::Node* sender = nullptr);
     void touchLock();
     void touchUnLock();
-    void checkMessageLayer();
     qv::Vec2 getJoyStickDirection() const;
     void continueWalk();
     void initMap();
@@ -152,7 +157,6 @@ public:
     void onBossWarningAnimationEvent(qv::armature::Armature* armature, qv::armature::MovementEventType type,
                                      const std::string& movementId);
     void RunAwayCB(qv::Node* sender);
-    void checkBonusLayer();
     void heroExpUp(int amount);
     void openBonusLayer();
     void startVictoryRun();
@@ -243,8 +247,14 @@ private:
     void rampRoadSpeed();   // the road speeds back up after a boss's fall
     void regenerate();      // the rider's health regeneration
     void countDownCombo();  // the combo display lapses
-    // Closed panels go and hand over; false when the fight is leaving.
+    // Acts on what the closed panels answered; false when the fight is leaving.
     bool checkPanels();
+    // What each panel's answer does: the pause panel's (a weapon, quit, go on), the defeat
+    // panel's (replay or not), the victory panel's (0: its bonus taken).
+    void pausePanelClosed(ChangeWeaponLayer* panel, int result);
+    void failurePanelClosed(FightFailureLayer* panel, int replay);
+    void bonusPanelClosed(BonusLayer* panel, int result);
+    PanelResults panelResults_;
     // Back: the fight pauses under the pause panel (once; a second Back finds it open).
     void openPausePanel();
     void updateHero(float dt);

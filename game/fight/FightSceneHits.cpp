@@ -358,6 +358,7 @@ void FightScene::openFailureLayer() {
     if (!panel) return;
     if (parentScene) parentScene->addChild(panel, 3);
     pFightFailureLayer = panel;
+    panel->onClosed = panelResults_.then([this, panel](int replay) { failurePanelClosed(panel, replay); });
 }
 
 void FightScene::addBullet(Bullet* b, const qv::Vec2& pos, float scaleX, int z) {

@@ -192,16 +192,17 @@ void FightScene::openBonusLayer() {
     if (!panel) return;
     if (parentScene) parentScene->addChild(panel, 10);
     pBonusLayer = panel;
+    panel->onClosed = panelResults_.then([this, panel](int result) { bonusPanelClosed(panel, result); });
 }
 
-void FightScene::checkBonusLayer() {
-    if (!pBonusLayer || pBonusLayer->isVisible()) return;
+void FightScene::bonusPanelClosed(BonusLayer* closed, int result) {
+    if (closed != pBonusLayer) return;
     // The victory's grants (bonus, next task, card flip) are stored together or not at all.
     std::optional<ProgressBatch> batch;
     batch.emplace();
     qv::log("checkBonusLayer");
     // The scene bonus after a scene's last task.
-    if (bonusResult == 0 && guankaDaGuan) {
+    if (result == 0 && guankaDaGuan) {
         qv::log("checkBonusLayer, BonusOK");
         if (bonusType >= 0 && bonusType < (int)bonusData.size()) {
             heroExpUp(bonusData[bonusType].EXP);
@@ -211,7 +212,6 @@ void FightScene::checkBonusLayer() {
         ProgressStore::saveHeroExpAndJinbi();
     }
     // The panel goes.
-    bonusResult = 1;
     guankaDaGuan = 0;
     BonusLayer* panel = pBonusLayer;
     pBonusLayer = nullptr;
@@ -227,15 +227,16 @@ void FightScene::checkBonusLayer() {
     // The hub preselects the next task.
     currentLevel += 1;
     // The first clear earns the card flip.
+    HubEntry entry;
+    entry.fromWonFight = true;
     if (!DataManager::getFanPai(sceneid, taskid)) {
         DataManager::setFanPai(sceneid, taskid);
         DataManager::setFanPaiPending(taskNumber(sceneid, taskid));
-        fromFightScene2 = 1;
+        entry.cardFlipDue = true;
     }
     batch.reset();
     // Back to the hub.
-    fromFightScene = 1;
-    toMapScene();
+    toMapScene(entry);
     // Analytics.
     JavaCall::uploadDataPointThree(21, taskNumber(flashScene, currentLevel),
                                    (int)(androidVersionLow * guankaPassTime / 60));

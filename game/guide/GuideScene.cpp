@@ -307,9 +307,9 @@ GuideScene::~GuideScene() {
 void GuideScene::update(float) {
     if (leaving) return;
     applyHintForm();
-    checkExitBox();
+    exitResults_.run();
     if (frozen || leaving) return;
-    checkWeaponPanel();
+    weaponResults_.run();
     const float H = visibleSize.height;
     for (Enemy* e : enemies) e->setLocalZOrder((int)(H - e->getPositionY()));
     if (!stageEntered) {

@@ -161,12 +161,10 @@ bool MapLayer::init() {
 
     scheduleUpdate();
     listenForKeys();
-    if (fromFightScene == 1) {
-        requestFocusView(start_);
-        fromFightScene = 0;
-    }
     return true;
 }
+
+void MapLayer::focusStart() { requestFocusView(start_); }
 
 bool MapLayer::isSceneLocked() const { return highestOpenTask(passedLevel, flashScene) < 0; }
 

@@ -40,6 +40,8 @@ public:
 
     // --- the screen ---------------------------------------------------------------------------
     void updateLevelInfo();
+    // The start button takes the focus (the hub entered from a won fight).
+    void focusStart();
     void setTuBiao();
     void changeMoto();
     void toFightScene(int sid, int tid);

@@ -731,8 +731,7 @@ TEST_F(FightHudTest, WeaponChangeSwapsTheIconsAndTheSkin) {
         SCOPED_TRACE(c.weapon);
         release(qv::KeyCode::BACK);
         ASSERT_NE(pMsgboxLayer, nullptr);
-        changeResult = c.result;
-        pMsgboxLayer->setVisible(false);
+        pMsgboxLayer->choose(c.result);
         frames(2);
         EXPECT_EQ(pMsgboxLayer, nullptr);
         EXPECT_EQ(weapon, c.weapon);

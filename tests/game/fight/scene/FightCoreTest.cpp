@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/fight/FightFixture.h"
+#include "fight/BonusLayer.h"
 #include "fight/ChangeWeaponLayer.h"
 #include "fight/ControlLayer.h"
 #include "screenkit/KeyCodeHelper.h"
@@ -283,7 +284,7 @@ TEST_F(FightFixture, PausePanelResults) {
         frames(2);
         EXPECT_EQ(pMsgboxLayer, nullptr) << c.result;
         EXPECT_EQ(weapon, c.weaponAfter) << c.result;
-        EXPECT_EQ(changeResult, 0) << c.result;
+        EXPECT_EQ(changeResult, c.result) << "the record of the panel's last answer";
         const bool left = qv::Director::getInstance()->getRunningScene() != before;
         EXPECT_EQ(left, c.leaves) << c.result;
         // Quitting saves the rider's values before leaving.
@@ -293,6 +294,31 @@ TEST_F(FightFixture, PausePanelResults) {
             EXPECT_FALSE(fight->fightPaused) << c.result;
         }
     }
+}
+
+// The fight acts on what its panels answer as they close, never on the globals that record the
+// last answers: "quit" written while the pause panel shows, or "bonus taken" while the victory
+// panel shows, and the panel hidden without answering, leave the fight where it is.
+TEST_F(FightFixture, ARecordedAnswerWithoutThePanelsOwnDecidesNothing) {
+    plainTask();
+    ASSERT_NE(startFight(), nullptr);
+    qv::Scene* running = FightScene::parentScene;
+    fight->onKeyReleased(qv::KeyCode::BACK, nullptr);
+    ASSERT_NE(pMsgboxLayer, nullptr);
+    changeResult = 3;
+    pMsgboxLayer->setVisible(false);
+    frames(3);
+    EXPECT_EQ(qv::Director::getInstance()->getRunningScene(), running) << "the fight left on a record";
+
+    fight->outcome = 1;
+    frames(1);
+    ASSERT_NE(pBonusLayer, nullptr);
+    const int passed = passedLevel;
+    bonusResult = 0;
+    pBonusLayer->setVisible(false);
+    frames(3);
+    EXPECT_EQ(passedLevel, passed) << "the victory was granted on a record";
+    EXPECT_EQ(qv::Director::getInstance()->getRunningScene(), running);
 }
 
 TEST_F(FightFixture, OkDuringTheTalkAdvancesItAndNeverReachesTheSkill) {
