@@ -8,6 +8,7 @@
 #include "app/SceneRouter.h"
 #include "armature/ArmatureDataManager.h"
 #include "base/Log.h"
+#include "config/ConfigData.h"
 #include "config/ConfigLoader.h"
 #include "director/Director.h"
 #include "event/EventDispatcher.h"
@@ -187,6 +188,7 @@ void SplashScene::update(float dt) {
             break;
         case 49:
             addArmatures(kListB);
+            addEnemyArmatures();
             next = 59;
             break;
         case 59:
@@ -292,6 +294,16 @@ void SplashScene::loadingSkillData() { ConfigLoader::loadingSkillData(); }
 void SplashScene::loadingTalkData() { ConfigLoader::loadingTalkData(); }
 void SplashScene::loadingMiscData() { ConfigLoader::loadingMiscData(); }
 void SplashScene::loadingSaveData() { ProgressStore::loadingSaveData(); }
+
+void SplashScene::addEnemyArmatures() {
+    // Every enemy kind's figure, also one the lists above do not name (a kind added since).
+    auto* store = qv::armature::ArmatureDataManager::getInstance();
+    for (const EnemyKind& k : kEnemyKinds) {
+        const std::string& name = k.boss ? BossData[k.record].NAME : NpcData[k.record].NAME;
+        if (!name.empty() && !store->getArmatureData(name))
+            store->addArmatureFileInfo("armature/" + name + ".ExportJson");
+    }
+}
 
 std::vector<std::string> SplashScene::preloadFiles() {
     std::vector<std::string> out;

@@ -49,6 +49,9 @@ public:
     // Every file the loading steps preload (animations, their sheets and images, sprite sheets),
     // in loading order: what --check-assets must find.
     static std::vector<std::string> preloadFiles();
+    // The figure of every enemy kind the settings name that no list above registered (the step
+    // after the bosses' list; the settings are read by then).
+    static void addEnemyArmatures();
 
     int getLoadingCounter() const { return counter_; }
     float getPercent() const;
