@@ -225,10 +225,11 @@ void FightScene::bonusPanelClosed(BonusLayer* closed, int result) {
         ProgressStore::savePassedLevel();
     }
     // The hub preselects the next task.
-    currentLevel += 1;
-    // The first clear earns the card flip.
     HubEntry entry;
     entry.fromWonFight = true;
+    entry.scene = sceneid;
+    entry.task = taskid + 1;
+    // The first clear earns the card flip.
     if (!DataManager::getFanPai(sceneid, taskid)) {
         DataManager::setFanPai(sceneid, taskid);
         DataManager::setFanPaiPending(taskNumber(sceneid, taskid));
@@ -238,9 +239,9 @@ void FightScene::bonusPanelClosed(BonusLayer* closed, int result) {
     // Back to the hub.
     toMapScene(entry);
     // Analytics.
-    JavaCall::uploadDataPointThree(21, taskNumber(flashScene, currentLevel),
+    JavaCall::uploadDataPointThree(21, taskNumber(entry.scene, entry.task),
                                    (int)(androidVersionLow * guankaPassTime / 60));
-    JavaCall::uploadDataPointThree(22, taskNumber(flashScene, currentLevel), bottlesUsed);
+    JavaCall::uploadDataPointThree(22, taskNumber(entry.scene, entry.task), bottlesUsed);
 }
 
 void FightScene::heroExpUp(int amount) {

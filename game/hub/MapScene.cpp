@@ -168,6 +168,10 @@ bool MapScene::init(const HubEntry& entry) {
 
     fromFightAtStart_ = entry.fromWonFight;
     fromFightScene = entry.fromWonFight ? 1 : 0;  // the record of this entry
+    if (entry.scene >= 0) {
+        flashScene = entry.scene;
+        currentLevel = entry.task;
+    }
     focusArea_ = fromFightAtStart_ ? 1 : 0;
     tabIndex_ = 0;
     currentTab_ = targetTab_ = 0;

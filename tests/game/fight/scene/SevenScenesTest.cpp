@@ -53,6 +53,9 @@ TEST_F(SevenScenes, EveryTableIsSizedFromTheTaskFile) {
 TEST_F(SevenScenes, AWonSevenOneStoresProgress37AndItsCardFlipReachesTheSnapshot) {
     winSeventh(0, 36);
     EXPECT_EQ(passedLevel, 37);
+    // The hub the victory hands over to shows the next task, 7-2.
+    EXPECT_EQ(flashScene, 6);
+    EXPECT_EQ(currentLevel, 1);
     EXPECT_EQ(qv::UserDefault::getInstance()->getIntegerForKey("PASSED_LEVEL", 0), 37);
     EXPECT_EQ(DataManager::getFanPai(6, 0), 1);
     EXPECT_EQ(DataManager::getFanPaiPending(), 36);
