@@ -14,6 +14,7 @@
 #include "base/Log.h"
 #include "config/ConfigDump.h"
 #include "config/ConfigLoader.h"
+#include "common/HostPlatform.h"
 #include "desktop/DesktopActivity.h"
 #include "director/Director.h"
 #include "hub/common/HubGlobals.h"
@@ -100,6 +101,11 @@ void startHostActivity(const HostOptions& o, PlatformWindow* window) {
     // The request paths are appended directly, so the address must end with a slash.
     if (!cloud.empty() && cloud.back() != '/') cloud += '/';
     setHostActivity(nullptr);
+    // A device's activity came with the library; its login, cloud address and toasts are its own.
+    if (HostActivity* platform = platformActivity()) {
+        setHostActivity(platform);
+        return;
+    }
     g_activity = std::make_unique<DesktopActivity>(window, cloud, uid);
     setHostActivity(g_activity.get());
 }
