@@ -20,6 +20,7 @@ protected:
         qv::HttpClient::getInstance()->drain();
         qv::TaskQueue::clear();
         qv::UserDefault::setDataDirectory(dir.path());
+        testsupport::useShippedCampaignShape();
         resetProgressData();
         resetNetworkHelper();
         qv::HttpClient::getInstance()->setTimeouts(5, 15);
