@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole campaign by remote: the player bot (tools/bot) starts from an empty data folder and
-# plays the tutorial and tasks 1 to 36 by keys alone, spending its gold between tasks. Prints a
-# table per task, the resident memory every few tasks, the totals, and last "N of 36 tasks".
+# plays the tutorial and every task of the campaign by keys alone, spending its gold between
+# tasks. Prints a table per task, the resident memory every few tasks, the totals, and last
+# "N of M tasks" (M: the campaign's tasks, as --dump-config reports them).
 #
 #   scripts/campaign.sh [QUORVEX]       # default: a Release build in build-release
 #
@@ -12,7 +13,7 @@
 # bottle refused): its last line counts the tasks it won. Idle takes the full run's folder from
 # CAMPAIGN_FROM, or plays the full run first (in full/ of the output folder).
 #
-# Settings: CAMPAIGN_TASKS (36), CAMPAIGN_TRIES (tries a task before giving up: 20, no-upgrades
+# Settings: CAMPAIGN_TASKS (all), CAMPAIGN_TRIES (tries a task before giving up: 20, no-upgrades
 # 5), CAMPAIGN_SEED (1), CAMPAIGN_TODAY (the date the game sees, 20260101), CAMPAIGN_OUT (a
 # folder for tasks.jsonl, campaign.md and game.log; default a new temporary folder).
 set -euo pipefail
@@ -24,7 +25,9 @@ if [ -z "$bin" ]; then
   bin=build-release/quorvex
 fi
 mode=${CAMPAIGN_MODE:-full}
-tasks=${CAMPAIGN_TASKS:-36}
+read -r scenes per_scene < <("$bin" --dump-config 2>/dev/null |
+  python3 -c 'import json, sys; c = json.load(sys.stdin)["campaign"]; print(c["scenes"], c["tasksPerScene"])')
+tasks=${CAMPAIGN_TASKS:-$((scenes * per_scene))}
 out=${CAMPAIGN_OUT:-$(mktemp -d /tmp/quorvex-campaign.XXXXXX)}
 case "$mode" in
   full) flags=(--progress-dir "$out/progress") tries=${CAMPAIGN_TRIES:-20} ;;
@@ -68,6 +71,7 @@ else
   done
 fi
 wall=$(($(date +%s) - start))
-python3 tools/bot/report.py "$out/tasks.jsonl" --wall "$wall" --of 36 --mode "$mode" | tee "$out/campaign.md"
+python3 tools/bot/report.py "$out/tasks.jsonl" --wall "$wall" --of "$((scenes * per_scene))" --per-scene "$per_scene" \
+  --mode "$mode" | tee "$out/campaign.md"
 echo "campaign: files in $out" >&2
 exit "$status"

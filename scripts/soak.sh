@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The soak run of CI: on a Release build the player bot plays, by remote keys from an empty
-# data folder, the tutorial and the whole campaign (tasks 1-36, at most five tries a task; it
+# data folder, the tutorial and the whole campaign (every task, at most five tries a task; it
 # plays in seconds headless). Fails when it cannot finish them, or when the resident memory after
-# task 36 exceeds that after task 6 by more than 4 MiB: every scene's maps and pictures must be
-# let go when it is left, and nothing may grow with the fights played. Fixed seed and date: the
-# run is the same every time.
+# the last task exceeds that after the first scene by more than 4 MiB: every scene's maps and
+# pictures must be let go when it is left, and nothing may grow with the fights played. Fixed
+# seed and date: the run is the same every time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(mktemp -d /tmp/quorvex-soak.XXXXXX)
@@ -14,31 +14,38 @@ cmake --build build-release --target quorvex -j "$(nproc)" >"$out/build.log" 2>&
   { tail -n 30 "$out/build.log" >&2; echo "soak: the Release build failed" >&2; exit 1; }
 extra=()
 if build-release/quorvex --help | grep -q -- '--today'; then extra+=(--today 20260101); fi
+read -r scenes per_scene < <(build-release/quorvex --dump-config 2>/dev/null |
+  python3 -c 'import json, sys; c = json.load(sys.stdin)["campaign"]; print(c["scenes"], c["tasksPerScene"])')
 start=$(date +%s)
 status=0
-python3 tools/bot/bot.py --quorvex build-release/quorvex --data "$out/data" --tasks 36 --max-tries 5 \
+python3 tools/bot/bot.py --quorvex build-release/quorvex --data "$out/data" --max-tries 5 \
   --seed 1 --out "$out/tasks.jsonl" --log "$out/game.log" --quiet "${extra[@]}" \
   --record "$out/session.txt" --final-state "$out/played.json" || status=$?
-python3 - "$out/tasks.jsonl" "$status" "$(($(date +%s) - start))" <<'PY' || { tail -n 40 "$out/game.log" >&2; exit 1; }
+python3 - "$out/tasks.jsonl" "$status" "$(($(date +%s) - start))" "$scenes" "$per_scene" <<'PY' ||
 import json, sys
 rows = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
 status, wall = int(sys.argv[2]), sys.argv[3]
+per = int(sys.argv[5])
+last = int(sys.argv[4]) * per
 tasks = {r["task"]: r for r in rows if isinstance(r.get("task"), int)}
 for r in rows:
     if r.get("task") == "stuck":
         print("soak: the bot got stuck:", r.get("error"), file=sys.stderr)
-won = [t for t in range(1, 37) if tasks.get(t, {}).get("result") == "won"]
-if status != 0 or len(won) != 36:
-    print("soak: cleared %d of the 36 tasks (bot exit %d)" % (len(won), status), file=sys.stderr)
+won = [t for t in range(1, last + 1) if tasks.get(t, {}).get("result") == "won"]
+if status != 0 or len(won) != last:
+    print("soak: cleared %d of the %d tasks (bot exit %d)" % (len(won), last, status), file=sys.stderr)
     sys.exit(1)
-rss = {t: tasks[t]["rssKiB"] for t in (6, 18, 36)}
-grow = rss[36] - rss[6]
-print("soak: 36 of 36 tasks in %s s, %d tries; RSS %.1f MiB after task 6, %.1f after 18, %.1f after 36 (%+.1f MiB)" % (
-    wall, sum(tasks[t]["tries"] for t in range(1, 37)), rss[6] / 1024, rss[18] / 1024, rss[36] / 1024, grow / 1024))
-if rss[6] <= 0 or grow > 4 * 1024:
-    print("soak: resident memory grew by more than 4 MiB between tasks 6 and 36", file=sys.stderr)
+half = last // 2
+rss = {t: tasks[t]["rssKiB"] for t in (per, half, last)}
+grow = rss[last] - rss[per]
+print("soak: %d of %d tasks in %s s, %d tries; RSS %.1f MiB after task %d, %.1f after %d, %.1f after %d (%+.1f MiB)" % (
+    last, last, wall, sum(tasks[t]["tries"] for t in range(1, last + 1)), rss[per] / 1024, per, rss[half] / 1024,
+    half, rss[last] / 1024, last, grow / 1024))
+if rss[per] <= 0 or grow > 4 * 1024:
+    print("soak: resident memory grew by more than 4 MiB between tasks %d and %d" % (per, last), file=sys.stderr)
     sys.exit(1)
 PY
+  { tail -n 40 "$out/game.log" >&2; exit 1; }
 # The recorded session replays, from its script alone, to the state the bot ended in.
 frames=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["frames"])' "$out/played.json")
 build-release/quorvex --headless --input "$out/session.txt" --frames "$frames" --data "$out/replay" \

@@ -14,10 +14,10 @@ qv::Scene* SceneRouter::guideScene() {
     return hubScene();  // tests that boot without the tutorial go straight to the hub
 }
 
-qv::Scene* SceneRouter::hubScene() {
+qv::Scene* SceneRouter::hubScene(const HubEntry& entry) {
     if (hubSceneFactory)
         if (qv::Scene* s = hubSceneFactory()) return s;
-    return MapScene::scene();
+    return MapScene::scene(entry);
 }
 
 qv::Scene* SceneRouter::fightScene(int scene, int task) {

@@ -18,8 +18,8 @@ public:
     static qv::Scene* nextAfterLoading();
     // The tutorial; the hub when no tutorial is installed. Never null.
     static qv::Scene* guideScene();
-    // MapScene::scene(), unless a test installed hubSceneFactory. Never null.
-    static qv::Scene* hubScene();
+    // MapScene::scene(entry), unless a test installed hubSceneFactory. Never null.
+    static qv::Scene* hubScene(const HubEntry& entry = HubEntry());
     // The fight; the hub when no fight module is installed. Never null.
     static qv::Scene* fightScene(int scene, int task);
     // The title screen, or null when it is not installed (the hub then hides its Back button).

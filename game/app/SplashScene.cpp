@@ -8,6 +8,7 @@
 #include "app/SceneRouter.h"
 #include "armature/ArmatureDataManager.h"
 #include "base/Log.h"
+#include "config/ConfigData.h"
 #include "config/ConfigLoader.h"
 #include "director/Director.h"
 #include "event/EventDispatcher.h"
@@ -187,6 +188,7 @@ void SplashScene::update(float dt) {
             break;
         case 49:
             addArmatures(kListB);
+            addEnemyArmatures();
             next = 59;
             break;
         case 59:
@@ -218,20 +220,19 @@ void SplashScene::update(float dt) {
 
     if (getPercent() < 100) return;
     toMainMenuScene();
-    checkExitBox();
+    // The exit box's answer counts once the loading is done.
+    panelResults_.run();
 }
 
-void SplashScene::checkExitBox() {
-    if (!exitBox_ || exitBox_->isVisible()) return;
-    if (msgResult == 1 && msgType == 1) {
-        msgResult = 3;
+void SplashScene::exitBoxClosed(int answer, int type) {
+    if (!exitBox_) return;
+    if (answer == 1 && type == 1) {
         exitBox_->removeFromParent();
         exitBox_.reset();
         qv::Director::getInstance()->end();
-    } else if (msgResult == 1) {
+    } else if (answer == 1) {
         // Confirmed, but not the exit question: left as it is.
     } else {
-        msgResult = 3;
         exitBox_->removeFromParent();
         exitBox_.reset();
     }
@@ -280,6 +281,7 @@ void SplashScene::onKeyReleased(int key, qv::Event* event) {
     msgResult = 3;
     msgType = 1;
     exitBox_ = MsgboxLayer::create();
+    if (exitBox_) exitBox_->onClosed = panelResults_.then([this](int answer) { exitBoxClosed(answer, 1); });
     parent->addChild(exitBox_.get(), 11);
 }
 
@@ -292,6 +294,16 @@ void SplashScene::loadingSkillData() { ConfigLoader::loadingSkillData(); }
 void SplashScene::loadingTalkData() { ConfigLoader::loadingTalkData(); }
 void SplashScene::loadingMiscData() { ConfigLoader::loadingMiscData(); }
 void SplashScene::loadingSaveData() { ProgressStore::loadingSaveData(); }
+
+void SplashScene::addEnemyArmatures() {
+    // Every enemy kind's figure, also one the lists above do not name (a kind added since).
+    auto* store = qv::armature::ArmatureDataManager::getInstance();
+    for (const EnemyKind& k : kEnemyKinds) {
+        const std::string& name = k.boss ? BossData[k.record].NAME : NpcData[k.record].NAME;
+        if (!name.empty() && !store->getArmatureData(name))
+            store->addArmatureFileInfo("armature/" + name + ".ExportJson");
+    }
+}
 
 std::vector<std::string> SplashScene::preloadFiles() {
     std::vector<std::string> out;

@@ -8,6 +8,7 @@
 
 #include "base/Ref.h"
 #include "scene/Scene.h"
+#include "screenkit/PanelResults.h"
 
 namespace qv {
 class Event;
@@ -48,6 +49,9 @@ public:
     // Every file the loading steps preload (animations, their sheets and images, sprite sheets),
     // in loading order: what --check-assets must find.
     static std::vector<std::string> preloadFiles();
+    // The figure of every enemy kind the settings name that no list above registered (the step
+    // after the bosses' list; the settings are read by then).
+    static void addEnemyArmatures();
 
     int getLoadingCounter() const { return counter_; }
     float getPercent() const;
@@ -59,7 +63,8 @@ public:
 private:
     bool init();
     void setBar(int percent);
-    void checkExitBox();
+    // The exit box's answer (1 confirmed) to the question of `type` (1: leave the game).
+    void exitBoxClosed(int answer, int type);
     void showTip();
 
     qv::Node* layoutNode_ = nullptr;     // the scene file's node, a child of this layer
@@ -72,4 +77,5 @@ private:
     bool loginStarted_ = false;
     int failuresSeen_ = 0;             // failed fetches and host logins already answered by a login request
     qv::RefPtr<MsgboxLayer> exitBox_;  // the exit box while one exists
+    PanelResults panelResults_;        // its answer, acted on once the loading is done
 };

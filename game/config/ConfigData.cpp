@@ -4,16 +4,30 @@ HeroRecord HeroData;
 WeaponRecord WeaponData[3];
 SkillRecord SkillData[3];
 MotoRecord MotoData[3];
-NpcRecord NpcData[6];
-BossRecord BossData[6];
-TaskRecord TaskData[kTaskCount];
-TalkRecord TalkData[kTaskCount];
+NpcRecord NpcData[kOrdinaryKinds];
+BossRecord BossData[kBossKinds];
+std::vector<TaskRecord> TaskData;
+std::vector<TalkRecord> TalkData;
 GuideRecord GuideData;
-BonusRecord bonusData[6];
+std::vector<BonusRecord> bonusData;
 std::string desStrData[kDesStrCount];
 std::string msgData[kMsgCount];
 int enemyThink = 0;
 int enemyHitInterval = 0;
+
+namespace {
+int g_scenes = 0;
+}  // namespace
+
+int campaignScenes() { return g_scenes; }
+int campaignTasks() { return g_scenes * kTasksPerScene; }
+
+void setCampaignScenes(int scenes) {
+    g_scenes = scenes < 0 ? 0 : scenes;
+    TaskData.assign((size_t)campaignTasks(), TaskRecord{});
+    TalkData.assign((size_t)campaignTasks(), TalkRecord{});
+    bonusData.assign((size_t)g_scenes, BonusRecord{});
+}
 
 GuideTalk& GuideRecord::talk(int index) {
     GuideTalk* talks[] = {&talk1, &talk2, &talk3, &talk4, &talk5, &talk6, &talk7};
@@ -29,10 +43,8 @@ void resetConfigData() {
     for (auto& r : MotoData) r = MotoRecord{};
     for (auto& r : NpcData) r = NpcRecord{};
     for (auto& r : BossData) r = BossRecord{};
-    for (auto& r : TaskData) r = TaskRecord{};
-    for (auto& r : TalkData) r = TalkRecord{};
+    setCampaignScenes(0);
     GuideData = GuideRecord{};
-    for (auto& r : bonusData) r = BonusRecord{};
     for (auto& s : desStrData) s.clear();
     for (auto& s : msgData) s.clear();
     enemyThink = 0;

@@ -5,15 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "config/EnemyKinds.h"
+
+// The campaign's shape: the scenes "setting/task.xml" holds (entries "TASK<s>1" for s = 1, 2, ...
+// up to the first one missing), each of six tasks (its first task's TASKMAX says how many are
+// read). A task's number is scene * 6 + task (both from 0); the tables of tasks, talks and scene
+// bonuses are sized from it when the task file is read. No scene before that.
+constexpr int kTasksPerScene = 6;
+int campaignScenes();
+int campaignTasks();  // campaignScenes() * kTasksPerScene
+inline int taskNumber(int scene, int task) { return scene * kTasksPerScene + task; }
+
 // Limits that keep content from growing the tables past what the game can use. Content beyond a
 // limit is dropped and logged when the file is read.
-constexpr int kScenes = 6;
-constexpr int kTasksPerScene = 6;
-constexpr int kTaskCount = kScenes * kTasksPerScene;  // 36
-constexpr int kTalkLines = 8;                         // lines of one task talk
-constexpr int kMaxTaskWaves = 99;                     // waves of one task ("ENEMY1" .. "ENEMY99")
-constexpr int kMaxWaveGroups = 64;                    // four-character groups of one wave text
-constexpr int kMaxRoadMapGroups = 64;                 // four-character groups of a "ROADMAP" text
+constexpr int kMaxScenes = 99;
+constexpr int kTalkLines = 8;          // lines of one task talk
+constexpr int kMaxTaskWaves = 99;      // waves of one task ("ENEMY1" .. "ENEMY99")
+constexpr int kMaxWaveGroups = 64;     // four-character groups of one wave text
+constexpr int kMaxRoadMapGroups = 64;  // four-character groups of a "ROADMAP" text
 
 // "setting/hero.xml", entry "HERO1".
 struct HeroRecord {
@@ -198,7 +207,7 @@ struct GuideRecord {
     const GuideTalk& talk(int index) const;
 };
 
-// "setting/misc.xml", entry "BONUS": victory bonus of scene i (0 .. 5).
+// "setting/misc.xml", entry "BONUS": victory bonus of scene i (keys "EXP<i+1>", "JINBI<i+1>").
 struct BonusRecord {
     int EXP = 0;
     int JINBI = 0;
@@ -211,16 +220,20 @@ extern HeroRecord HeroData;
 extern WeaponRecord WeaponData[3];
 extern SkillRecord SkillData[3];
 extern MotoRecord MotoData[3];
-extern NpcRecord NpcData[6];
-extern BossRecord BossData[6];
-extern TaskRecord TaskData[kTaskCount];
-extern TalkRecord TalkData[kTaskCount];
+// By EnemyKind::record of the ordinary kinds and of the bosses.
+extern NpcRecord NpcData[kOrdinaryKinds];
+extern BossRecord BossData[kBossKinds];
+extern std::vector<TaskRecord> TaskData;  // campaignTasks() records, by task number
+extern std::vector<TalkRecord> TalkData;  // likewise
 extern GuideRecord GuideData;
-extern BonusRecord bonusData[6];
+extern std::vector<BonusRecord> bonusData;  // campaignScenes() records
 extern std::string desStrData[kDesStrCount];
 extern std::string msgData[kMsgCount];
 extern int enemyThink;
 extern int enemyHitInterval;
 
-// Every table back to its empty state, the run-time LV fields included (tests, automation).
+// Every table back to its empty state, the run-time LV fields included, and no scene (tests,
+// automation).
 void resetConfigData();
+// Sizes the campaign's tables for `scenes` scenes (the task reader; tests), every record empty.
+void setCampaignScenes(int scenes);

@@ -103,8 +103,8 @@ json configToJson() {
     c["WeaponData"] = table(WeaponData, 3, weaponFields());
     c["SkillData"] = table(SkillData, 3, skillFields());
     c["MotoData"] = table(MotoData, 3, motoFields());
-    c["NpcData"] = table(NpcData, 6, npcFields());
-    c["BossData"] = table(BossData, 6, bossFields());
+    c["NpcData"] = table(NpcData, kOrdinaryKinds, npcFields());
+    c["BossData"] = table(BossData, kBossKinds, bossFields());
     json tasks = json::array();
     for (const TaskRecord& t : TaskData) tasks.push_back(taskRec(t));
     c["TaskData"] = tasks;
@@ -116,6 +116,8 @@ json configToJson() {
     c["msgData"] = texts(msgData, kMsgCount);
     c["enemyThink"] = enemyThink;
     c["enemyHitInterval"] = enemyHitInterval;
-    c["bonusData"] = table(bonusData, 6, bonusFields());
+    c["bonusData"] = table(bonusData.data(), (int)bonusData.size(), bonusFields());
+    c["campaign"] = {
+        {"scenes", campaignScenes()}, {"tasksPerScene", kTasksPerScene}, {"tasks", campaignTasks()}};
     return c;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <functional>
-#include <iterator>
 #include <vector>
+#include <iterator>
+#include <functional>
 
 #include "base/Log.h"
 #include "base/Value.h"
@@ -165,28 +165,50 @@ void ConfigLoader::loadingSkillData() {
 
 void ConfigLoader::loadingEnemyData() {
     ValueMap root = qv::PlistReader::readLocalizedDictionary("setting/enemy.xml");
-    for (int i = 1; i <= 6; ++i) {
-        const std::string key = "ENEMY" + num(i);
-        readFields(entryOf(root, key), npcFields(), NpcData[i - 1], "setting/enemy.xml", key);
-    }
-    for (int i = 51; i <= 56; ++i) {
-        const std::string key = "ENEMY" + num(i);
-        readFields(entryOf(root, key), bossFields(), BossData[i - 51], "setting/enemy.xml", key);
+    for (const EnemyKind& k : kEnemyKinds) {
+        const std::string key = "ENEMY" + num(k.code);
+        if (k.boss)
+            readFields(entryOf(root, key), bossFields(), BossData[k.record], "setting/enemy.xml", key);
+        else
+            readFields(entryOf(root, key), npcFields(), NpcData[k.record], "setting/enemy.xml", key);
     }
 }
 
+namespace {
+// The scenes of the task file: "TASK<s>1" for s = 1, 2, ... up to the first one missing.
+int scenesOf(const ValueMap& root, bool log) {
+    int scenes = 0;
+    while (scenes < kMaxScenes + 1 && root.count("TASK" + num(scenes + 1) + num(1))) ++scenes;
+    if (scenes > kMaxScenes) {
+        if (log) qv::log("%s: more than %d scenes; using %d", kTaskFile, kMaxScenes, kMaxScenes);
+        scenes = kMaxScenes;
+    }
+    // A scene after a missing one would never be reached: say so.
+    for (int s = scenes + 2; log && s <= kMaxScenes; ++s)
+        if (root.count("TASK" + num(s) + num(1))) {
+            qv::log("%s: TASK%d1 follows a missing TASK%d1; the campaign ends with scene %d", kTaskFile, s,
+                    scenes + 1, scenes);
+            break;
+        }
+    return scenes;
+}
+}  // namespace
+
+int ConfigLoader::scenesInTaskFile() { return scenesOf(qv::PlistReader::readDictionary(kTaskFile), false); }
+
 void ConfigLoader::loadingTaskData() {
-    for (auto& r : TaskData) r = TaskRecord{};
     ValueMap root = qv::PlistReader::readLocalizedDictionary(kTaskFile);
-    for (int s = 1; s <= kScenes; ++s) {
-        TaskRecord& first = TaskData[(s - 1) * kTasksPerScene];
+    const int scenes = scenesOf(root, true);
+    setCampaignScenes(scenes);
+    for (int s = 1; s <= scenes; ++s) {
+        TaskRecord& first = TaskData[taskNumber(s - 1, 0)];
         first.TASKMAX = clampCount(readInt(entryOf(root, "TASK" + num(s) + num(1)), "TASKMAX"),
                                    kTasksPerScene, kTaskFile, "TASK" + num(s) + num(1) + " TASKMAX");
         // The first record's TASKMAX is looked at again before every task: reading task 1 refreshes it.
         for (int t = 1; t - 1 < first.TASKMAX; ++t) {
             if (t > kTasksPerScene) break;  // never into the next scene's records
             std::string key = "TASK" + num(s) + num(t);
-            readTask(entryOf(root, key), key, TaskData[(s - 1) * kTasksPerScene + (t - 1)]);
+            readTask(entryOf(root, key), key, TaskData[taskNumber(s - 1, t - 1)]);
         }
     }
 }
@@ -194,13 +216,13 @@ void ConfigLoader::loadingTaskData() {
 void ConfigLoader::loadingTalkData() {
     for (auto& r : TalkData) r = TalkRecord{};
     ValueMap root = qv::PlistReader::readLocalizedDictionary(kTalkFile);
-    for (int s = 1; s <= kScenes; ++s) {
-        int tasks = TaskData[(s - 1) * kTasksPerScene].TASKMAX;
+    for (int s = 1; s <= campaignScenes(); ++s) {
+        int tasks = TaskData[taskNumber(s - 1, 0)].TASKMAX;
         tasks = std::clamp(tasks, 0, kTasksPerScene);
         for (int t = 1; t <= tasks; ++t) {
             std::string key = "TALK0" + num(s) + num(t);
             const ValueMap& e = entryOf(root, key);
-            TalkRecord& r = TalkData[(s - 1) * kTasksPerScene + (t - 1)];
+            TalkRecord& r = TalkData[taskNumber(s - 1, t - 1)];
             r.MAX = clampCount(readInt(e, "MAX"), kTalkLines, kTalkFile, key + " MAX");
             for (int i = 1; i <= r.MAX; ++i) {
                 r.ROLE[i - 1] = readInt(e, "ROLE" + num(i));
@@ -233,7 +255,7 @@ void ConfigLoader::loadingMiscData() {
     enemyHitInterval = readInt(data, "ENEMY_HIT_INTERVAL");
 
     const ValueMap& bonus = entryOf(root, "BONUS");
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= (int)bonusData.size(); ++i)
         readFields(bonus, bonusFields(), bonusData[i - 1], "setting/misc.xml", "BONUS", num(i));
 
     const ValueMap& msg = entryOf(root, "MESSAGE");
@@ -292,18 +314,14 @@ void keepTexts(R& record, const R& saved, const std::vector<Field<R>>& fields) {
 
 void ConfigLoader::reloadTexts() {
     const HeroRecord hero = HeroData;
-    WeaponRecord weapons[3];
-    SkillRecord skills[3];
-    MotoRecord motos[3];
-    NpcRecord npcs[6];
-    BossRecord bosses[6];
-    std::copy(std::begin(WeaponData), std::end(WeaponData), weapons);
-    std::copy(std::begin(SkillData), std::end(SkillData), skills);
-    std::copy(std::begin(MotoData), std::end(MotoData), motos);
-    std::copy(std::begin(NpcData), std::end(NpcData), npcs);
-    std::copy(std::begin(BossData), std::end(BossData), bosses);
-    std::vector<TaskRecord> tasks(std::begin(TaskData), std::end(TaskData));
-    std::vector<TalkRecord> talks(std::begin(TalkData), std::end(TalkData));
+    const std::vector<WeaponRecord> weapons(std::begin(WeaponData), std::end(WeaponData));
+    const std::vector<SkillRecord> skills(std::begin(SkillData), std::end(SkillData));
+    const std::vector<MotoRecord> motos(std::begin(MotoData), std::end(MotoData));
+    const std::vector<NpcRecord> npcs(std::begin(NpcData), std::end(NpcData));
+    const std::vector<BossRecord> bosses(std::begin(BossData), std::end(BossData));
+    const std::vector<TaskRecord> tasks = TaskData;
+    const std::vector<TalkRecord> talks = TalkData;
+    const std::vector<BonusRecord> bonuses = bonusData;
     const GuideRecord guide = GuideData;
     // The weapon table's hook resets the current weapon: not for a reading of texts.
     const std::function<void()> hook = onWeaponTable;
@@ -312,20 +330,22 @@ void ConfigLoader::reloadTexts() {
     onWeaponTable = hook;
 
     keepTexts(HeroData, hero, heroFields());
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < weapons.size(); ++i) {
         keepTexts(WeaponData[i], weapons[i], weaponFields());
         keepTexts(SkillData[i], skills[i], skillFields());
         keepTexts(MotoData[i], motos[i], motoFields());
     }
-    for (int i = 0; i < 6; ++i) {
-        keepTexts(NpcData[i], npcs[i], npcFields());
-        keepTexts(BossData[i], bosses[i], bossFields());
-    }
-    for (int i = 0; i < kTaskCount; ++i) {
-        keepTexts(TaskData[i], tasks[(size_t)i], taskFields());
-        TalkRecord fresh = std::move(TalkData[i]);
-        TalkData[i] = talks[(size_t)i];
-        for (int l = 0; l < kTalkLines; ++l) TalkData[i].TEXT[l] = std::move(fresh.TEXT[l]);
+    for (size_t i = 0; i < npcs.size(); ++i) keepTexts(NpcData[i], npcs[i], npcFields());
+    for (size_t i = 0; i < bosses.size(); ++i) keepTexts(BossData[i], bosses[i], bossFields());
+    // The same task file gives the same campaign: record for record, only the texts are new.
+    if (TaskData.size() == tasks.size() && TalkData.size() == talks.size()) {
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            keepTexts(TaskData[i], tasks[i], taskFields());
+            TalkRecord fresh = std::move(TalkData[i]);
+            TalkData[i] = talks[i];
+            for (int l = 0; l < kTalkLines; ++l) TalkData[i].TEXT[l] = std::move(fresh.TEXT[l]);
+        }
+        bonusData = bonuses;
     }
     GuideRecord freshGuide = std::move(GuideData);
     GuideData = guide;

@@ -17,10 +17,12 @@ public:
     static void loadingWeaponData();  // "setting/weapon.xml" -> WeaponData; calls onWeaponTable first
     static void loadingSkillData();   // "setting/skill.xml" -> SkillData, then MotoData
     static void loadingEnemyData();   // "setting/enemy.xml" -> NpcData, then BossData
-    static void loadingTaskData();    // "setting/task.xml" -> TaskData
-    static void loadingTalkData();    // "setting/talk.xml" -> TalkData (needs TaskData first)
-    static void loadingGuideData();   // "setting/guide.xml" -> GuideData
-    static void loadingMiscData();    // "setting/misc.xml" -> desStrData, enemyThink, ...
+    static void loadingTaskData();    // "setting/task.xml" -> the campaign's shape, TaskData
+    // The number of scenes "setting/task.xml" holds, read without filling any table.
+    static int scenesInTaskFile();
+    static void loadingTalkData();   // "setting/talk.xml" -> TalkData (needs TaskData first)
+    static void loadingGuideData();  // "setting/guide.xml" -> GuideData
+    static void loadingMiscData();   // "setting/misc.xml" -> desStrData, enemyThink, ...
 
     // The readers above in the loading scene's order. Its first loading step reads the guide,
     // hero, task, enemy and weapon settings (step 0), its second the skill, talk and misc ones

@@ -110,7 +110,8 @@ bool BonusLayer::init() {
 
     // Statistics. A bonus scene outside the table grants and shows nothing.
     const bool daGuan = guankaDaGuan != 0;
-    const BonusRecord bonus = bonusType >= 0 && bonusType < 6 ? bonusData[bonusType] : BonusRecord{};
+    const BonusRecord bonus =
+        bonusType >= 0 && bonusType < (int)bonusData.size() ? bonusData[bonusType] : BonusRecord{};
     if (daGuan && expIcon) expIcon->loadTexture(kExpBonusIcon, qv::ui::TextureResType::PLIST);
     if (killLabel) killLabel->setString(intText(guankaKillCount));
     if (comboLabel) comboLabel->setString(intText(guankaMaxHitCount));
@@ -189,7 +190,7 @@ void BonusLayer::close() {
     if (!starsDone || !isVisible()) return;
     MusicPlay::play(MUSIC_UI_BTN);
     bonusResult = 0;
-    setVisible(false);
+    closeWith(0);
 }
 
 void BonusLayer::onPanelTouch(qv::Ref* sender, qv::ui::TouchEventType type) {

@@ -3,6 +3,7 @@
 #include "hostcall/JavaCall.h"
 #include "screenkit/MusicPlay.h"
 #include "base/Log.h"
+#include "config/ConfigData.h"
 #include "director/Director.h"
 #include "event/Event.h"
 #include "fight/FightGlobals.h"
@@ -137,14 +138,14 @@ void ChangeWeaponLayer::guideWithType(int guideType) {
 void ChangeWeaponLayer::choose(int result) {
     if (!isVisible()) return;
     changeResult = result;
-    setVisible(false);
+    closeWith(result);
 }
 
 void ChangeWeaponLayer::onButtonClicked(qv::ui::Widget*, int tag) {
     if (tag == kTagOK) {
         choose(0);
     } else if (tag == kTagQuit) {
-        JavaCall::uploadDataPointTwo(15, currentLevel + flashScene * 6);
+        JavaCall::uploadDataPointTwo(15, taskNumber(flashScene, currentLevel));
         choose(3);
     } else if (tag >= kTagWeapon1 && tag < kTagWeapon1 + 3) {
         choose(4 + tag - kTagWeapon1);

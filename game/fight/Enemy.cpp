@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "config/ConfigData.h"
+#include "config/EnemyKinds.h"
 #include "fight/FightGlobals.h"
 #include "fight/Hero.h"
 #include "fight/MoveTrackArray.h"
@@ -19,45 +20,16 @@ using qv::armature::Armature;
 
 namespace {
 
-// Where an enemy aims when it walks or chases.
-enum AimKind { AIM_RIDER, AIM_REMOTE, AIM_ORIGIN };
+const EnemyKind* kindOf(int type) { return enemyKind(type); }
 
-// Fixed properties of each kind: body scale (0 keeps the file's), movement, ramming, aim, the
-// hit box (origin (x - a*W, y + b*H), size (c*W, e*H); all zero: never hit) and the sound of
-// each EnemyMusicType (-1: silent).
-struct KindInfo {
-    int type;
-    float bodyScale;
-    int moveKind;
-    bool rammer;
-    AimKind aim;
-    float a, b, c, e;
-    int music[4];
-};
-
-constexpr KindInfo kKinds[] = {
-    {1, 1.0f, MOVE_WALKER, false, AIM_RIDER, 0.4f, 0, 0.8f, 0.8f, {15, -1, 8, 7}},
-    {2, 1.0f, MOVE_WALKER, false, AIM_RIDER, 0.5f, 0, 0.95f, 0.8f, {15, -1, 8, 7}},
-    {3, 1.0f, MOVE_WALKER, false, AIM_RIDER, 0.45f, -0.1f, 0.85f, 0.8f, {15, -1, 8, 7}},
-    {4, 1.0f, MOVE_TRACK, true, AIM_REMOTE, 0.375f, 0, 0.75f, 0.75f, {12, 13, 8, 7}},
-    {5, 1.0f, MOVE_WALKER, false, AIM_RIDER, 0.2f, 0, 0.4f, 0.75f, {10, -1, 8, 7}},
-    {6, 0.0f, MOVE_WALKER, false, AIM_ORIGIN, 0, 0, 0, 0, {-1, -1, -1, -1}},
-    {51, 1.4f, MOVE_CHASER, true, AIM_REMOTE, 0.09f, 0.05f, 0.18f, 0.3f, {11, 11, 8, 7}},
-    {52, 0.8f, MOVE_TRACK, true, AIM_REMOTE, 0.45f, -0.1f, 0.9f, 1.0f, {12, 13, 8, 7}},
-    {53, 0.8f, MOVE_WALKER, true, AIM_RIDER, 0.6f, 0, 1.0f, 1.0f, {15, 11, 8, 7}},
-    {54, 0.8f, MOVE_TRACK, true, AIM_REMOTE, 0.4f, 0, 0.8f, 1.0f, {11, 11, 9, 6}},
-    {55, 0.8f, MOVE_TRACK, true, AIM_REMOTE, 0.5f, 0, 1.0f, 1.0f, {12, 12, 8, 7}},
-    {56, 0.8f, MOVE_TRACK, true, AIM_ORIGIN, 0.45f, -0.15f, 1.0f, 1.0f, {13, 13, 8, 7}},
-};
-
-const KindInfo* kindOf(int type) {
-    for (const KindInfo& k : kKinds)
-        if (k.type == type) return &k;
-    return nullptr;
+bool isOrdinary(int type) {
+    const EnemyKind* k = enemyKind(type);
+    return k && !k->boss;
 }
-
-bool isOrdinary(int type) { return type >= ENEMY_NPC1 && type <= ENEMY_NPC6; }
-bool isBossType(int type) { return type >= ENEMY_BOSS1 && type <= ENEMY_BOSS6; }
+bool isBossType(int type) {
+    const EnemyKind* k = enemyKind(type);
+    return k && k->boss;
+}
 
 // The shooting timer's key.
 constexpr const char* kShootKey = "doShoot";
@@ -76,15 +48,12 @@ int msToFrames(int ms) { return progress::msToFrames(ms); }
 }  // namespace
 
 Enemy::Enemy(EnemyType type, int level) : enemyType(type) {
-    const KindInfo* kind = kindOf(type);
+    const EnemyKind* kind = kindOf(type);
 
     // Hit and death bursts.
     blastArmature = makeArmature("blasts");
     blastArmature->setScale(1.0f);
-    if (type == ENEMY_NPC4)
-        blastArmature->setPosition(-30, 80);
-    else
-        blastArmature->setPositionY(50);
+    if (kind) blastArmature->setPosition(kind->blastAt[0], kind->blastAt[1]);
     blastAnimation = blastArmature->getAnimation();
     blastAnimation->setSpeedScale(1.0f);
     blastArmature->setVisible(false);
@@ -92,8 +61,7 @@ Enemy::Enemy(EnemyType type, int level) : enemyType(type) {
 
     // Body: armature named by the settings record.
     std::string bodyName;
-    if (isOrdinary(type)) bodyName = NpcData[type - ENEMY_NPC1].NAME;
-    if (isBossType(type)) bodyName = BossData[type - ENEMY_BOSS1].NAME;
+    if (kind) bodyName = kind->boss ? BossData[kind->record].NAME : NpcData[kind->record].NAME;
     bodyArmature = makeArmature(bodyName);
     if (kind && kind->bodyScale > 0) bodyArmature->setScale(kind->bodyScale);
     bodyAnimation = bodyArmature->getAnimation();
@@ -101,14 +69,13 @@ Enemy::Enemy(EnemyType type, int level) : enemyType(type) {
     bodyAnimation->play("walk");
     addChild(bodyArmature, 0);
 
-    if (isOrdinary(type)) setEnemyParam(0, type, level);
-    if (isBossType(type)) setEnemyParam(1, type, level);
     if (kind) {
-        moveKind = kind->moveKind;
+        setEnemyParam(kind->boss ? 1 : 0, type, level);
+        moveKind = kind->move;
         rammer = kind->rammer;
     }
 
-    if (type == ENEMY_BOSS3 || type == ENEMY_BOSS4) {
+    if (kind && kind->spray) {
         sprayArmature = makeArmature("ani_penwu");
         sprayArmature->setScale(-1.0f, 1.0f);
         sprayArmature->setPosition(-110, 45);
@@ -117,7 +84,7 @@ Enemy::Enemy(EnemyType type, int level) : enemyType(type) {
         sprayArmature->setVisible(false);
         addChild(sprayArmature, 1);
     }
-    if (type == ENEMY_BOSS4) {
+    if (kind && kind->poison) {
         poisonArmature = makeArmature("poison_lvye");
         poisonArmature->setScale(-1.0f, 1.0f);
         poisonArmature->setPosition(-110, 45);
@@ -214,9 +181,9 @@ Enemy::~Enemy() {
 int Enemy::getEnemyLv(EnemyType type) {
     if (isOrdinary(type)) {
         // The task's running number across the campaign, 1-based.
-        const int scenes = std::min(std::max(sceneid, 0), kScenes);
+        const int scenes = std::min(std::max(sceneid, 0), campaignScenes());
         int lv = 1 + taskid;
-        for (int s = 0; s < scenes; ++s) lv += TaskData[s * kTasksPerScene].TASKMAX;
+        for (int s = 0; s < scenes; ++s) lv += TaskData[taskNumber(s, 0)].TASKMAX;
         return lv;
     }
     if (isBossType(type)) return sceneid + 1;
@@ -227,7 +194,7 @@ void Enemy::setEnemyParam(int boss, EnemyType type, int level) {
     isBoss = boss;
     const int L = level;
     if (boss == 0 && isOrdinary(type)) {
-        const NpcRecord& d = NpcData[type - ENEMY_NPC1];
+        const NpcRecord& d = NpcData[kindOf(type)->record];
         hp = hpMax = progress::saturate(d.HP + (long long)d.HP_LV * (L - 1LL));
         attack = progress::saturate(d.ATTACK + (long long)d.ATTACK_LV * (L - 1LL));
         defence = progress::saturate(d.DEFENCE + (long long)d.DEFENCE_LV * (L - 1LL));
@@ -240,7 +207,7 @@ void Enemy::setEnemyParam(int boss, EnemyType type, int level) {
         bigHitProb = (float)(d.BIGHITG + L * 0.5) / 100;
         exp = d.EXP;
     } else if (boss == 1 && isBossType(type)) {
-        const BossRecord& d = BossData[type - ENEMY_BOSS1];
+        const BossRecord& d = BossData[kindOf(type)->record];
         hp = hpMax = d.HP;
         attack = d.ATTACK;
         defence = d.DEFENCE;
@@ -297,12 +264,12 @@ bool Enemy::riderDead() const { return (heroNode && heroNode->dead) || heroState
 bool Enemy::overlayOpen() { return inUI || pMsgboxLayer != nullptr || pBonusLayer != nullptr; }
 
 qv::Vec2 Enemy::getAttackPoint() {
-    const KindInfo* kind = kindOf(enemyType);
+    const EnemyKind* kind = kindOf(enemyType);
     if (!kind) return qv::Vec2();
     switch (kind->aim) {
-        case AIM_RIDER:
+        case KindAim::Rider:
             return heroPos;
-        case AIM_REMOTE:
+        case KindAim::Remote:
             return getAttackPointRemote();
         default:
             return qv::Vec2();
@@ -401,8 +368,9 @@ void Enemy::updateMovement() {
 
 void Enemy::setDirection(const qv::Vec2& v) {
     direction = v;
-    if (enemyType != ENEMY_BOSS1) return;
-    // Boss 1 turns to face its movement; its texts turn back so that they stay readable.
+    const EnemyKind* kind = kindOf(enemyType);
+    if (!kind || !kind->facesMovement) return;
+    // This kind turns to face its movement; its texts turn back so that they stay readable.
     const float sx = std::fabs(getScaleX());
     setScaleX(v.x > 0 ? sx : -sx);
     const float textScale = getScaleX() <= 0 ? -1.0f : 1.0f;
@@ -415,7 +383,7 @@ void Enemy::setDirection(const qv::Vec2& v) {
 void Enemy::setState(EnemyState s) {
     if (dead) return;  // death is final
     if (locked && s != ES_BEATEN && s != ES_DEAD) return;
-    const KindInfo* kind = kindOf(enemyType);
+    const EnemyKind* kind = kindOf(enemyType);
     state = s;
     if (!kind) return;
     switch (s) {
@@ -438,7 +406,7 @@ void Enemy::setState(EnemyState s) {
             break;
         case ES_DEAD: {
             playMusic(enemyType, EM_DEAD);
-            const float speed = (isBoss || enemyType == ENEMY_NPC4) ? 0.25f : 1.0f;
+            const float speed = kind->heavy ? 0.25f : 1.0f;
             bodyAnimation->setSpeedScale(speed);
             blastAnimation->setSpeedScale(speed);
             stopAllActions();  // also ends a movement track
@@ -455,19 +423,19 @@ void Enemy::setState(EnemyState s) {
 
 void Enemy::playAttack() {
     const double r = qv::Random::next01();
+    const EnemyKind* kind = kindOf(enemyType);
+    if (!kind) return;
     const bool riderAbove = heroPos.y > getPositionY();
-    bool started = true;
-    switch (enemyType) {
-        case ENEMY_NPC1:
-        case ENEMY_NPC2:
-        case ENEMY_NPC3:
-        case ENEMY_NPC5:
-        case ENEMY_NPC6:
-            playMusic(enemyType, EM_ATTACK);
-            bodyAnimation->setSpeedScale(1.5f);
-            bodyAnimation->play(riderAbove ? "attack_1" : "attack_2");
+    auto melee = [&] {
+        playMusic(enemyType, EM_ATTACK);
+        bodyAnimation->setSpeedScale(1.5f);
+        bodyAnimation->play(riderAbove ? "attack_1" : "attack_2");
+    };
+    switch (kind->attack) {
+        case KindAttack::Melee:
+            melee();
             break;
-        case ENEMY_NPC4:
+        case KindAttack::Gunner:
             if ((int)(r * 100) <= 50) {
                 MusicPlay::play(MUSIC_BULLET_SMALL);
                 bodyAnimation->play("attack_1");
@@ -477,33 +445,17 @@ void Enemy::playAttack() {
             }
             bodyAnimation->setSpeedScale(androidVersionLow);
             break;
-        case ENEMY_BOSS1:
+        case KindAttack::Skill:
             if (canPlaySkill()) {
-                playMusic(enemyType, EM_SKILL);
-                bodyAnimation->play("attack_2");
+                if (kind->attackVoiced) playMusic(enemyType, EM_SKILL);
+                bodyAnimation->play(kind->skillMove);
             } else {
-                playMusic(enemyType, EM_ATTACK);
+                if (kind->attackVoiced) playMusic(enemyType, EM_ATTACK);
                 bodyAnimation->play("attack_1");
             }
             bodyAnimation->setSpeedScale(androidVersionLow);
             break;
-        case ENEMY_BOSS2:
-        case ENEMY_BOSS5:
-        case ENEMY_BOSS6:
-            bodyAnimation->play(canPlaySkill() ? "skill_1" : "attack_1");
-            bodyAnimation->setSpeedScale(androidVersionLow);
-            break;
-        case ENEMY_BOSS4:
-            if (canPlaySkill()) {
-                playMusic(enemyType, EM_SKILL);
-                bodyAnimation->play("skill_1");
-            } else {
-                playMusic(enemyType, EM_ATTACK);
-                bodyAnimation->play("attack_1");
-            }
-            bodyAnimation->setSpeedScale(androidVersionLow);
-            break;
-        case ENEMY_BOSS3:
+        case KindAttack::Spray:
             if (canPlaySkill()) {
                 playMusic(enemyType, EM_SKILL);
                 sprayArmature->setVisible(true);
@@ -518,21 +470,18 @@ void Enemy::playAttack() {
                     bodyAnimation->play("skill_1");
                 }
             } else {
-                playMusic(enemyType, EM_ATTACK);
-                bodyAnimation->setSpeedScale(1.5f);
-                bodyAnimation->play(riderAbove ? "attack_1" : "attack_2");
+                melee();
             }
             break;
-        default:
-            started = false;
-            break;
     }
-    if (started) locked = true;
+    locked = true;
 }
 
 void Enemy::playBlast() {
     if (state != ES_DEAD && state != ES_BEATEN) return;
-    const bool big = enemyType == ENEMY_NPC4 || enemyType == ENEMY_BOSS2 || enemyType == ENEMY_BOSS6;
+    const EnemyKind* kind = kindOf(enemyType);
+    const KindBlast blast = kind ? kind->blast : KindBlast::Small;
+    const bool big = blast == KindBlast::Big;
     switch (lastHitType) {
         case HIT_NORMAL:
         case HIT_SKILL2:
@@ -540,7 +489,7 @@ void Enemy::playBlast() {
         case HIT_TRANSFORMED: {
             const char* name;
             if (state == ES_DEAD)
-                name = big ? "blast_big" : (enemyType == ENEMY_NPC5 ? "blast_penxue" : "blast_small");
+                name = big ? "blast_big" : (blast == KindBlast::Spurt ? "blast_penxue" : "blast_small");
             else
                 name = big ? "blast_hurt" : "blast_penxue";
             blastArmature->setVisible(true);
@@ -561,7 +510,7 @@ void Enemy::playBlast() {
 }
 
 void Enemy::playMusic(EnemyType type, EnemyMusicType kind) {
-    const KindInfo* info = kindOf(type);
+    const EnemyKind* info = kindOf(type);
     if (!info || kind < EM_ATTACK || kind > EM_DEAD) return;
     const int sound = info->music[kind];
     if (sound >= 0) MusicPlay::play((MusicType)sound);
@@ -677,13 +626,13 @@ void Enemy::doShoot(float dt) {
 // --- hit box and state dump ----------------------------------------------------------------
 
 qv::Rect Enemy::getRealRect() const {
-    const KindInfo* kind = kindOf(enemyType);
-    if (!kind || (kind->c == 0 && kind->e == 0)) return qv::Rect();
+    const EnemyKind* kind = kindOf(enemyType);
+    if (!kind || (kind->box[2] == 0 && kind->box[3] == 0)) return qv::Rect();
     const qv::Size body = bodyArmature->getContentSize();
     const float W = std::fabs(bodyArmature->getScaleX()) * body.width;
     const float H = std::fabs(bodyArmature->getScaleY()) * body.height;
     const qv::Vec2 p = getPosition();
-    return qv::Rect(p.x - kind->a * W, p.y + kind->b * H, kind->c * W, kind->e * H);
+    return qv::Rect(p.x - kind->box[0] * W, p.y + kind->box[1] * H, kind->box[2] * W, kind->box[3] * H);
 }
 
 nlohmann::ordered_json Enemy::toJson() const {

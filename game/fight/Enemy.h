@@ -12,6 +12,7 @@
 
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
+#include "config/EnemyKinds.h"
 #include "fight/FightTypes.h"
 #include "scene/LabelBMFont.h"
 #include "scene/Node.h"
@@ -20,7 +21,8 @@
 
 class Hero;
 
-// The same numbers appear as two-digit codes in the task wave strings.
+// The kinds the shipped content has (their rows are in config/EnemyKinds.h); the same numbers
+// appear as two-digit codes in the task wave strings.
 enum EnemyType : int32_t {
     ENEMY_NPC1 = 1,
     ENEMY_NPC2 = 2,
@@ -49,13 +51,6 @@ enum EnemyMusicType : int32_t {
     EM_SKILL = 1,
     EM_HURT = 2,
     EM_DEAD = 3,
-};
-
-// Values of Enemy::moveKind.
-enum EnemyMoveKind : int {
-    MOVE_WALKER = 0,  // walks to its attack point
-    MOVE_CHASER = 1,  // walks to a remote point in front of the rider, stops once in reach
-    MOVE_TRACK = 2,   // follows scripted track 3, never decides or walks
 };
 
 class Enemy : public qv::Node {
@@ -109,10 +104,13 @@ public:
     void StopShoot();
     void doShoot(float dt);
 
-    // The hit box in the parent's space; empty for type 6 and unknown types.
+    // The hit box in the parent's space; empty for a kind with no box and unknown types.
     qv::Rect getRealRect() const;
     // Attack range: DISTANCE times the body's scale.
     float getRange() const;
+
+    // The row of this enemy's kind (never null for an enemy the fight made).
+    const EnemyKind* kind() const { return enemyKind(enemyType); }
 
     std::string getDescription() const override { return "Enemy"; }
     nlohmann::ordered_json toJson() const;
@@ -126,9 +124,9 @@ public:
     qv::armature::ArmatureAnimation* skill1HitAnimation = nullptr;
     qv::armature::Armature* skill3HitArmature = nullptr;
     qv::armature::ArmatureAnimation* skill3HitAnimation = nullptr;
-    qv::armature::Armature* sprayArmature = nullptr;  // types 53 and 54 only
+    qv::armature::Armature* sprayArmature = nullptr;  // kinds with a spray only
     qv::armature::ArmatureAnimation* sprayAnimation = nullptr;
-    qv::armature::Armature* poisonArmature = nullptr;  // type 54 only
+    qv::armature::Armature* poisonArmature = nullptr;  // kinds with poison only
     qv::armature::ArmatureAnimation* poisonAnimation = nullptr;
     qv::Sprite* hpBarBack = nullptr;
     qv::ProgressTimer* hpBar = nullptr;
@@ -169,9 +167,9 @@ public:
     int skillValue = 0;  // bosses only
     float skillProb = 0;
     int exp = 0;
-    int distance = 0;  // attack range before scaling
-    int moveKind = MOVE_WALKER;
-    bool rammer = false;  // a collision with the rider damages the rider
+    int distance = 0;            // attack range before scaling
+    int moveKind = MOVE_WALKER;  // EnemyMoveKind
+    bool rammer = false;         // a collision with the rider damages the rider
     HitType lastHitType = HIT_NORMAL;
 
     // --- counters (frames) -----------------------------------------------------------------

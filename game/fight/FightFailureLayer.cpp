@@ -63,7 +63,7 @@ bool FightFailureLayer::init() {
 void FightFailureLayer::close(bool replay) {
     if (!isVisible()) return;
     retry = replay;
-    setVisible(false);
+    closeWith(replay ? 1 : 0);
 }
 
 void FightFailureLayer::onButtonClicked(qv::ui::Widget*, int tag) {

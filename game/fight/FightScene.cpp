@@ -19,6 +19,7 @@
 #include "fight/FightDump.h"
 #include "fight/FightFailureLayer.h"
 #include "fight/Hero.h"
+#include "fight/RiderSetup.h"
 #include "screenkit/KeyCodeHelper.h"
 #include "fight/SimpleBullet.h"
 #include "progress/ProgressStore.h"
@@ -39,9 +40,6 @@ const char* const kAutoAttackKey = "autoAttack";
 const TaskRecord kNoTask{};
 const TalkRecord kNoTalk{};
 
-std::string mapFile(int number, int layer) {
-    return "map/scene" + std::to_string(number) + "_" + std::to_string(layer) + ".tmx";
-}
 }  // namespace
 
 // --- creation ------------------------------------------------------------------------------------
@@ -82,19 +80,19 @@ FightScene* FightScene::create() {
 FightScene::FightScene() = default;
 
 const TaskRecord& FightScene::currentTask() const {
-    const int i = sceneid * 6 + taskid;
-    if (i < 0 || i >= kTaskCount) return kNoTask;
+    const int i = taskNumber(sceneid, taskid);
+    if (i < 0 || i >= campaignTasks()) return kNoTask;
     return TaskData[i];
 }
 
 const TalkRecord& FightScene::currentTalk() const {
-    const int i = sceneid * 6 + taskid;
-    if (i < 0 || i >= kTaskCount) return kNoTalk;
+    const int i = taskNumber(sceneid, taskid);
+    if (i < 0 || i >= campaignTasks()) return kNoTalk;
     return TalkData[i];
 }
 
 bool FightScene::init() {
-    if (sceneid * 6 + taskid < 0 || sceneid * 6 + taskid >= kTaskCount)
+    if (&currentTask() == &kNoTask)
         qv::log("FightScene: scene %d task %d is outside the campaign, fighting an empty task", sceneid,
                 taskid);
     // View.
@@ -129,7 +127,7 @@ bool FightScene::init() {
     // Task title.
     const TaskRecord& task = currentTask();
     hud.taskTitle = qv::Label::createWithSystemFont(task.INTRO, "Arial", 22);
-    const float roadH = roadMapA ? roadMapA->getContentSize().height : H;
+    const float roadH = road.road.map[0] ? road.road.map[0]->getContentSize().height : H;
     hud.taskTitle->setPosition(0.6f * W, 0.9375f * roadH);
     hud.taskTitle->setColor(qv::Color3B(255, 255, 255));
     hud.uiRoot->addChild(hud.taskTitle, 10000);
@@ -202,72 +200,29 @@ bool FightScene::init() {
 }
 
 void FightScene::initMap() {
-    const TaskRecord& task = currentTask();
     const float W = visibleSize.width, H = visibleSize.height;
-    roadSegmentIndex = roadSegmentRepeat = 0;
     roadTop = 0.46f * H;
     roadSpeed = 20 * androidVersionLow;
-    roadSegmentLog.clear();
-    const int groups =
-        std::min<int>(task.roadMapCount, (int)std::min(task.roadMapNumber.size(), task.roadMapRepeat.size()));
-    if (groups < 1) {
-        // Without a road map there is nothing to scroll; the band still spans the screen.
-        qv::log("FightScene: task %d has no road maps, the road stays still", sceneid * 6 + taskid);
-        roadBroken = true;
-        roadWidth = W;
-        return;
-    }
-    const int m = task.roadMapNumber[0];
-    roadMapA = qv::TMXTiledMap::create(mapFile(m, 4));
-    addChild(roadMapA, 4);
-    farMapA = qv::TMXTiledMap::create(mapFile(m, 3));
-    addChild(farMapA, 3);
-    remoteMapA = qv::TMXTiledMap::create(mapFile(m, 2));
-    addChild(remoteMapA, 2);
-    skyMap = qv::TMXTiledMap::create(mapFile(m, 1));
-    addChild(skyMap, 1);
-    farMapB = qv::TMXTiledMap::create(mapFile(m, 3));
-    farMapB->setPositionX(farMapA->getPositionX() + farMapA->getContentSize().width);
-    addChild(farMapB, 3);
-    remoteMapB = qv::TMXTiledMap::create(mapFile(m, 2));
-    remoteMapB->setPositionX(remoteMapA->getPositionX() + remoteMapA->getContentSize().width);
-    addChild(remoteMapB, 2);
-    roadMapB = nullptr;
-    roadWidth = roadMapA->getContentSize().width;
-    roadSegmentLog.push_back(m);
-    if (roadWidth <= 0) {
-        // An empty road map would spawn a new segment every frame.
-        qv::log("FightScene: road map %s is empty, the road stays still", mapFile(m, 4).c_str());
-        roadBroken = true;
-        roadWidth = W;
-    }
+    road.build(this, currentTask(), W, taskNumber(sceneid, taskid));
+    roadWidth = road.width;
 }
 
 void FightScene::initHero() {
-    auto* h = new Hero();
-    h->autorelease();
+    RiderSetup::Handlers handlers;
+    handlers.movement = [this](qv::armature::Armature* a, qv::armature::MovementEventType t,
+                               const std::string& id) { onHeroAnimationEvent(a, t, id); };
+    handlers.frame = [this](qv::armature::Bone* b, const std::string& e, int o, int c) {
+        onHeroFrameEvent(b, e, o, c);
+    };
+    Hero* h = RiderSetup::makeRider(visibleSize, roadWidth, roadTop, handlers);
     hero = h;
     h->followJoystick(joystick);
     if (hud.controlLayer) hud.controlLayer->setRider(h);
-    auto movement = [this](qv::armature::Armature* a, qv::armature::MovementEventType t,
-                           const std::string& id) { onHeroAnimationEvent(a, t, id); };
-    if (h->riderAnimation) {
-        h->riderAnimation->setMovementEventCallFunc(movement);
-        h->riderAnimation->setFrameEventCallFunc([this](qv::armature::Bone* b, const std::string& e, int o,
-                                                        int c) { onHeroFrameEvent(b, e, o, c); });
-    }
-    if (h->blastAnimation) h->blastAnimation->setMovementEventCallFunc(movement);
-    if (h->skill3Animation) h->skill3Animation->setMovementEventCallFunc(movement);
-    if (h->gunAnimation) h->gunAnimation->setMovementEventCallFunc(movement);
-    h->setPosition(0.282f * visibleSize.width, 0.46f * visibleSize.height);
-    h->setVisibleSize(visibleSize);
-    h->roadWidth = roadWidth;
-    h->roadTop = roadTop;
     addChild(h);
     if (h->regenFrames < 1)
         qv::log("FightScene: regeneration period below one frame (RELIFETIME %d ms), no regeneration",
                 HeroData.RELIFETIME);
-    heroShotBatch = qv::SpriteBatchNode::create("publish/ui/ani_bullet.pvr.ccz", 100);
+    heroShotBatch = RiderSetup::makeShotBatch();
     addChild(heroShotBatch, (int)visibleSize.height);
 }
 
@@ -326,10 +281,10 @@ FightScene::~FightScene() {
 
 // --- scene changes -------------------------------------------------------------------------------
 
-void FightScene::toMapScene() {
+void FightScene::toMapScene(const HubEntry& entry) {
     MusicPlay::stopAllEffects();
     if (pFightScene) pFightScene->leaving = true;
-    qv::Director::getInstance()->replaceScene(SceneRoutes::hubScene());
+    qv::Director::getInstance()->replaceScene(SceneRoutes::hubScene(entry));
 }
 
 void FightScene::changeToTask(int sceneId, int taskId) {
@@ -386,29 +341,21 @@ void FightScene::countDownCombo() {
 }
 
 bool FightScene::checkPanels() {
-    // A closed store panel goes.
-    if (hud.storeLayer && !hud.storeLayer->isVisible()) {
-        hud.storeLayer->removeFromParent();
-        hud.storeLayer = nullptr;
-        inUI = false;
-        refreshHeadLabels();
-    }
-    // A closed defeat panel replays the task or returns to the hub.
-    if (pFightFailureLayer && !pFightFailureLayer->isVisible()) {
-        const bool replay = pFightFailureLayer->retry;
-        pFightFailureLayer->removeFromParent();
-        pFightFailureLayer = nullptr;
-        if (replay) {
-            changeToTask(sceneid, taskid);
-        } else {
-            toMapScene();
-        }
-        return false;
-    }
-    checkBonusLayer();
-    if (leaving) return false;
-    checkMessageLayer();
+    // What the panels that closed answered, until one of them leaves the fight.
+    panelResults_.run([this] { return !leaving; });
     return !leaving;
+}
+
+void FightScene::failurePanelClosed(FightFailureLayer* panel, int replay) {
+    if (panel != pFightFailureLayer) return;
+    panel->removeFromParent();
+    pFightFailureLayer = nullptr;
+    // The task again, or the hub.
+    if (replay) {
+        changeToTask(sceneid, taskid);
+    } else {
+        toMapScene();
+    }
 }
 
 void FightScene::updateHero(float dt) {
@@ -457,100 +404,7 @@ bool FightScene::hasEnemy(const Enemy* e) const {
 
 // --- road ----------------------------------------------------------------------------------------
 
-void FightScene::updateRoadMap() {
-    const float v = roadSpeed;
-    if (v == 0 || roadBroken) return;
-    const float W = visibleSize.width;
-    // Road segment A.
-    if (roadMapA) {
-        roadMapA->setPositionX(roadMapA->getPositionX() - v);
-        if (!roadMapB && roadMapA->getPositionX() + roadWidth < 1.1f * W) nextRoadMap(2);
-        if (roadMapA->getPositionX() + roadMapA->getContentSize().width < -0.1f * W) {
-            roadMapA->removeFromParent();
-            roadMapA = nullptr;
-        }
-    }
-    // Far layer A.
-    if (farMapA) {
-        farMapA->setPositionX(farMapA->getPositionX() - v / 18);
-        if (farMapB && farMapB->getPositionX() < farMapA->getPositionX() &&
-            farMapA->getPositionX() + roadWidth < 1.1f * W)
-            nextRoadMapFar(2);
-    }
-    // Remote layer A.
-    if (remoteMapA) {
-        remoteMapA->setPositionX(remoteMapA->getPositionX() - v / 28);
-        if (remoteMapB && remoteMapB->getPositionX() < remoteMapA->getPositionX() &&
-            remoteMapA->getPositionX() + roadWidth < 1.1f * W)
-            nextRoadMapRemote(2);
-    }
-    // Road segment B.
-    if (roadMapB) {
-        roadMapB->setPositionX(roadMapB->getPositionX() - v);
-        if (!roadMapA && roadMapB->getPositionX() + roadWidth < 1.1f * W) nextRoadMap(1);
-        if (roadMapB->getPositionX() + roadMapB->getContentSize().width < -0.1f * W) {
-            roadMapB->removeFromParent();
-            roadMapB = nullptr;
-        }
-    }
-    // Far layer B.
-    if (farMapB) {
-        farMapB->setPositionX(farMapB->getPositionX() - v / 18);
-        if (farMapA && farMapA->getPositionX() < farMapB->getPositionX() &&
-            farMapB->getPositionX() + roadWidth < 1.1f * W)
-            nextRoadMapFar(1);
-    }
-    // Remote layer B.
-    if (remoteMapB) {
-        remoteMapB->setPositionX(remoteMapB->getPositionX() - v / 28);
-        if (remoteMapA && remoteMapA->getPositionX() < remoteMapB->getPositionX() &&
-            remoteMapB->getPositionX() + roadWidth < 1.1f * W)
-            nextRoadMapRemote(1);
-    }
-}
-
-void FightScene::nextRoadMap(int k) {
-    if (k != 1 && k != 2) return;
-    const TaskRecord& task = currentTask();
-    const int groups =
-        std::min<int>(task.roadMapCount, (int)std::min(task.roadMapNumber.size(), task.roadMapRepeat.size()));
-    if (groups < 1) return;
-    roadSegmentRepeat += 1;
-    if (roadSegmentRepeat >= task.roadMapRepeat[roadSegmentIndex]) {
-        roadSegmentIndex = (roadSegmentIndex + 1) % groups;
-        roadSegmentRepeat = 0;
-    }
-    const int m = task.roadMapNumber[roadSegmentIndex];
-    qv::TMXTiledMap* other = k == 2 ? roadMapA : roadMapB;
-    qv::TMXTiledMap* seg = qv::TMXTiledMap::create(mapFile(m, 4));
-    const float x =
-        other ? other->getPositionX() + other->getContentSize().width - roadSpeed : visibleSize.width;
-    seg->setPositionX(x);
-    addChild(seg, 4);
-    (k == 2 ? roadMapB : roadMapA) = seg;
-    roadSegmentLog.push_back(m);
-    // The log serves tests and the dump; a long fight keeps only its recent part.
-    if (roadSegmentLog.size() > 256)
-        roadSegmentLog.erase(roadSegmentLog.begin(), roadSegmentLog.begin() + 128);
-}
-
-void FightScene::nextRoadMapFar(int k) {
-    const float d = roadSpeed / 18;
-    if (k == 2 && farMapA && farMapB) {
-        farMapB->setPositionX(farMapA->getPositionX() + farMapA->getContentSize().width - d);
-    } else if (k == 1 && farMapA && farMapB) {
-        farMapA->setPositionX(farMapB->getPositionX() + farMapB->getContentSize().width - d);
-    }
-}
-
-void FightScene::nextRoadMapRemote(int k) {
-    const float d = roadSpeed / 28;
-    if (k == 2 && remoteMapA && remoteMapB) {
-        remoteMapB->setPositionX(remoteMapA->getPositionX() + remoteMapA->getContentSize().width - d);
-    } else if (k == 1 && remoteMapA && remoteMapB) {
-        remoteMapA->setPositionX(remoteMapB->getPositionX() + remoteMapB->getContentSize().width - d);
-    }
-}
+void FightScene::updateRoadMap() { road.scroll(currentTask(), roadSpeed, visibleSize.width); }
 
 // --- joystick ------------------------------------------------------------------------------------
 
@@ -558,7 +412,7 @@ qv::Vec2 FightScene::getJoyStickDirection() const { return joystick.direction();
 
 void FightScene::continueWalk() {
     if (!hero) return;
-    hero->setState(joystickHeld ? HS_MOVE : HS_IDLE);
+    hero->setState(joystick.held ? HS_MOVE : HS_IDLE);
 }
 
 void FightScene::playMusicMotoRun() { MusicPlay::play(MUSIC_MOTOR_RUN); }
@@ -640,7 +494,7 @@ void FightScene::touchLock() {
                               hud.weaponButton, hud.storeButton})
         if (w) w->setTouchEnabled(false);
     // The knob goes back to the base, and with it the steering direction.
-    joystickKnobPos = joystickCentre;
+    joystick.knob = joystick.centre;
     if (hud.joystickKnob && hud.joystickBase) hud.joystickKnob->setPosition(hud.joystickBase->getPosition());
     if (hero) hero->setDirection(qv::Vec2());
 }
@@ -658,12 +512,9 @@ void FightScene::touchUnLock() {
     if (hud.storeButton) hud.storeButton->setTouchEnabled(true);
 }
 
-void FightScene::checkMessageLayer() {
-    if (!pMsgboxLayer || pMsgboxLayer->isVisible()) return;
-    ChangeWeaponLayer* panel = pMsgboxLayer;
+void FightScene::pausePanelClosed(ChangeWeaponLayer* panel, int result) {
+    if (panel != pMsgboxLayer) return;
     pMsgboxLayer = nullptr;
-    const int result = changeResult;
-    changeResult = 0;
     if (result == 4 || result == 5 || result == 6) {
         gameResume();
         panel->removeFromParent();
@@ -750,4 +601,5 @@ void FightScene::openPausePanel() {
         getParent()->addChild(panel, 11);
     }
     pMsgboxLayer = panel;
+    panel->onClosed = panelResults_.then([this, panel](int result) { pausePanelClosed(panel, result); });
 }

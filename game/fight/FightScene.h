@@ -4,7 +4,7 @@
 // or to another fight. Its methods are split by concern over FightScene.cpp (core),
 // FightSceneHits.cpp (hits, gunfire, collisions), FightSceneWaves.cpp (waves, outcome) and
 // FightSceneHud.cpp (head-up display, skills, bottle and talk panels). The display's widgets and
-// panel states are one plain struct (FightHud), reachable under their usual names.
+// panel states are one plain struct (FightHud), `hud`.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,8 +18,11 @@
 #include "fight/FightTypes.h"
 #include "fight/HeadState.h"
 #include "fight/Joystick.h"
+#include "fight/ParallaxRoad.h"
 #include "progress/ProgressData.h"
 #include "scene/Scene.h"
+#include "screenkit/HandOver.h"
+#include "screenkit/PanelResults.h"
 #include "ui/UITypes.h"
 
 namespace qv {
@@ -43,7 +46,10 @@ class Widget;
 }  // namespace qv
 
 class BaseButton;
+class BonusLayer;
 class Bullet;
+class ChangeWeaponLayer;
+class FightFailureLayer;
 class ControlLayer;
 class Enemy;
 class SimpleBullet;
@@ -60,7 +66,8 @@ public:
 
     static qv::Scene* scene(int sceneId, int taskId);
     static FightScene* create();
-    static void toMapScene();
+    // Back to the hub, handing it how the fight ended.
+    static void toMapScene(const HubEntry& entry = HubEntry());
     static void playMusicMotoRun();
     static void playEnemyBeatenSound();
     static std::string IntToStr(int value);
@@ -77,14 +84,10 @@ public:
     void gameResume(qv::Node* sender = nullptr);
     void touchLock();
     void touchUnLock();
-    void checkMessageLayer();
     qv::Vec2 getJoyStickDirection() const;
     void continueWalk();
     void initMap();
     void updateRoadMap();
-    void nextRoadMap(int k);
-    void nextRoadMapFar(int k);
-    void nextRoadMapRemote(int k);
     void initHero();
     void initEnemy();
     void autoBaseAttach(float dt);
@@ -154,7 +157,6 @@ public:
     void onBossWarningAnimationEvent(qv::armature::Armature* armature, qv::armature::MovementEventType type,
                                      const std::string& movementId);
     void RunAwayCB(qv::Node* sender);
-    void checkBonusLayer();
     void heroExpUp(int amount);
     void openBonusLayer();
     void startVictoryRun();
@@ -192,22 +194,11 @@ public:
 
     // --- road and view ---------------------------------------------------------------------
     qv::Size visibleSize;
-    qv::TMXTiledMap* roadMapA = nullptr;
-    qv::TMXTiledMap* roadMapB = nullptr;
-    qv::TMXTiledMap* farMapA = nullptr;
-    qv::TMXTiledMap* farMapB = nullptr;
-    qv::TMXTiledMap* remoteMapA = nullptr;
-    qv::TMXTiledMap* remoteMapB = nullptr;
-    qv::TMXTiledMap* skyMap = nullptr;
-    int roadSegmentIndex = 0;   // index into the task's roadMapNumber of the segment map
-    int roadSegmentRepeat = 0;  // segments already built from the current map
-    float roadWidth = 0;        // width used by every next-segment test
-    float roadTop = 0;          // upper edge of the drivable band
-    float roadSpeed = 0;        // scroll distance per frame of the road layer
-    bool speedRamp = false;     // while set, roadSpeed grows by 0.3 a frame
-    bool roadBroken = false;    // the task has no road-map groups: the road does not scroll
-    // Map numbers of the road segments built so far, in order (the first at creation).
-    std::vector<int> roadSegmentLog;
+    ParallaxRoad road;
+    float roadWidth = 0;     // the road's width: the band the actors keep to
+    float roadTop = 0;       // upper edge of the drivable band
+    float roadSpeed = 0;     // scroll distance per frame of the road layer
+    bool speedRamp = false;  // while set, roadSpeed grows by 0.3 a frame
 
     // --- actors, projectiles and effects ----------------------------------------------------
     std::vector<Enemy*> enemies;  // living enemies in spawn order (each retained)
@@ -246,54 +237,24 @@ public:
     bool isCurrent() const { return !leaving && pFightScene == this; }
 
     // --- head-up display -----------------------------------------------------------------------
-    // The steering stick: the controls layer moves it, the rider follows it. Its state under the
-    // names the fight's callers use.
+    // The steering stick: the controls layer moves it, the rider follows it.
     Joystick joystick;
-    float& joystickRadius = joystick.radius;
-    qv::Vec2& joystickCentre = joystick.centre;
-    qv::Vec2& joystickKnobPos = joystick.knob;
-    bool& joystickHeld = joystick.held;
     // Widgets and panel states of the display (FightSceneHud.cpp builds and updates them).
     FightHud hud;
-    // The display's parts the fight's callers and tests name, reachable on the scene.
-    qv::Node*& uiRoot = hud.uiRoot;
-    ControlLayer*& controlLayer = hud.controlLayer;
-    BaseButton*& attackButton = hud.attackButton;
-    qv::ui::Widget*& joystickPanel = hud.joystickPanel;
-    qv::ui::Widget*& joystickKnob = hud.joystickKnob;
-    qv::ui::Widget*& joystickBase = hud.joystickBase;
-    qv::ui::Widget*& skill1Button = hud.skill1Button;
-    qv::ui::Widget*& skill2Button = hud.skill2Button;
-    qv::ui::Widget*& skill3Button = hud.skill3Button;
-    qv::ui::Widget*& gunButton = hud.gunButton;
-    qv::ui::Widget*& weaponButton = hud.weaponButton;
-    qv::ui::Widget*& weapon2Button = hud.weapon2Button;
-    qv::ui::Widget*& weapon3Button = hud.weapon3Button;
-    qv::ui::Widget*& storeButton = hud.storeButton;
-    qv::ui::Widget*& meleeButton = hud.meleeButton;
-    qv::ProgressTimer* (&coolDownOverlays)[4] = hud.coolDownOverlays;
-    qv::Node*& storeLayer = hud.storeLayer;
-    qv::ui::Widget*& comboImage = hud.comboImage;
-    qv::ui::Widget*& critImage = hud.critImage;
-    qv::ui::TextBMFont*& comboLabel = hud.comboLabel;
-    qv::ui::Widget*& bottlePanel = hud.bottlePanel;
-    qv::ui::Widget*& bottleFocusFrame = hud.bottleFocusFrame;
-    qv::ui::Widget*& bottleUseButton = hud.bottleUseButton;
-    qv::ui::Widget*& bottleCancelButton = hud.bottleCancelButton;
-    qv::ui::TextBMFont*& bottlePanelCount = hud.bottlePanelCount;
-    qv::ui::Widget*& talkPanel = hud.talkPanel;
-    qv::Label*& talkLabel = hud.talkLabel;
-    int& talkLine = hud.talkLine;
-    int& typedChars = hud.typedChars;
-    bool& typing = hud.typing;
 
 private:
     // The steps of one frame, in the order update() takes them.
     void rampRoadSpeed();   // the road speeds back up after a boss's fall
     void regenerate();      // the rider's health regeneration
     void countDownCombo();  // the combo display lapses
-    // Closed panels go and hand over; false when the fight is leaving.
+    // Acts on what the closed panels answered; false when the fight is leaving.
     bool checkPanels();
+    // What each panel's answer does: the pause panel's (a weapon, quit, go on), the defeat
+    // panel's (replay or not), the victory panel's (0: its bonus taken).
+    void pausePanelClosed(ChangeWeaponLayer* panel, int result);
+    void failurePanelClosed(FightFailureLayer* panel, int replay);
+    void bonusPanelClosed(BonusLayer* panel, int result);
+    PanelResults panelResults_;
     // Back: the fight pauses under the pause panel (once; a second Back finds it open).
     void openPausePanel();
     void updateHero(float dt);

@@ -30,7 +30,11 @@ const char* const kHeroShootKey = "heroShoot";
 const char* const kEnemyShootKey = "enemyShoot";
 constexpr int kShakeTag = 0x5a4b;
 
-bool isBossKind(int k) { return k >= 51 && k <= 56; }
+const EnemyKind& kindOf(const Enemy* e) {
+    static const EnemyKind kNone{};
+    const EnemyKind* k = e->kind();
+    return k ? *k : kNone;
+}
 
 bool isActive(const Enemy* e) { return HitTest::isActive(e); }
 
@@ -134,13 +138,13 @@ void FightScene::onHeroFrameEvent(qv::armature::Bone*, const std::string& evt, i
     // Critical strike mark.
     if (bao) {
         bao = false;
-        if (critImage) {
-            critImage->stopAllActions();
-            critImage->setVisible(true);
-            critImage->setOpacity(255);
-            critImage->setScale(1.5f);
-            qv::Node* mark = critImage;
-            critImage->runAction(qv::Spawn::create(
+        if (hud.critImage) {
+            hud.critImage->stopAllActions();
+            hud.critImage->setVisible(true);
+            hud.critImage->setOpacity(255);
+            hud.critImage->setScale(1.5f);
+            qv::Node* mark = hud.critImage;
+            hud.critImage->runAction(qv::Spawn::create(
                 {qv::FadeOut::create(1.0f),
                  qv::Sequence::create(
                      {qv::ScaleTo::create(1.0f, 2.5f),
@@ -205,10 +209,10 @@ void FightScene::heroHitEnemy(Enemy* e, HitType kind) {
 
 void FightScene::checkWhatEnemyBeaten(Enemy* e) {
     if (!e || e->dead) return;
-    const int k = e->enemyType;
-    if ((k >= 1 && k <= 5) || (k >= 51 && k <= 53) || k == 55 || k == 56) {
+    const KindVoice voice = e->kind() ? e->kind()->voice : KindVoice::None;
+    if (voice == KindVoice::Man) {
         npc_nan_beaten = true;
-    } else if (k == 54) {
+    } else if (voice == KindVoice::Woman) {
         npc_nv_beaten = true;
     }
 }
@@ -275,27 +279,32 @@ bool FightScene::enemyCanHitHero(Enemy* e, int mode) {
     const qv::Vec2 hp = hero->getPosition(), ep = e->getPosition();
     const float d = distanceEllipse(hp, ep);
     const float reach = (float)e->distance * bodyScale(e);
-    const int k = e->enemyType;
+    const EnemyKind& kind = kindOf(e);
     if (mode == 0) {
-        if ((k >= 1 && k <= 6) || (k >= 51 && k <= 53)) return d < reach;
-        if (k == 54) {
-            if (d >= 2 * reach) return false;
-            qv::Rect spray;
-            if (!sprayRect(e, true, spray)) return false;
-            const qv::Rect rider = riderRect();
-            logRect("penwu", spray);
-            logRect("heroRect", rider);
-            return spray.intersectsRect(rider);
-        }
-        if (k == 55) {
-            const float eh = bodySize(e).height;
-            qv::log("%f, %f, %f ", d, std::fabs(hp.y - ep.y), eh);
-            const float rh = riderSize().height;
-            return d < reach && std::fabs((hp.y + rh * 0.5f) - (ep.y + eh * 0.5f)) < eh * 2 / 3;
+        switch (kind.reach) {
+            case KindReach::Distance:
+                return e->kind() && d < reach;
+            case KindReach::Spray: {
+                if (d >= 2 * reach) return false;
+                qv::Rect spray;
+                if (!sprayRect(e, true, spray)) return false;
+                const qv::Rect rider = riderRect();
+                logRect("penwu", spray);
+                logRect("heroRect", rider);
+                return spray.intersectsRect(rider);
+            }
+            case KindReach::Band: {
+                const float eh = bodySize(e).height;
+                qv::log("%f, %f, %f ", d, std::fabs(hp.y - ep.y), eh);
+                const float rh = riderSize().height;
+                return d < reach && std::fabs((hp.y + rh * 0.5f) - (ep.y + eh * 0.5f)) < eh * 2 / 3;
+            }
+            case KindReach::None:
+                return false;
         }
         return false;
     }
-    if (mode == 1 && k == 53) {
+    if (mode == 1 && kind.skillStrike == KindSkillStrike::Spray) {
         if (d >= 2 * reach) return false;
         qv::Rect spray;
         if (!sprayRect(e, false, spray)) return false;
@@ -312,7 +321,7 @@ bool FightScene::enemyHitHero(Enemy* e, HitType kind) {
     if (kind == HIT_NORMAL) {
         const bool wounded = e->hpMax > 0 && e->hp / e->hpMax == 0;
         damage = hitmath::enemyBlow(e->getHitg(), hero->getMissg(), e->getAttack(), hero->getDefence(),
-                                    isBossKind(e->enemyType) && wounded);
+                                    kindOf(e).boss && wounded);
         canMiss = true;
     } else {
         damage = e->getAttack();
@@ -349,6 +358,7 @@ void FightScene::openFailureLayer() {
     if (!panel) return;
     if (parentScene) parentScene->addChild(panel, 3);
     pFightFailureLayer = panel;
+    panel->onClosed = panelResults_.then([this, panel](int replay) { failurePanelClosed(panel, replay); });
 }
 
 void FightScene::addBullet(Bullet* b, const qv::Vec2& pos, float scaleX, int z) {
@@ -364,47 +374,45 @@ void FightScene::onEnemyFrameEvent(Enemy* e, qv::armature::Bone*, const std::str
     if (!isCurrent() || !hero || hero->dead || !hasEnemy(e)) return;
     const qv::Size es = bodySize(e);
     const qv::Vec2 A(e->getPositionX() - es.width * 0.5f, e->getPositionY() + es.height * 0.5f);
-    const int k = e->enemyType;
     auto melee = [&] {
         if (enemyCanHitHero(e, 0)) enemyHitHero(e, HIT_NORMAL);
     };
     auto missile = [&](BulletType type, int damage, const qv::Vec2& off) {
         addBullet(Bullet::create(damage, type), A + off, 1.0f, 1999);
     };
-    switch (k) {
-        case 1:
-        case 2:
-        case 3:
-        case 5:
-        case 51:
-            if (evt == "attack_1" || evt == "attack_2") melee();
+    const EnemyKind& kind = kindOf(e);
+    auto numbered = [&](const char* stem, int count) {
+        // 1 .. count for "<stem>1" .. "<stem><count>", else 0.
+        for (int i = 1; i <= count; ++i)
+            if (evt == stem + std::to_string(i)) return i;
+        return 0;
+    };
+    switch (kind.frames) {
+        case KindFrames::Melee:
+            if (evt == kind.strikeEvents[0] || evt == kind.strikeEvents[1]) melee();
             break;
-        case 4:
+        case KindFrames::Gunner:
             if (evt == "attack_1") {
                 enemyStartShoot();
             } else if (evt == "attack_2") {
                 missile(BT_MISSILE_BIG, e->getAttack(), qv::Vec2(10, 48));
             }
             break;
-        case 52: {
+        case KindFrames::Rockets: {
             static const qv::Vec2 offsets[4][2] = {
                 {{0, 48}, {65, 0}}, {{20, 35}, {85, -15}}, {{2, 23}, {65, -20}}, {{15, 18}, {85, -28}}};
             if (evt == "attack-1-begin") {
-                Enemy::playMusic(ENEMY_BOSS2, EM_ATTACK);
+                Enemy::playMusic(e->enemyType, EM_ATTACK);
                 enemyStartShoot();
             }
-            for (int i = 0; i < 4; ++i) {
-                if (evt != "skill-1-" + std::to_string(i + 1)) continue;
-                Enemy::playMusic(ENEMY_BOSS2, EM_SKILL);
-                missile(BT_MISSILE, e->getAttack(), offsets[i][0]);
-                missile(BT_MISSILE, e->getAttack(), offsets[i][1]);
+            if (const int i = numbered("skill-1-", 4)) {
+                Enemy::playMusic(e->enemyType, EM_SKILL);
+                missile(BT_MISSILE, e->getAttack(), offsets[i - 1][0]);
+                missile(BT_MISSILE, e->getAttack(), offsets[i - 1][1]);
             }
             break;
         }
-        case 53:
-            if (evt == "attack_1" || evt == "attack-2") melee();
-            break;
-        case 54:
+        case KindFrames::Poison:
             if (evt == "attack-1-1") {
                 if (e->sprayArmature) {
                     e->sprayArmature->setPosition(-110, 85);
@@ -423,33 +431,31 @@ void FightScene::onEnemyFrameEvent(Enemy* e, qv::armature::Bone*, const std::str
                 melee();
             }
             break;
-        case 55:
+        case KindFrames::Burst:
             if (evt == "attack-1-1") {
-                Enemy::playMusic(ENEMY_BOSS5, EM_ATTACK);
+                Enemy::playMusic(e->enemyType, EM_ATTACK);
                 enemyStartShoot();
             } else if (evt == "skill-1-1") {
-                Enemy::playMusic(ENEMY_BOSS5, EM_SKILL);
+                Enemy::playMusic(e->enemyType, EM_SKILL);
                 enemyStartShoot();
             } else if (evt == "skill-1-2") {
                 enemyStopShoot();
             }
             break;
-        case 56: {
+        case KindFrames::Straight: {
             static const qv::Vec2 offsets[8] = {{0, 5},   {5, -15}, {10, -30}, {15, -45},
                                                 {0, -15}, {5, -35}, {10, -55}, {15, -75}};
-            for (int i = 0; i < 4; ++i) {
-                if (evt != "attack-1-" + std::to_string(i + 1)) continue;
-                Enemy::playMusic(ENEMY_BOSS6, EM_SKILL);
-                missile(BT_MISSILE_STRAIGHT, e->getAttack(), offsets[i]);
+            if (const int i = numbered("attack-1-", 4)) {
+                Enemy::playMusic(e->enemyType, EM_SKILL);
+                missile(BT_MISSILE_STRAIGHT, e->getAttack(), offsets[i - 1]);
             }
-            for (int i = 0; i < 8; ++i) {
-                if (evt != "skill-1-" + std::to_string(i + 1)) continue;
-                Enemy::playMusic(ENEMY_BOSS6, EM_SKILL);
-                missile(BT_MISSILE_STRAIGHT, e->getSkillS(), offsets[i]);
+            if (const int i = numbered("skill-1-", 8)) {
+                Enemy::playMusic(e->enemyType, EM_SKILL);
+                missile(BT_MISSILE_STRAIGHT, e->getSkillS(), offsets[i - 1]);
             }
             break;
         }
-        default:
+        case KindFrames::None:
             break;
     }
 }
@@ -483,15 +489,11 @@ void FightScene::addEnemyBullet(float) {
     };
     std::vector<Volley> volleys;
     for (Enemy* e : enemies) {
-        const qv::Vec2 p = e->getPosition();
-        if (e->enemyType == 4) {
-            volleys.push_back({e, qv::Vec2(p.x - 100, p.y + 170), BT_GUN});
-        } else if (e->enemyType == 52) {
-            if (e->paused) break;
-            volleys.push_back({e, qv::Vec2(p.x - 110, p.y + 50), BT_GUN});
-        } else if (e->enemyType == 55) {
-            volleys.push_back({e, qv::Vec2(p.x - 150, p.y + 100), BT_GUN2});
-        }
+        const EnemyKind& kind = kindOf(e);
+        if (kind.volley == KindVolley::None) continue;
+        if (kind.volleyHeld && e->paused) break;
+        const qv::Vec2 start = e->getPosition() + qv::Vec2(kind.volleyAt[0], kind.volleyAt[1]);
+        volleys.push_back({e, start, kind.volley == KindVolley::Gun2 ? BT_GUN2 : BT_GUN});
     }
     for (const Volley& v : volleys) {
         for (int i = 0; i < 3; ++i) {
@@ -629,10 +631,9 @@ void FightScene::onHeroAnimationEvent(qv::armature::Armature* armature, qv::arma
 void FightScene::onEnemyAnimationEvent(Enemy* e, qv::armature::Armature* armature,
                                        qv::armature::MovementEventType type, const std::string& id) {
     if (!isCurrent() || !hasEnemy(e)) return;
-    const int k = e->enemyType;
-    const bool bigOne = isBossKind(k) || k == 4;
+    const EnemyKind& kind = kindOf(e);
     if (type == qv::armature::START) {
-        if (id == "dead" && bigOne && armature == e->bodyArmature) {
+        if (id == "dead" && kind.heavy && armature == e->bodyArmature) {
             roadSpeed *= 0.25f;
             stopActionByTag(kShakeTag);
             qv::Action* shake = ShakeAction::create(0.5f, 20);
@@ -642,18 +643,17 @@ void FightScene::onEnemyAnimationEvent(Enemy* e, qv::armature::Armature* armatur
             std::vector<Enemy*> followers;
             for (Enemy* o : enemies) {
                 if (o == e || !isActive(o)) continue;
-                const int ok = o->enemyType;
-                if ((ok >= 1 && ok <= 3) || ok == 5 || ok == 6) followers.push_back(o);
+                if (kindOf(o).follower) followers.push_back(o);
             }
             for (Enemy* o : followers) {
                 o->lastHitType = HIT_NORMAL;
                 o->setState(ES_DEAD);
             }
             if (waveIndex >= currentTask().WAVE) touchLock();
-            if (k == 4 || k == 52 || k == 55) enemyStopShoot();
-        } else if (id == "skill_1" && k == 55) {
+            if (kind.volley != KindVolley::None) enemyStopShoot();
+        } else if (id == "skill_1" && kind.skillStrike == KindSkillStrike::Reach) {
             if (enemyCanHitHero(e, 0)) enemyHitHero(e, HIT_NORMAL);
-        } else if ((id == "skill_1" || id == "skill_2") && k == 53) {
+        } else if ((id == "skill_1" || id == "skill_2") && kind.skillStrike == KindSkillStrike::Spray) {
             if (enemyCanHitHero(e, 1)) enemyHitHero(e, HIT_NORMAL);
         }
         return;
@@ -674,7 +674,7 @@ void FightScene::onEnemyAnimationEvent(Enemy* e, qv::armature::Armature* armatur
     }
     if (id == "dead") {
         // A big fall: the road speeds back up.
-        if (bigOne) {
+        if (kind.heavy) {
             speedRamp = true;
             roadSpeed += 0.3f;
         }
@@ -700,30 +700,20 @@ void FightScene::onEnemyAnimationEvent(Enemy* e, qv::armature::Armature* armatur
         e->setState(ES_IDLE);
         return;
     }
-    if (k >= 1 && k <= 6) {
-        if (id == "attack_1" || id == "attack_2" || id == "skill-1") attackEnds(k == 4 && id == "attack_1");
-    } else if (k == 51) {
-        if (id == "attack_1" || id == "attack_2") attackEnds(false);
-    } else if (k == 52) {
-        if (id == "attack_1" || id == "skill_1") attackEnds(id == "attack_1");
-    } else if (k == 53) {
-        if (id == "attack_1" || id == "attack_2" || id == "skill_1" || id == "skill_2") {
-            attackEnds(false);
-        } else if (id == "ani_penwu") {
+    for (const char* move : kind.endMoves) {
+        if (*move && id == move) {
+            attackEnds(kind.endStopsGun && id == "attack_1");
+            return;
+        }
+    }
+    if (id == "ani_penwu") {
+        if (kind.sprayEnd == KindSprayEnd::Unlock) {
             e->locked = false;
             if (e->sprayArmature) e->sprayArmature->setVisible(false);
-        }
-    } else if (k == 54) {
-        if (id == "attack_1" || id == "skill_1") {
-            attackEnds(false);
-        } else if (id == "ani_penwu") {
+        } else if (kind.sprayEnd == KindSprayEnd::Idle) {
             if (e->sprayArmature) e->sprayArmature->setVisible(false);
             e->setState(ES_IDLE);
         }
-    } else if (k == 55) {
-        if (id == "attack_1" || id == "attack_2" || id == "skill_1") attackEnds(id == "attack_1");
-    } else if (k == 56) {
-        if (id == "attack_1" || id == "skill_1") attackEnds(id == "attack_1");
     }
 }
 
@@ -784,7 +774,7 @@ void FightScene::doHeroEnemyPengZhuang(Enemy* e) {
     if (!hero || !e) return;
     const float W = visibleSize.width, H = visibleSize.height;
     const qv::Vec2 hp = hero->getPosition(), ep = e->getPosition();
-    if (e->moveKind != MOVE_TRACK && e->enemyType <= 6) {
+    if (e->moveKind != MOVE_TRACK && e->kind() && !e->kind()->boss) {
         e->bumping = true;
         qv::Vec2 u = (ep - hp).normalized();
         u.y *= 0.5f;

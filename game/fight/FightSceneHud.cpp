@@ -14,6 +14,7 @@
 #include "fight/FightFailureLayer.h"
 #include "fight/FightScene.h"
 #include "fight/Hero.h"
+#include "fight/RiderSetup.h"
 #include "fight/ShakeAction.h"
 #include "fight/TalkPortrait.h"
 #include "fight/TalkSpeaker.h"
@@ -164,15 +165,9 @@ void FightScene::showCombo(int count) {
 // --- skills --------------------------------------------------------------------------------------
 
 void FightScene::initSkillUI() {
-    skillCaster = qv::armature::Armature::create("fadazhao");
-    skillCaster->setScale(1.38f);
-    skillCaster->setPosition(400, 240);
-    skillCaster->getAnimation()->setSpeedScale(0.7f);
-    skillCaster->setVisible(false);
-    skillCaster->getAnimation()->setMovementEventCallFunc(
-        [this](qv::armature::Armature* a, qv::armature::MovementEventType t, const std::string& id) {
-            onSkillUIAnimationEvent(a, t, id);
-        });
+    skillCaster =
+        RiderSetup::makeSkillCaster([this](qv::armature::Armature* a, qv::armature::MovementEventType t,
+                                           const std::string& id) { onSkillUIAnimationEvent(a, t, id); });
     if (hud.controlLayer) {
         hud.controlLayer->addChild(skillCaster, 9999);
     } else {
@@ -442,7 +437,7 @@ void FightScene::bottleUse() {
     if (hud.bottleUseButton) hud.bottleUseButton->setTouchEnabled(false);
     requestXuepingPannelFocus(nullptr);
     hero->chiXuePing();
-    JavaCall::uploadDataPointTwo(20, currentLevel + flashScene * 6);
+    JavaCall::uploadDataPointTwo(20, taskNumber(flashScene, currentLevel));
     bottlesUsed += 1;
 }
 

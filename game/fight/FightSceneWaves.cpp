@@ -18,10 +18,6 @@
 #include "progress/ProgressStore.h"
 #include "progress/Saturate.h"
 
-namespace {
-bool isKnownKind(int k) { return (k >= 1 && k <= 6) || (k >= 51 && k <= 56); }
-}  // namespace
-
 int FightScene::insertEnemyWave(int mode) {
     const TaskRecord& task = currentTask();
     const int w = waveIndex;
@@ -29,14 +25,15 @@ int FightScene::insertEnemyWave(int mode) {
     if (w < 0 || w >= (int)task.waveGroupCount.size() || w >= (int)task.waveEnemyType.size() ||
         w >= (int)task.waveEnemyCount.size()) {
         // The task claims more waves than it describes: no such wave.
-        qv::log("FightScene: wave %d of task %d is not described, no enemies", w, sceneid * 6 + taskid);
+        qv::log("FightScene: wave %d of task %d is not described, no enemies", w,
+                taskNumber(sceneid, taskid));
         return 0;
     }
     const int groups = std::min<int>(
         task.waveGroupCount[w], (int)std::min(task.waveEnemyType[w].size(), task.waveEnemyCount[w].size()));
     for (int g = 0; g < groups; ++g) {
         const int kind = task.waveEnemyType[w][g];
-        if (!isKnownKind(kind)) {
+        if (!enemyKind(kind)) {
             qv::log("FightScene: wave %d names no enemy kind %d, skipped", w, kind);
             continue;
         }
@@ -184,7 +181,7 @@ void FightScene::RunAwayCB(qv::Node*) { outcome = 1; }
 
 void FightScene::openBonusLayer() {
     if (pBonusLayer) return;
-    if (taskid == 5) {
+    if (taskid == kTasksPerScene - 1) {
         guankaDaGuan = 1;
         bonusType = sceneid;
     } else {
@@ -195,18 +192,19 @@ void FightScene::openBonusLayer() {
     if (!panel) return;
     if (parentScene) parentScene->addChild(panel, 10);
     pBonusLayer = panel;
+    panel->onClosed = panelResults_.then([this, panel](int result) { bonusPanelClosed(panel, result); });
 }
 
-void FightScene::checkBonusLayer() {
-    if (!pBonusLayer || pBonusLayer->isVisible()) return;
+void FightScene::bonusPanelClosed(BonusLayer* closed, int result) {
+    if (closed != pBonusLayer) return;
     // The victory's grants (bonus, next task, card flip) are stored together or not at all.
     std::optional<ProgressBatch> batch;
     batch.emplace();
     qv::log("checkBonusLayer");
     // The scene bonus after a scene's last task.
-    if (bonusResult == 0 && guankaDaGuan) {
+    if (result == 0 && guankaDaGuan) {
         qv::log("checkBonusLayer, BonusOK");
-        if (bonusType >= 0 && bonusType <= 5) {
+        if (bonusType >= 0 && bonusType < (int)bonusData.size()) {
             heroExpUp(bonusData[bonusType].EXP);
             heroJinbi = progress::addSat(heroJinbi, bonusData[bonusType].JINBI);
         }
@@ -214,7 +212,6 @@ void FightScene::checkBonusLayer() {
         ProgressStore::saveHeroExpAndJinbi();
     }
     // The panel goes.
-    bonusResult = 1;
     guankaDaGuan = 0;
     BonusLayer* panel = pBonusLayer;
     pBonusLayer = nullptr;
@@ -223,26 +220,28 @@ void FightScene::checkBonusLayer() {
     const TaskRecord& task = currentTask();
     qv::log("checkBonusLayer8, %d,%d ", taskid, task.TASKMAX - 1);
     // The next task opens.
-    if (sceneid * 6 + taskid == passedLevel && passedLevel + 1 <= 36) {
+    if (taskNumber(sceneid, taskid) == passedLevel && passedLevel + 1 <= campaignTasks()) {
         passedLevel += 1;
         ProgressStore::savePassedLevel();
     }
     // The hub preselects the next task.
-    currentLevel += 1;
+    HubEntry entry;
+    entry.fromWonFight = true;
+    entry.scene = sceneid;
+    entry.task = taskid + 1;
     // The first clear earns the card flip.
     if (!DataManager::getFanPai(sceneid, taskid)) {
         DataManager::setFanPai(sceneid, taskid);
-        DataManager::setFanPaiPending(sceneid * 6 + taskid);
-        fromFightScene2 = 1;
+        DataManager::setFanPaiPending(taskNumber(sceneid, taskid));
+        entry.cardFlipDue = true;
     }
     batch.reset();
     // Back to the hub.
-    fromFightScene = 1;
-    toMapScene();
+    toMapScene(entry);
     // Analytics.
-    JavaCall::uploadDataPointThree(21, currentLevel + flashScene * 6,
+    JavaCall::uploadDataPointThree(21, taskNumber(entry.scene, entry.task),
                                    (int)(androidVersionLow * guankaPassTime / 60));
-    JavaCall::uploadDataPointThree(22, currentLevel + flashScene * 6, bottlesUsed);
+    JavaCall::uploadDataPointThree(22, taskNumber(entry.scene, entry.task), bottlesUsed);
 }
 
 void FightScene::heroExpUp(int amount) {

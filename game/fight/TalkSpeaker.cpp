@@ -3,21 +3,14 @@
 #include <algorithm>
 
 #include "config/ConfigData.h"
-
-namespace {
-constexpr int kFirstNpc = 1, kLastNpc = 6;      // ordinary enemy kinds
-constexpr int kFirstBoss = 51, kLastBoss = 56;  // boss kinds
-}  // namespace
+#include "config/EnemyKinds.h"
 
 TalkSpeaker TalkSpeaker::forRole(int role) {
     const std::string* figure = nullptr;
     const std::string* intro = nullptr;
-    if (role >= kFirstNpc && role <= kLastNpc) {
-        figure = &NpcData[role - kFirstNpc].NAME;
-        intro = &NpcData[role - kFirstNpc].INTRO;
-    } else if (role >= kFirstBoss && role <= kLastBoss) {
-        figure = &BossData[role - kFirstBoss].NAME;
-        intro = &BossData[role - kFirstBoss].INTRO;
+    if (const EnemyKind* k = enemyKind(role)) {
+        figure = k->boss ? &BossData[k->record].NAME : &NpcData[k->record].NAME;
+        intro = k->boss ? &BossData[k->record].INTRO : &NpcData[k->record].INTRO;
     }
     TalkSpeaker s;
     if (!figure || figure->empty()) return s;

@@ -1,9 +1,9 @@
 // TalkSpeaker: who says a line of a fight talk. The line's ROLE in "setting/talk.xml" names the
-// speaker: an enemy kind (1-6) or a boss (51-56), numbered as in the task waves, speaks with its
-// own figure (the kind's animation) and its name (its description up to the colon:
-// "街头混混：挥着拳头…" gives "街头混混"). Any other ROLE (the talk file writes 0) is the rider,
-// who keeps the talk panel's own portrait and name. A kind without an animation name in the
-// enemy settings cannot be drawn and speaks as the rider too.
+// speaker: an enemy kind of the kind table (config/EnemyKinds.h), numbered as in the task waves, speaks with
+// its own figure (the kind's animation) and its name (its description up to the colon: "街头混混：挥着拳头…"
+// gives "街头混混"). Any other ROLE (the talk file writes 0) is the rider, who keeps the talk panel's own
+// portrait and name. A kind without an animation name in the enemy settings cannot be drawn and speaks as the
+// rider too.
 #pragma once
 #include <string>
 

@@ -15,6 +15,7 @@
 #include "fight/ChangeWeaponLayer.h"
 #include "fight/Enemy.h"
 #include "fight/Hero.h"
+#include "fight/RiderSetup.h"
 #include "hub/reward/TutorialReward.h"
 #include "progress/ProgressData.h"
 #include "progress/ProgressStore.h"
@@ -119,24 +120,17 @@ bool GuideScene::init() {
     // The controls.
     initControls();
     // The rider; it never steers here (the knob only moves the picture).
-    auto* h = new Hero();
-    h->autorelease();
+    RiderSetup::Handlers handlers;
+    handlers.movement = [this](qv::armature::Armature* a, qv::armature::MovementEventType t,
+                               const std::string& id) { onHeroAnimationEvent(a, t, id); };
+    handlers.frame = [this](qv::armature::Bone* b, const std::string& e, int o, int c) {
+        onHeroFrameEvent(b, e, o, c);
+    };
+    handlers.skill3Movements = false;  // the tutorial's rider never transforms
+    Hero* h = RiderSetup::makeRider(visibleSize, W, roadTop, handlers);
     rider = h;
-    auto movement = [this](qv::armature::Armature* a, qv::armature::MovementEventType t,
-                           const std::string& id) { onHeroAnimationEvent(a, t, id); };
-    if (h->riderAnimation) {
-        h->riderAnimation->setMovementEventCallFunc(movement);
-        h->riderAnimation->setFrameEventCallFunc([this](qv::armature::Bone* b, const std::string& e, int o,
-                                                        int c) { onHeroFrameEvent(b, e, o, c); });
-    }
-    if (h->blastAnimation) h->blastAnimation->setMovementEventCallFunc(movement);
-    if (h->gunAnimation) h->gunAnimation->setMovementEventCallFunc(movement);
-    h->setPosition(0.282f * W, 0.46f * H);
-    h->setVisibleSize(visibleSize);
-    h->roadWidth = W;
-    h->roadTop = roadTop;
     addChild(h, (int)(H - h->getPositionY()));
-    heroShotBatch = qv::SpriteBatchNode::create("publish/ui/ani_bullet.pvr.ccz", 100);
+    heroShotBatch = RiderSetup::makeShotBatch();
     addChild(heroShotBatch, (int)H);
 
     stage = ATTACK_GUIDE_TALK;
@@ -146,15 +140,9 @@ bool GuideScene::init() {
     pointer->setVisible(false);
     addChild(pointer, 10000);
     initHints();
-    skillCaster = qv::armature::Armature::create("fadazhao");
-    skillCaster->setScale(1.38f);
-    skillCaster->setPosition(400, 240);
-    skillCaster->getAnimation()->setSpeedScale(0.7f);
-    skillCaster->setVisible(false);
-    skillCaster->getAnimation()->setMovementEventCallFunc(
-        [this](qv::armature::Armature* a, qv::armature::MovementEventType t, const std::string& id) {
-            onSkillUIAnimationEvent(a, t, id);
-        });
+    skillCaster =
+        RiderSetup::makeSkillCaster([this](qv::armature::Armature* a, qv::armature::MovementEventType t,
+                                           const std::string& id) { onSkillUIAnimationEvent(a, t, id); });
     addChild(skillCaster, 20000);
 
     scheduleUpdate();
@@ -319,9 +307,9 @@ GuideScene::~GuideScene() {
 void GuideScene::update(float) {
     if (leaving) return;
     applyHintForm();
-    checkExitBox();
+    exitResults_.run();
     if (frozen || leaving) return;
-    checkWeaponPanel();
+    weaponResults_.run();
     const float H = visibleSize.height;
     for (Enemy* e : enemies) e->setLocalZOrder((int)(H - e->getPositionY()));
     if (!stageEntered) {
@@ -647,7 +635,7 @@ void GuideScene::insertGuideEnemy() {
     int spawned = 0;
     for (int i = 0; i < count; ++i) {
         const int kind = kinds[(size_t)i];
-        if (!((kind >= 1 && kind <= 6) || (kind >= 51 && kind <= 56))) {
+        if (!enemyKind(kind)) {
             qv::log("GuideScene: no enemy kind %d, skipped", kind);
             continue;
         }

@@ -12,6 +12,7 @@
 
 #include "armature/Armature.h"
 #include "screenkit/InputHint.h"
+#include "screenkit/PanelResults.h"
 #include "armature/ArmatureAnimation.h"
 #include "base/Types.h"
 #include "fight/HeadState.h"
@@ -133,8 +134,11 @@ public:
     void updateTalkTyping(float dt);
     bool isTalkPanelVisible() const;
     void openExitBox();
-    void checkExitBox();
-    void checkWeaponPanel();
+    // What the exit box (1: leave the game) and the weapon panel (its ChangeWeaponLayer result)
+    // answered; acted on in the frame step, the weapon panel's only while nothing is frozen.
+    void exitBoxClosed(int answer);
+    void weaponPanelClosed(ChangeWeaponLayer* panel, int result);
+    PanelResults exitResults_, weaponResults_;
     void onHeroAnimationEvent(qv::armature::Armature* a, qv::armature::MovementEventType type,
                               const std::string& id);
     void onHeroFrameEvent(qv::armature::Bone* bone, const std::string& evt, int originFrame,

@@ -193,6 +193,8 @@ void GuideScene::openWeaponPanel() {
     changeResult = 0;
     weaponPanel = ChangeWeaponLayer::create();
     if (!weaponPanel) return;
+    ChangeWeaponLayer* panel = weaponPanel;
+    panel->onClosed = weaponResults_.then([this, panel](int result) { weaponPanelClosed(panel, result); });
     // The panel leaves its keys to the tutorial, which steers its focus.
     weaponPanel->keysLocked = true;
     addChild(weaponPanel, 9999);
@@ -201,10 +203,8 @@ void GuideScene::openWeaponPanel() {
 
 // The weapon panel was answered by a touch on it (its keys are the tutorial's): the third blade
 // is what the stage asks for; anything else shows the weapon step again.
-void GuideScene::checkWeaponPanel() {
-    if (!weaponPanel || weaponPanel->isVisible()) return;
-    const int result = changeResult;
-    changeResult = 0;
+void GuideScene::weaponPanelClosed(ChangeWeaponLayer* panel, int result) {
+    if (!weaponPanel || panel != weaponPanel) return;
     weaponPanel->removeFromParent();
     weaponPanel = nullptr;
     if (result == 6) {
@@ -259,14 +259,14 @@ void GuideScene::openExitBox() {
     exitBox = MsgboxLayer::create();
     if (!exitBox) return;
     exitBox->retain();
+    exitBox->onClosed = exitResults_.then([this](int answer) { exitBoxClosed(answer); });
     parent->addChild(exitBox, 11);
     setFrozen(true);
 }
 
-void GuideScene::checkExitBox() {
-    if (!exitBox || exitBox->isVisible()) return;
-    const bool quit = msgResult == 1 && msgType == 1;
-    msgResult = 3;
+void GuideScene::exitBoxClosed(int answer) {
+    if (!exitBox) return;
+    const bool quit = answer == 1;  // the exit question confirmed
     exitBox->removeFromParent();
     exitBox->release();
     exitBox = nullptr;

@@ -1,5 +1,8 @@
 #include "hub/HubDump.h"
 
+#include <algorithm>
+
+#include "config/ConfigData.h"
 #include "screenkit/StateDump.h"
 #include "director/Director.h"
 #include "hub/common/HubGlobals.h"
@@ -20,7 +23,7 @@ nlohmann::ordered_json hubToJson() {
     j["guideStage"] = currentGuideStage;
     j["popups"] = hub->visiblePopups();
     // The shown scene is locked when it lies beyond the last opened one.
-    const int opened = (passedLevel < 0 ? 0 : passedLevel > 36 ? 36 : passedLevel) / 6;
+    const int opened = std::clamp(passedLevel, 0, campaignTasks()) / kTasksPerScene;
     j["selection"] = {{"scene", flashScene}, {"task", currentLevel}, {"locked", flashScene > opened}};
     j["sliding"] = hub->isSliding();
     return j;

@@ -21,6 +21,7 @@
 #include "hub/reward/FanPaiLayer.h"
 #include "hub/reward/FreeBoxLayer.h"
 #include "hub/HubDump.h"
+#include "hub/stage/MapLayer.h"
 #include "hub/common/HubGlobals.h"
 #include "screenkit/KeyCodeHelper.h"
 #include "hub/common/SubLayer.h"
@@ -78,22 +79,22 @@ const RowLook kRowLooks[] = {
 
 // --- creation ------------------------------------------------------------------------------------
 
-qv::Scene* MapScene::scene() {
+qv::Scene* MapScene::scene(const HubEntry& entry) {
     qv::Scene* s = qv::Scene::create();
     s->setName("MapScene");
     JavaCall::uploadDataPointTwo(16, 1);
     parentScene = s;
-    MapScene* layer = create();
+    MapScene* layer = create(entry);
     pMapScene = layer;
     pHubHost = layer;
     s->addChild(layer, 0);
     return s;
 }
 
-MapScene* MapScene::create() {
+MapScene* MapScene::create(const HubEntry& entry) {
     registerHubModule();
     auto* layer = new MapScene();
-    layer->init();
+    layer->init(entry);
     layer->autorelease();
     return layer;
 }
@@ -106,7 +107,7 @@ MapScene::~MapScene() {
     if (parentScene && parentScene == getParent()) parentScene = nullptr;
 }
 
-bool MapScene::init() {
+bool MapScene::init(const HubEntry& entry) {
     qv::log("MapScene init");
     setName("MapScene");
     // The hub is built into parentScene; a hub made on its own (tests) gets a scene of its own.
@@ -177,7 +178,12 @@ bool MapScene::init() {
         }
     }
 
-    fromFightAtStart_ = fromFightScene == 1;
+    fromFightAtStart_ = entry.fromWonFight;
+    fromFightScene = entry.fromWonFight ? 1 : 0;  // the record of this entry
+    if (entry.scene >= 0) {
+        flashScene = entry.scene;
+        currentLevel = entry.task;
+    }
     focusArea_ = fromFightAtStart_ ? 1 : 0;
     tabIndex_ = 0;
     currentTab_ = targetTab_ = 0;
@@ -195,6 +201,8 @@ bool MapScene::init() {
         addChild(back_, 99);
     }
     SubLayer* stage = createSubLayer(0);
+    // After a won fight the start button has the focus, so one OK starts the next task.
+    if (auto* stages = dynamic_cast<MapLayer*>(stage); stages && fromFightAtStart_) stages->focusStart();
     subLayers_[0] = stage;
     holder->addChild(stage, kZSubLayer);
     placeHighlights(tabs_[0], kTabMovements[0]);
@@ -208,7 +216,8 @@ bool MapScene::init() {
 
     MusicPlay::play(MUSIC_UI_BG);
     // A card flip earned but never turned (the game ended while it showed) opens on this entry.
-    if (DataManager::getFanPaiPending() >= 0) fromFightScene2 = 1;
+    cardFlipDue_ = entry.cardFlipDue || DataManager::getFanPaiPending() >= 0;
+    fromFightScene2 = cardFlipDue_ ? 1 : 0;
     initUIGuide();
     listenForKeys();
     bulletinAfterLogin_ = false;
@@ -265,8 +274,7 @@ MapScene::EntryPopups MapScene::entryPopups(const std::string& today, const std:
 
 void MapScene::onEntered() {
     entered_ = true;
-    switch (
-        entryPopups(getToday(), lastLoginDate_, fromFightAtStart_, fromFightScene2 == 1, currentGuideStage)) {
+    switch (entryPopups(getToday(), lastLoginDate_, fromFightAtStart_, cardFlipDue_, currentGuideStage)) {
         case EntryPopups::LoginThenBulletin:
             openLoginBox();
             if (loginBox_)
@@ -308,38 +316,15 @@ void MapScene::coverFocusMarks() {
 }
 
 void MapScene::checkPopups() {
-    if (loginBox_ && !loginBox_->isVisible()) {
-        loginBox_->removeFromParent();
-        loginBox_.reset();
-        if (bulletinAfterLogin_) {
-            bulletinAfterLogin_ = false;
-            openBulletin();
-        }
-    }
-    if (board_ && !board_->isVisible()) {
-        board_->removeFromParent();
-        board_.reset();
-        if (boardResult == 1) {
-            boardResult = 0;
-            switchStoreMap();
-        }
-    }
-    if (fromFightScene2 == 1) {
+    // What the pop-ups that closed answered.
+    panelResults_.run();
+    if (cardFlipDue_) {
+        cardFlipDue_ = false;
         fromFightScene2 = 0;
-        if (qv::Layer* flip = FanPaiLayer::create()) {
+        if (FanPaiLayer* flip = FanPaiLayer::create()) {
             cardFlip_ = flip;
+            flip->onClosed = panelResults_.then([this](int) { cardFlipClosed(); });
             (parentScene ? static_cast<qv::Node*>(parentScene) : this)->addChild(flip, kZCardFlip);
-        }
-    }
-    if (cardFlip_ && !cardFlip_->isVisible()) {
-        cardFlip_->removeFromParent();
-        cardFlip_.reset();
-        if (currentGuideStage < 3) {
-            uiGuideEngine();
-        } else if (currentTab_ == 0 && targetTab_ == 0) {
-            // One OK starts the next task, as after any won fight.
-            leaveFocusArea();
-            focusToMainLayer(2);
         }
     }
     for (int i = 0; i < kTabCount; ++i) {
@@ -352,13 +337,6 @@ void MapScene::checkPopups() {
         }
     }
     if (subLayers_[1] && currentGuideStage == 2 && !guideOverlay_) uiGuideEngine();
-    if (msgbox_ && !msgbox_->isVisible()) {
-        const bool exit = msgResult == 1 && msgType == 1;
-        msgResult = 3;
-        msgbox_->removeFromParent();
-        msgbox_.reset();
-        if (exit) endApplication();
-    }
     if (loginResult == 1 && !leaving_) {
         loginResult = 0;
         qv::log("loginResult,%d", guide_or_not);
@@ -384,16 +362,18 @@ void MapScene::endApplication() {
 
 void MapScene::openLoginBox() {
     if (loginBox_ || !getRootWidget()) return;
-    if (qv::Layer* box = FreeBoxLayer::create()) {
+    if (FreeBoxLayer* box = FreeBoxLayer::create()) {
         loginBox_ = box;
+        box->onClosed = panelResults_.then([this](int) { loginBoxClosed(); });
         getRootWidget()->addChild(box, kZPopup);
     }
 }
 
 void MapScene::openBulletin() {
     if (board_ || !getRootWidget()) return;
-    if (qv::Layer* b = BulletinBoardLayer::create()) {
+    if (BulletinBoardLayer* b = BulletinBoardLayer::create()) {
         board_ = b;
+        b->onClosed = panelResults_.then([this](int storeAsked) { bulletinClosed(storeAsked); });
         getRootWidget()->addChild(b, kZPopup);
     }
 }
@@ -403,8 +383,48 @@ void MapScene::openExitBox() {
     msgResult = 3;
     msgType = 1;
     msgbox_ = MsgboxLayer::create();
+    if (msgbox_) msgbox_->onClosed = panelResults_.then([this](int answer) { exitBoxClosed(answer); });
     (parentScene ? static_cast<qv::Node*>(parentScene) : this)->addChild(msgbox_.get(), kZMsgbox);
     NetworkHelper::postGameData();
+}
+
+// --- what the pop-ups answered -------------------------------------------------------------------
+
+void MapScene::loginBoxClosed() {
+    if (!loginBox_) return;
+    loginBox_->removeFromParent();
+    loginBox_.reset();
+    if (bulletinAfterLogin_) {
+        bulletinAfterLogin_ = false;
+        openBulletin();
+    }
+}
+
+void MapScene::bulletinClosed(int storeAsked) {
+    if (!board_) return;
+    board_->removeFromParent();
+    board_.reset();
+    if (storeAsked == 1) switchStoreMap();
+}
+
+void MapScene::cardFlipClosed() {
+    if (!cardFlip_) return;
+    cardFlip_->removeFromParent();
+    cardFlip_.reset();
+    if (currentGuideStage < 3) {
+        uiGuideEngine();
+    } else if (currentTab_ == 0 && targetTab_ == 0) {
+        // One OK starts the next task, as after any won fight.
+        leaveFocusArea();
+        focusToMainLayer(2);
+    }
+}
+
+void MapScene::exitBoxClosed(int answer) {
+    if (!msgbox_) return;
+    msgbox_->removeFromParent();
+    msgbox_.reset();
+    if (answer == 1) endApplication();  // the exit question confirmed
 }
 
 // --- tabs ----------------------------------------------------------------------------------------
@@ -675,7 +695,7 @@ void MapScene::initUIGuide() {
         if (SubLayer* stage = getSubLayer(0))
             if (stage->getRootPanel()) stage->getRootPanel()->setTouchEnabled(false);
         guideOverlay_ = true;
-    } else if ((currentGuideStage == 1 || currentGuideStage == 2) && fromFightScene2 == 0) {
+    } else if ((currentGuideStage == 1 || currentGuideStage == 2) && !cardFlipDue_) {
         // An interrupted tour is dropped rather than resumed somewhere it no longer fits.
         saveGuideStage(3);
     }

@@ -19,6 +19,8 @@
 
 #include "base/Ref.h"
 #include "hub/common/HubHost.h"
+#include "screenkit/HandOver.h"
+#include "screenkit/PanelResults.h"
 #include "screenkit/ScreenLayer.h"
 
 namespace qv {
@@ -62,8 +64,9 @@ public:
     static qv::Scene* parentScene;
 
     // A new hub scene named "MapScene"; callers replace the running scene with it.
-    static qv::Scene* scene();
-    static MapScene* create();
+    // The hub, entered as `entry` says (from a won fight, with a card flip due).
+    static qv::Scene* scene(const HubEntry& entry = HubEntry());
+    static MapScene* create(const HubEntry& entry = HubEntry());
     ~MapScene() override;
 
     // Today as "%04d%02d%02d" from the local clock, or the --today date when one is set.
@@ -149,7 +152,7 @@ protected:
     void takeTouchFocus(qv::ui::Widget* touched) override;
 
 private:
-    bool init();
+    bool init(const HubEntry& entry);
     void selectTab(int tab);
     int tabOf(const qv::ui::Widget* widget) const;
     // The focus leaves the area it is in (the row's image, the sub-layer's focus).
@@ -159,6 +162,11 @@ private:
     void openLoginBox();
     void openBulletin();
     void openExitBox();
+    // What each pop-up's answer does once it has closed.
+    void loginBoxClosed();
+    void bulletinClosed(int storeAsked);
+    void cardFlipClosed();
+    void exitBoxClosed(int answer);
     void checkPopups();
     void coverFocusMarks();
     void endApplication();
@@ -201,7 +209,9 @@ private:
     bool guideOverlay_ = false;
 
     bool bulletinAfterLogin_ = false;
-    bool fromFightAtStart_ = false;  // fromFightScene as read at creation
+    bool fromFightAtStart_ = false;  // entered from a won fight
+    bool cardFlipDue_ = false;       // a card flip is to open (from the entry or still pending)
+    PanelResults panelResults_;      // what the pop-ups answered, acted on in the frame step
     bool entered_ = false;
     bool leaving_ = false;         // one scene change per frame
     bool focusOnArrival_ = false;  // the tab sliding in takes the focus (the tour's hero screen)

@@ -373,22 +373,23 @@ void DataManager::activatePair(ItemKind kind) {
 // ---- other ----
 
 int DataManager::getFanPai(int scene, int task) {
-    return stored((progress::kFanPaiKey + IntToStr(sat((long long)scene * 6 + task))).c_str(), 0);
+    return stored((progress::kFanPaiKey + IntToStr(sat((long long)scene * kTasksPerScene + task))).c_str(),
+                  0);
 }
 
 void DataManager::setFanPai(int scene, int task) {
-    store((progress::kFanPaiKey + IntToStr(sat((long long)scene * 6 + task))).c_str(), 1);
+    store((progress::kFanPaiKey + IntToStr(sat((long long)scene * kTasksPerScene + task))).c_str(), 1);
 }
 
 int DataManager::getFanPaiPending() {
     const int n = progress::storedInt(kFanPaiPendingKey);
-    if (n == kNoFanPai || (n >= 0 && n < kTaskCount)) return n;
+    if (n == kNoFanPai || (n >= 0 && n < campaignTasks())) return n;
     qv::log("progress: %s holds %d, not a task; no card flip is due", kFanPaiPendingKey, n);
     return kNoFanPai;
 }
 
 void DataManager::setFanPaiPending(int task) {
-    if (task < 0 || task >= kTaskCount) {
+    if (task < 0 || task >= campaignTasks()) {
         qv::log("setFanPaiPending(%d) ignored: not a task", task);
         return;
     }

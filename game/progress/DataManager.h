@@ -82,9 +82,9 @@ public:
     static void activatePair(ItemKind kind);
 
     // Other.
-    static int getFanPai(int scene, int task);  // "FANPAI" + (scene * 6 + task)
+    static int getFanPai(int scene, int task);  // "FANPAI" + the task's number
     static void setFanPai(int scene, int task);
-    // The card flip that is due and not turned yet: its task number (scene * 6 + task) under
+    // The card flip that is due and not turned yet: its task number under
     // "FANPAI_PENDING", -1 for none. A key of this device only, never in the cloud snapshot: it
     // is stored with the victory that earns the flip and cleared with the card drawn, so a flip
     // cut short by the end of the process opens again on the next hub entry.

@@ -69,8 +69,8 @@ GameData::GameData(Source source) {
 void GameData::initWithLocalData() {
     fanpai.clear();
     for (const StoredKey* row : snapshot()) {
-        if (row->count > 0) {
-            for (int n = 0; n < row->count && n < kFanpaiCount; ++n)
+        if (progress::isFamily(*row)) {
+            for (int n = 0; n < progress::familySize(*row); ++n)
                 if (store()->getIntegerForKey(progress::familyKey(*row, n), 0) != 0) fanpai.push_back(n);
         } else if (row->snapshotText) {
             this->*row->snapshotText = store()->getStringForKey(row->key, row->defaultText);
@@ -91,13 +91,13 @@ bool GameData::fromJson(const std::string& text, GameData& out, std::string& err
         const std::string name = row->snapshotName;
         const auto it = j.find(name);
         if (it == j.end()) return error = "the snapshot lacks \"" + name + "\"", false;
-        if (row->count > 0) {
+        if (progress::isFamily(*row)) {
             if (!it->is_array()) return error = "\"" + name + "\" is not an array", false;
             for (const json& v : *it) {
                 int n = 0;
                 if (!readInt(v, n))
                     return error = "\"" + name + "\" holds something other than an integer", false;
-                if (n < 0 || n >= kFanpaiCount) {
+                if (n < 0 || n >= progress::familySize(*row)) {
                     qv::log("cloud snapshot: card-flip number %d names no task, dropped", n);
                     continue;
                 }
@@ -120,7 +120,7 @@ bool GameData::fromJson(const std::string& text, GameData& out, std::string& err
 std::string GameData::toJson() const {
     json j = json::object();
     for (const StoredKey* row : snapshot()) {
-        if (row->count > 0)
+        if (progress::isFamily(*row))
             j[row->snapshotName] = fanpai;
         else if (row->snapshotText)
             j[row->snapshotName] = this->*row->snapshotText;
@@ -142,9 +142,9 @@ std::string GameData::getUploadBody(const GameData& data, int uid) {
 void GameData::setServerData(const GameData& data) {
     qv::UserDefaultBatch batch;  // the whole record lands at once or not at all
     for (const StoredKey* row : snapshot()) {
-        if (row->count > 0) {
+        if (progress::isFamily(*row)) {
             for (int n : data.fanpai)
-                if (n >= 0 && n < kFanpaiCount && n < row->count)
+                if (n >= 0 && n < progress::familySize(*row))
                     store()->setIntegerForKey(progress::familyKey(*row, n), 1);
         } else if (row->snapshotText) {
             store()->setStringForKey(row->key, data.*row->snapshotText);
@@ -163,11 +163,11 @@ void GameData::clearUserInfo() {
     qv::UserDefaultBatch batch;  // an account is forgotten whole, never half
     store()->deleteValueForKey(progress::kUidKey);
     for (const StoredKey* row : snapshot()) {
-        if (row->count == 0) {
+        if (!progress::isFamily(*row)) {
             store()->deleteValueForKey(row->key);
             continue;
         }
-        for (int n = 0; n < row->count; ++n) {
+        for (int n = 0; n < progress::familySize(*row); ++n) {
             const std::string key = progress::familyKey(*row, n);
             qv::log("delete pai:%s", key.c_str());
             store()->deleteValueForKey(key);

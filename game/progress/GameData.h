@@ -30,7 +30,7 @@ public:
     int moto2Lv = 0;
     int hasMoto3 = 0;
     int moto3Lv = 0;
-    std::vector<int> fanpai;  // task numbers n (0..35) whose "FANPAI" + n is non-zero, ascending
+    std::vector<int> fanpai;  // task numbers n whose "FANPAI" + n is non-zero, ascending
 
     // Filled from the preference store (initWithLocalData), or the defaults alone.
     explicit GameData(Source source = Source::Store);
@@ -50,11 +50,9 @@ public:
     static std::string getUploadBody(const GameData& data, int uid);
     // Writes the snapshot into the preference store; "FANPAI" keys not listed stay as they are.
     static void setServerData(const GameData& data);
-    // Deletes the account's keys ("uid", the snapshot's keys, "FANPAI0" .. "FANPAI35").
+    // Deletes the account's keys ("uid", the snapshot's keys, "FANPAI" of every task).
     static void clearUserInfo();
 
-    // True for the preference keys a snapshot mirrors (the values above, "FANPAI0" .. "FANPAI35").
+    // True for the preference keys a snapshot mirrors (the values above, "FANPAI" of every task).
     static bool isSnapshotKey(const std::string& key);
-
-    static constexpr int kFanpaiCount = 36;  // 6 scenes of 6 tasks
 };

@@ -17,6 +17,8 @@ int heroLvMax(int) { return DataManager::getHeroLvMax(); }
 int skillLvMax(int t) { return DataManager::getSkillLvMax(t); }
 int weaponLvMax(int w) { return DataManager::getWeaponLvMax(w); }
 int motoLvMax(int m) { return DataManager::getMotoLvMax(m); }
+int tasksOfCampaign(int) { return campaignTasks(); }
+int lastTask(int) { return campaignTasks() - 1; }
 
 constexpr Clamp R = Clamp::Range;
 constexpr Clamp N = Clamp::None;
@@ -52,7 +54,7 @@ const StoredKey kKeys[] = {
      &GameData::hasWeapon2, nullptr},
     {"WEAPON3_JIHUO", 0, 0, nullptr, &weapon3_jihuo, true, "weapon3_jihuo", R, 0, 1, nullptr, 0, "hasWeapon3",
      &GameData::hasWeapon3, nullptr},
-    {"PASSED_LEVEL", 0, 0, nullptr, &passedLevel, true, "passedLevel", R, 0, kTaskCount, nullptr, 0,
+    {"PASSED_LEVEL", 0, 0, nullptr, &passedLevel, true, "passedLevel", R, 0, 0, tasksOfCampaign, 0,
      "passedLevel", &GameData::passedLevel, nullptr},
     {"BFYEAR", 0, 0, nullptr, &bf_year, true, "bf_year", R, 0, 9999, nullptr, 0, nullptr, nullptr, nullptr},
     {"BFMONTH", 0, 0, nullptr, &bf_month, true, "bf_month", R, 0, 12, nullptr, 0, nullptr, nullptr, nullptr},
@@ -81,15 +83,15 @@ const StoredKey kKeys[] = {
     {kLoginDateKey, 0, 0, "19000101", nullptr, false, nullptr, N, 0, 0, nullptr, 0, "loginDate", nullptr,
      &GameData::loginDate},
     // 1 once the card flip of task n has been granted; the snapshot lists the n that hold 1.
-    {kFanPaiKey, kTaskCount, 0, nullptr, nullptr, false, nullptr, N, 0, 1, nullptr, 0, "fanpai", nullptr,
+    {kFanPaiKey, kPerTask, 0, nullptr, nullptr, false, nullptr, N, 0, 1, nullptr, 0, "fanpai", nullptr,
      nullptr},
     // Keys of this device only.
     {kUidKey, 0, 0, nullptr, &loginUid, false, "loginUid", N, 0, INT_MAX, nullptr, 0, nullptr, nullptr,
      nullptr},
     {kUiGuideStageKey, 0, 3, nullptr, nullptr, false, nullptr, N, 0, 3, nullptr, 0, nullptr, nullptr,
      nullptr},
-    {kFanPaiPendingKey, 0, -1, nullptr, nullptr, false, nullptr, N, -1, kTaskCount - 1, nullptr, 0, nullptr,
-     nullptr, nullptr},
+    {kFanPaiPendingKey, 0, -1, nullptr, nullptr, false, nullptr, N, -1, 0, lastTask, 0, nullptr, nullptr,
+     nullptr},
     {kCloudUnsentKey, 0, 0, nullptr, nullptr, false, nullptr, N, 0, 1, nullptr, 0, nullptr, nullptr, nullptr},
     {kCloudAgreedKey, 0, 0, "", nullptr, false, nullptr, N, 0, 0, nullptr, 0, nullptr, nullptr, nullptr},
     {kCloudLastUidKey, 0, 0, nullptr, nullptr, false, nullptr, N, 0, INT_MAX, nullptr, 0, nullptr, nullptr,
@@ -153,13 +155,15 @@ std::string storedText(const char* key) {
                                                            row && row->defaultText ? row->defaultText : "");
 }
 
+int familySize(const StoredKey& row) { return row.count == kPerTask ? campaignTasks() : row.count; }
+
 std::string familyKey(const StoredKey& row, int n) { return row.key + std::to_string(n); }
 
 const StoredKey* findStoredKey(const std::string& key) {
     for (const StoredKey& row : kKeys)
-        if (row.count == 0 && key == row.key) return &row;
+        if (!isFamily(row) && key == row.key) return &row;
     for (const StoredKey& row : kKeys) {
-        if (row.count == 0) continue;
+        if (!isFamily(row)) continue;
         // The key followed by an entry number as the store names it (decimal, no leading zero).
         const std::string prefix = row.key;
         if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) continue;
@@ -170,7 +174,7 @@ const StoredKey* findStoredKey(const std::string& key) {
             digits = key[i] >= '0' && key[i] <= '9';
             n = n * 10 + (key[i] - '0');
         }
-        if (digits && n < row.count && key == familyKey(row, n)) return &row;
+        if (digits && n < familySize(row) && key == familyKey(row, n)) return &row;
     }
     return nullptr;
 }

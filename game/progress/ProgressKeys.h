@@ -18,7 +18,7 @@ enum class Clamp {
 
 struct StoredKey {
     const char* key;                      // the preference key (a family: the key followed by 0 .. count-1)
-    int count;                            // 0 for one key; the number of keys of a family
+    int count;                            // 0 for one key; the number of keys of a family (kPerTask)
     int defaultValue;                     // integer keys
     const char* defaultText;              // non-null for a text key: its default
     int* field;                           // the progress variable it mirrors; null when none
@@ -32,6 +32,12 @@ struct StoredKey {
     int GameData::*snapshotInt;           // the snapshot's field for an integer member
     std::string GameData::*snapshotText;  // ... for a text member
 };
+
+// A family with one key per task of the campaign (its count follows the content).
+inline constexpr int kPerTask = -1;
+// Whether the row is a family, and how many keys it has.
+inline bool isFamily(const StoredKey& row) { return row.count != 0; }
+int familySize(const StoredKey& row);
 
 // The rows, in the order loadingLocalData reads them; the keys of this device only come last.
 const StoredKey* storedKeys(int& count);

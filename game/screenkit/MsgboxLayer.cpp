@@ -78,11 +78,11 @@ void MsgboxLayer::onButtonClicked(qv::ui::Widget*, int tag) {
     switch (tag) {
         case kTagOK:
             msgResult = 1;
-            setVisible(false);
+            closeWith(1);
             break;
         case kTagQuit:
             msgResult = 2;
-            setVisible(false);
+            closeWith(2);
             break;
         default:
             break;
@@ -94,7 +94,7 @@ bool MsgboxLayer::onKeyReleased(int key) {
     // and answers nothing: the screen base looks no further).
     if (KeyCodeHelper::isBackKeyCode(key)) {
         msgResult = 2;
-        setVisible(false);
+        closeWith(2);
     } else if (KeyCodeHelper::isRightKeyCode(key) && getFocused() == buttonOK_ && buttonQuit_) {
         requestFocusView(buttonQuit_);
     } else if (KeyCodeHelper::isLeftKeyCode(key) && getFocused() == buttonQuit_ && buttonOK_) {

@@ -1,8 +1,8 @@
 // The yes/no message box (the exit question). The opener sets msgType and msgResult = 3, adds
-// the box, and reads msgResult once the box has hidden itself: 1 confirmed ("Button_OK"),
-// 2 declined ("Button_Quit" or Back). It opens with the focus on "Button_Quit" (cancel), so Back
-// then OK never quits by accident. While shown it takes every key; once hidden it takes none. A
-// pop-up on the screen base: it answers only keys pressed while it shows, after its first 0.4 s.
+// the box, and is handed the answer when the box closes (onClosed; msgResult records it too):
+// 1 confirmed ("Button_OK"), 2 declined ("Button_Quit" or Back). It opens with the focus on "Button_Quit"
+// (cancel), so Back then OK never quits by accident. While shown it takes every key; once hidden it takes
+// none. A pop-up on the screen base: it answers only keys pressed while it shows, after its first 0.4 s.
 #pragma once
 #include "screenkit/ScreenLayer.h"
 

@@ -19,7 +19,9 @@ qv::Scene* unrouted(const char* what) {
 
 void SceneRoutes::install(const SceneRouteTable& table) { g_table = table; }
 
-qv::Scene* SceneRoutes::hubScene() { return g_table.hub ? g_table.hub() : unrouted("the hub"); }
+qv::Scene* SceneRoutes::hubScene(const HubEntry& entry) {
+    return g_table.hub ? g_table.hub(entry) : unrouted("the hub");
+}
 
 qv::Scene* SceneRoutes::fightScene(int scene, int task) {
     return g_table.fight ? g_table.fight(scene, task) : unrouted("the fight");

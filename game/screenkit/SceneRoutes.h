@@ -4,6 +4,8 @@
 #pragma once
 #include <functional>
 
+#include "screenkit/HandOver.h"
+
 namespace qv {
 class Scene;
 }
@@ -17,7 +19,7 @@ extern std::function<qv::Scene*()> mainMenuSceneFactory;       // the title scre
 
 // The router's answers, one function each.
 struct SceneRouteTable {
-    qv::Scene* (*hub)() = nullptr;
+    qv::Scene* (*hub)(const HubEntry& entry) = nullptr;
     qv::Scene* (*fight)(int scene, int task) = nullptr;
     qv::Scene* (*guide)() = nullptr;
     qv::Scene* (*mainMenu)() = nullptr;
@@ -29,7 +31,7 @@ public:
 
     // The scenes the router gives; never null once it is installed (before that, an empty
     // scene, and a log line saying so).
-    static qv::Scene* hubScene();
+    static qv::Scene* hubScene(const HubEntry& entry = HubEntry());
     static qv::Scene* fightScene(int scene, int task);
     static qv::Scene* guideScene();
     // The title screen, or null when it is not installed (the hub then hides its Back button).

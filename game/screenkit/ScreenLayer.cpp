@@ -137,6 +137,14 @@ void ScreenLayer::watchShown() {
     if (shownSince_ < 0) shownSince_ = qv::Director::getInstance()->getTotalFrames();
 }
 
+void ScreenLayer::closeWith(int result) {
+    setVisible(false);
+    if (!onClosed) return;
+    std::function<void(int)> handOver = std::move(onClosed);
+    onClosed = nullptr;
+    handOver(result);
+}
+
 bool ScreenLayer::keysReady() const {
     if (!isShown()) return false;
     if (!guardsKeys()) return true;

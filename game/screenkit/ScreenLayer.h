@@ -80,6 +80,10 @@ public:
     // A guarded screen has shown for kKeyGuardSeconds (an unguarded one: whenever shown).
     bool keysReady() const;
 
+    // --- the result -----------------------------------------------------------------------
+    // A panel or pop-up hands its result here when it closes (once); the opener sets it.
+    std::function<void(int result)> onClosed;
+
 protected:
     ScreenLayer() = default;
 
@@ -99,6 +103,9 @@ protected:
     // The pop-up's way out: the panel swells a little, shrinks to nothing, then `done` runs (at
     // once when there is no panel).
     void closePopup(qv::ui::Widget* panel, std::function<void()> done);
+
+    // The panel closes: it hides and hands `result` to onClosed.
+    void closeWith(int result);
 
     // What a touch end on a bound widget does (also OK on the focused one).
     virtual void onButtonClicked(qv::ui::Widget* widget, int tag) {

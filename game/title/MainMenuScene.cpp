@@ -188,6 +188,7 @@ bool MainMenuScene::onKeyReleased(int key) {
         exitBox = MsgboxLayer::create();
         if (!exitBox) return true;
         exitBox->retain();
+        exitBox->onClosed = panelResults_.then([this](int answer) { exitBoxClosed(answer); });
         parent->addChild(exitBox, 11);
         // The box's focus is the only one while it shows.
         if (focusFrame) focusFrame->setVisible(false);
@@ -226,10 +227,9 @@ void MainMenuScene::moveFocus(int step) {
     requestFocusView(ring[((at + step) % n + n) % n]);
 }
 
-void MainMenuScene::checkExitBox() {
-    if (!exitBox || exitBox->isVisible()) return;
-    const bool quit = msgResult == 1 && msgType == 1;
-    msgResult = 3;
+void MainMenuScene::exitBoxClosed(int answer) {
+    if (!exitBox) return;
+    const bool quit = answer == 1;  // the exit question confirmed
     exitBox->removeFromParent();
     exitBox->release();
     exitBox = nullptr;
@@ -242,7 +242,7 @@ void MainMenuScene::checkExitBox() {
 
 void MainMenuScene::update(float) {
     // No help layer is ever shown on this screen, so the exit box is the only thing to watch.
-    checkExitBox();
+    panelResults_.run();
     // The date record, once, on the first frame.
     if (frameCounter == 0) giveMeiRiLiBao();
     frameCounter += 1;

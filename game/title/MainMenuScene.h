@@ -11,6 +11,7 @@
 
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
+#include "screenkit/PanelResults.h"
 #include "screenkit/ScreenLayer.h"
 
 class MsgboxLayer;
@@ -70,7 +71,9 @@ private:
     std::vector<qv::ui::Widget*> focusRing() const;
     void moveFocus(int step);
     void showSoundState();
-    void checkExitBox();
+    // The exit box's answer (1: leave the game).
+    void exitBoxClosed(int answer);
+    PanelResults panelResults_;  // what the exit box answered, acted on in the frame step
 };
 
 // Offers the title screen to the scene router (the hub then shows its Back button).

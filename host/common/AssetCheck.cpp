@@ -446,9 +446,8 @@ private:
             ConfigLoader::loadingAll();
         });
         const char* const taskFile = "setting/task.xml";
-        const char* const enemyFile = "setting/enemy.xml";
         std::set<int> reportedKinds;
-        for (int i = 0; i < kTaskCount; ++i) {
+        for (int i = 0; i < campaignTasks(); ++i) {
             const TaskRecord& t = TaskData[i];
             const std::string task = "task " + std::to_string(i / kTasksPerScene + 1) + "-" +
                                      std::to_string(i % kTasksPerScene + 1);
@@ -462,24 +461,30 @@ private:
             for (size_t w = 0; w < t.waveEnemyType.size(); ++w) {
                 for (int kind : t.waveEnemyType[w]) {
                     const std::string where = task + " wave " + std::to_string(w + 1);
-                    const bool ordinary = kind >= 1 && kind <= 6, boss = kind >= 51 && kind <= 56;
-                    if (!ordinary && !boss) {
+                    const EnemyKind* row = enemyKind(kind);
+                    if (!row) {
                         fail(taskFile,
                              where + " names enemy kind " + std::to_string(kind) + ", which does not exist");
                         continue;
                     }
-                    if (!reportedKinds.insert(kind).second) continue;
-                    const std::string& name = ordinary ? NpcData[kind - 1].NAME : BossData[kind - 51].NAME;
-                    if (name.empty()) {
-                        fail(enemyFile, "enemy kind " + std::to_string(kind) + " (named by " + where +
-                                            ") has no entry ENEMY" + std::to_string(kind));
-                    } else if (!qv::armature::ArmatureDataManager::getInstance()->getArmatureData(name)) {
-                        fail("armature/" + name + ".ExportJson", "the animation of enemy kind " +
-                                                                     std::to_string(kind) + " (named by " +
-                                                                     where + ") is missing or does not load");
-                    }
+                    if (reportedKinds.insert(kind).second) checkKind(*row, "named by " + where);
                 }
             }
+        }
+        // Every kind of the table, also one no task names yet.
+        for (const EnemyKind& row : kEnemyKinds)
+            if (reportedKinds.insert(row.code).second) checkKind(row, "a kind of the game");
+    }
+
+    // The kind's settings entry and its animation.
+    void checkKind(const EnemyKind& row, const std::string& why) {
+        const std::string kind = std::to_string(row.code);
+        const std::string& name = row.boss ? BossData[row.record].NAME : NpcData[row.record].NAME;
+        if (name.empty()) {
+            fail("setting/enemy.xml", "enemy kind " + kind + " (" + why + ") has no entry ENEMY" + kind);
+        } else if (!qv::armature::ArmatureDataManager::getInstance()->getArmatureData(name)) {
+            fail("armature/" + name + ".ExportJson",
+                 "the animation of enemy kind " + kind + " (" + why + ") is missing or does not load");
         }
     }
 

@@ -210,6 +210,7 @@ int runHost(const HostOptions& o) {
     if (o.dumpConfig) return HostHooks::dumpConfig();
     if (o.checkAssets) return HostHooks::checkAssets();
     if (const int refused = HostHooks::refuseUnusableSettings(); refused != 0) return refused;
+    if (const int refused = HostHooks::refuseStartFightOutside(game); refused != 0) return refused;
 
     // A recorded session runs on one seed, so that every fight of it can be replayed.
     SessionRecorder recorder;

@@ -57,6 +57,15 @@ int dumpConfig() {
     return 0;
 }
 
+int refuseStartFightOutside(const HostOptions& o) {
+    if (!o.startScene) return 0;
+    const int scenes = ConfigLoader::scenesInTaskFile();
+    if (*o.startScene < scenes) return 0;
+    std::fprintf(stderr, "quorvex: --start-fight: scene %d is not in the campaign (scenes 0 to %d)\n",
+                 *o.startScene, scenes - 1);
+    return 2;
+}
+
 int refuseUnusableSettings() {
     const std::vector<std::string> unusable = ConfigLoader::unusableSettingsFiles();
     for (const std::string& why : unusable) qv::log("cannot start: the settings file %s", why.c_str());

@@ -18,6 +18,8 @@ int checkAssets();
 // A normal start: every settings file must be there and parse, or the game would play with a
 // rider of 0 hit points or fights without enemies. Names each one that fails; the exit code.
 int refuseUnusableSettings();
+// --start-fight of a scene the content does not have: said on standard error; the exit code.
+int refuseStartFightOutside(const HostOptions& o);
 // Sound device on the desktop, the recording silent backend headless.
 void startAudio(bool device);
 // The host activity (login screen, toasts, analytics) of this platform.

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <string>
+
+#include "config/ConfigData.h"
 
 namespace {
 template <class T>
@@ -123,9 +126,10 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             int s = 0, t = 0;
             if (!number(s, "a scene and a task")) return std::nullopt;
             if (!number(t, "a task")) return std::nullopt;
-            // The campaign has 6 scenes of 6 tasks, counted from 0.
-            if (s < 0 || s > 5 || t < 0 || t > 5) {
-                error = "--start-fight: scene and task must each be 0 to 5";
+            // Counted from 0; whether the content has the scene is known once its files are read.
+            if (s < 0 || s >= kMaxScenes || t < 0 || t >= kTasksPerScene) {
+                error = "--start-fight: the scene must be 0 to " + std::to_string(kMaxScenes - 1) +
+                        " and the task 0 to " + std::to_string(kTasksPerScene - 1);
                 return std::nullopt;
             }
             o.startScene = s;

@@ -45,9 +45,9 @@ TEST(HostOptions, EveryFlagIsRead) {
 
 TEST(HostOptions, MalformedLinesAreRefused) {
     const char* lines[] = {
-        "--bogus",  "--frames",        "--frames abc",      "--frames -3",       "--seed 1x",
-        "--uid",    "--start-fight 1", "--start-fight 6 0", "--start-fight 0 6", "--start-fight -1 3",
-        "--assets", "--lang",          "--lang fr",         "--lang EN",         "--lang ../en",
+        "--bogus",  "--frames",        "--frames abc",       "--frames -3",       "--seed 1x",
+        "--uid",    "--start-fight 1", "--start-fight 99 0", "--start-fight 0 6", "--start-fight -1 3",
+        "--assets", "--lang",          "--lang fr",          "--lang EN",         "--lang ../en",
     };
     for (const char* line : lines) {
         std::string error;

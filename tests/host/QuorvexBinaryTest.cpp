@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ProgramOutput.h"
 #include "support/QuorvexRun.h"
 #include "support/TestSupport.h"
 
@@ -60,6 +61,29 @@ TEST(QuorvexBinary, StartFightOpensTheRequestedFightAndDumpsIt) {
     ASSERT_TRUE(fight.contains("hero") && fight["hero"].is_object());
     EXPECT_GT(fight["hero"].value("hp", 0), 0);
     ASSERT_TRUE(fight.contains("enemies") && fight["enemies"].is_array());
+}
+
+// The fight of a scene exists when the content has the scene: the seventh of a seven-scene pack
+// opens, the shipped pack's six refuse it with a word on standard error and exit code 2.
+TEST(QuorvexBinary, StartFightOfASeventhSceneOpensWhenTheContentHasIt) {
+    testsupport::TempDir tmp;
+    const std::string dump = tmp.path() + "/state.json";
+    const ProgramRun r = runQuorvex("--headless --seed 1 --frames 300 --start-fight 6 0 --assets '" +
+                                    testsupport::sevenSceneAssets() + "' --dump-state '" + dump +
+                                    "' --data '" + tmp.path() + "/data'");
+    ASSERT_EQ(r.status, 0);
+    const auto state = nlohmann::json::parse(readFile(dump), nullptr, false);
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state.value("scene", ""), "FightScene");
+    ASSERT_TRUE(state.contains("fight") && state["fight"].is_object());
+    EXPECT_EQ(state["fight"].value("sceneid", -1), 6);
+    EXPECT_EQ(state["fight"].value("taskid", -1), 0);
+
+    const programoutput::Result refused = programoutput::run(
+        {"--headless", "--frames", "30", "--start-fight", "6", "0", "--data", tmp.path() + "/data2"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.output.find("scene 6 is not in the campaign (scenes 0 to 5)"), std::string::npos)
+        << refused.output;
 }
 
 TEST(QuorvexBinary, LoadingDumpShowsTheBarBeforeTheGate) {

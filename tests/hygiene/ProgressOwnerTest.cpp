@@ -26,7 +26,7 @@ std::vector<Key> storedKeyNames() {
     std::vector<Key> out;
     int n = 0;
     const progress::StoredKey* rows = progress::storedKeys(n);
-    for (int i = 0; i < n; ++i) out.push_back({rows[i].key, rows[i].count > 0});
+    for (int i = 0; i < n; ++i) out.push_back({rows[i].key, progress::isFamily(rows[i])});
     return out;
 }
 

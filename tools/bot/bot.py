@@ -2,7 +2,10 @@
 """The player bot: plays Quorvex from its current data folder through the control channel, by
 remote keys alone, and writes one JSON line per task played (docs/automation.md).
 
-    tools/bot/bot.py --quorvex build/quorvex --data /tmp/fresh --tasks 36 --out tasks.jsonl
+    tools/bot/bot.py --quorvex build/quorvex --data /tmp/fresh --out tasks.jsonl
+
+The campaign's shape (its scenes of six tasks) is the content's, as --dump-config reports it;
+--tasks stops after that many cleared tasks (default: all of them).
 
 --no-upgrades plays the same way but never buys or activates anything; --idle plays the next
 open task once, pressing only what the fight needs to go on (no steering, no skill, the bottle
@@ -14,6 +17,7 @@ import argparse
 import json
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -25,12 +29,20 @@ from channel import ChannelError, Game  # noqa: E402
 from player import Player, Stuck  # noqa: E402
 
 
+def campaign_of(quorvex, assets=None):
+    """The campaign's shape of the content: (scenes, tasks per scene), from --dump-config."""
+    cmd = [quorvex, "--dump-config"] + (["--assets", assets] if assets else [])
+    out = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
+    c = json.loads(out)["campaign"]
+    return c["scenes"], c["tasksPerScene"]
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--quorvex", required=True, help="the quorvex program")
     ap.add_argument("--data", required=True, help="data folder (empty for a new player)")
     ap.add_argument("--assets", help="asset root, when not the built pack")
-    ap.add_argument("--tasks", type=int, default=36, help="play until this many tasks are cleared (1-36)")
+    ap.add_argument("--tasks", type=int, help="play until this many tasks are cleared (default: the whole campaign)")
     ap.add_argument("--max-tries", type=int, default=20, help="give up a task after this many lost fights")
     ap.add_argument("--seed", type=int, help="seed of the session (repeatable runs)")
     ap.add_argument("--out", help="append one JSON line per task here")
@@ -48,8 +60,11 @@ def main():
     ap.add_argument("--progress-dir", help="before each task, copy the progress (prefs.json) to DIR/task-NN.json")
     a = ap.parse_args()
     mode = "idle" if a.idle else "no-upgrades" if a.no_upgrades else "full"
-    if not 1 <= a.tasks <= 36:
-        ap.error("--tasks must be 1 to 36")
+    scenes, per_scene = campaign_of(a.quorvex, a.assets)
+    if a.tasks is None:
+        a.tasks = scenes * per_scene
+    if not 1 <= a.tasks <= scenes * per_scene:
+        ap.error("--tasks must be 1 to %d (the campaign's tasks)" % (scenes * per_scene))
     if a.max_tries < 1:
         ap.error("--max-tries must be at least 1")
 
@@ -60,7 +75,7 @@ def main():
     game = Game(a.quorvex, a.data, seed=a.seed, assets=a.assets, record=a.record, log=a.log,
                 extra=(["--today", a.today] if a.today else []) + (["--screenshot", a.screenshot] if a.screenshot else []),
                 window=a.window)
-    p = Player(game, say, mode)
+    p = Player(game, say, mode, scenes=scenes, per_scene=per_scene)
     if a.progress_dir:
         os.makedirs(a.progress_dir, exist_ok=True)
     started = time.time()

@@ -48,10 +48,11 @@ def ellipse(dx, dy):
 
 
 class Player:
-    def __init__(self, game, say=print, mode="full"):
+    def __init__(self, game, say=print, mode="full", scenes=1, per_scene=1):
         if mode not in MODES:
             raise ValueError("unknown mode %r" % mode)
         self.g = game
+        self.scenes, self.per_scene = scenes, per_scene  # the campaign's shape
         self.say = say
         self.mode = mode
         self.shops = mode == "full"  # buys and activates between tasks
@@ -345,8 +346,8 @@ class Player:
 
     # ---- starting a task --------------------------------------------------------------------
     def start_task(self, target):
-        """From the hub, selects task `target` (0-35) on the stage selection and starts it."""
-        scene, task = divmod(target, 6)
+        """From the hub, selects task `target` (from 0) on the stage selection and starts it."""
+        scene, task = divmod(target, self.per_scene)
         self.hub_ready()
         if self.hub().get("focus") != "Button_Kaishi" or self.hub().get("focusArea") != 1:
             if self.enter_tab(TAB_FIGHT) is None:
@@ -358,7 +359,8 @@ class Player:
             if sel.get("scene") != scene:
                 if not self.focus_to("Image_Biaoti", [UP]):
                     raise Stuck("no scene selector")
-                self.press(RIGHT if (scene - sel.get("scene", 0)) % 6 <= 3 else LEFT, 6)
+                ahead = (scene - sel.get("scene", 0)) % self.scenes  # the arrows wrap round
+                self.press(RIGHT if ahead <= self.scenes // 2 else LEFT, 6)
                 continue
             if sel.get("task") != task:
                 if not (focus or "").startswith("Button_Guanka"):

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Turns the bot's task lines (JSON, one a task) into the campaign table (Markdown), the
-resident memory every few tasks, the totals and a last line "N of 36 tasks".
+resident memory every few tasks, the totals and a last line "N of M tasks".
 
-    tools/bot/report.py tasks.jsonl [--wall SECONDS] [--rss-every 3]
+    tools/bot/report.py tasks.jsonl --of TASKS --per-scene N [--wall SECONDS] [--rss-every 3]
+
+--of and --per-scene give the campaign's shape (its tasks, and the tasks of a scene).
 """
 
 import argparse
@@ -24,9 +26,9 @@ def mib(kib):
     return "%.1f" % (kib / 1024.0) if kib and kib > 0 else "?"
 
 
-def name(task):
-    """Campaign number 1-36 as scene-task."""
-    scene, t = divmod(task - 1, 6)
+def name(task, per_scene):
+    """Campaign number (from 1) as scene-task."""
+    scene, t = divmod(task - 1, per_scene)
     return "%d-%d" % (scene + 1, t + 1)
 
 
@@ -35,7 +37,8 @@ def main():
     ap.add_argument("tasks")
     ap.add_argument("--wall", type=float, help="wall time of the run in seconds")
     ap.add_argument("--rss-every", type=int, default=3)
-    ap.add_argument("--of", type=int, default=36, help="tasks in the campaign")
+    ap.add_argument("--of", type=int, required=True, help="tasks in the campaign")
+    ap.add_argument("--per-scene", type=int, required=True, help="tasks of a scene")
     ap.add_argument("--mode", default="full", help="idle: each task played once on its own; count the wins")
     a = ap.parse_args()
     rows = rows_of(a.tasks)
@@ -54,7 +57,7 @@ def main():
             ups[u] = ups.get(u, 0) + 1
         bought = ", ".join("%s ×%d" % (k, v) if v > 1 else k for k, v in ups.items()) or "—"
         out.append("| %s%s | %d | %d | %d | %d | %d | %s | %d | %d |" % (
-            name(r["task"]), "" if r.get("result") == "won" else " (" + str(r.get("result")) + ")",
+            name(r["task"], a.per_scene), "" if r.get("result") == "won" else " (" + str(r.get("result")) + ")",
             r.get("tries", 0), r.get("fightFrames", 0), r.get("level", 0), r.get("goldBefore", 0),
             r.get("goldAfter", 0), bought, r.get("bottles", 0), r.get("stars", 0)))
     out.append("")
@@ -62,7 +65,8 @@ def main():
     out.append("| after task | RSS (MiB) | wall (s) |")
     out.append("|---:|---:|---:|")
     for r in tasks:
-        if r["task"] % a.rss_every == 0 or r["task"] in (2, 6, 18, 36) or r is tasks[-1]:
+        # Also after the first scene, half-way and at the end.
+        if r["task"] % a.rss_every == 0 or r["task"] in (2, a.per_scene, a.of // 2, a.of) or r is tasks[-1]:
             out.append("| %d | %s | %s |" % (r["task"], mib(r.get("rssKiB")), r.get("wallSeconds", "")))
     out.append("")
 
@@ -82,7 +86,7 @@ def main():
     for r in stuck:
         out.append("Stopped: %s" % r.get("error"))
     if a.mode == "idle":
-        out.append("Won: %s" % (", ".join(name(r["task"]) for r in won) or "none"))
+        out.append("Won: %s" % (", ".join(name(r["task"], a.per_scene) for r in won) or "none"))
         cleared = len(won)
     else:
         cleared = max([r.get("passedLevel", 0) for r in tasks] + [0])

@@ -20,7 +20,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from curve import check, tasks_of  # noqa: E402
+from curve import PER_SCENE, SCENES, check, tasks_of  # noqa: E402
 from report import name  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -64,12 +64,12 @@ def summary(seed, out, lines):
     bottles = sum(r.get("bottles", 0) for r in full.values())
     level = full[max(full)].get("level", 0) if full else 0
     cost = {t: r.get("tries", 0) + r.get("bottles", 0) for t, r in full.items()}
-    bosses = ", ".join(str(cost.get(s * 6 + 6, "-")) for s in range(6))
-    others = max([c for t, c in cost.items() if t % 6] + [0])
-    won = [name(t) for t in sorted(idle) if idle[t].get("result") == "won"]
+    bosses = ", ".join(str(cost.get((s + 1) * PER_SCENE, "-")) for s in range(SCENES))
+    others = max([c for t, c in cost.items() if t % PER_SCENE] + [0])
+    won = [name(t, PER_SCENE) for t in sorted(idle) if idle[t].get("result") == "won"]
     cleared = max([r.get("passedLevel", 0) for r in bare.values()] + [0])
     stop = bare.get(cleared + 1)
-    stall = "%s, %d tries" % (name(cleared + 1), stop.get("tries", 0)) if stop else "the end"
+    stall = "%s, %d tries" % (name(cleared + 1, PER_SCENE), stop.get("tries", 0)) if stop else "the end"
     row = "| %d | %d, %d, %d | %s / %d | %s (%s) | %s (%s) |" % (
         seed, tries, bottles, level, bosses, others, ", ".join(won) or "none", lines["idle"].replace(" tasks", ""),
         stall, lines["no-upgrades"].replace(" tasks", ""))

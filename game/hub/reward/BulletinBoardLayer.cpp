@@ -113,7 +113,7 @@ void BulletinBoardLayer::closeWindow() {
     closePopup(panel_, [this] { scaleFinished(); });
 }
 
-void BulletinBoardLayer::scaleFinished() { setVisible(false); }
+void BulletinBoardLayer::scaleFinished() { closeWith(answer_); }
 
 void BulletinBoardLayer::onButtonClicked(qv::ui::Widget* widget, int tag) {
     (void)widget;
@@ -121,7 +121,7 @@ void BulletinBoardLayer::onButtonClicked(qv::ui::Widget* widget, int tag) {
     if (tag == kTagFree) {
         getMotoFree();
     } else if (tag == kTagStore) {
-        boardResult = 1;
+        boardResult = answer_ = 1;
         closeWindow();
     }
 }

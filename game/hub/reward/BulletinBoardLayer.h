@@ -41,6 +41,7 @@ protected:
     bool onKeyReleased(int keyCode) override;
 
 private:
+    int answer_ = 0;  // 1: the store was asked for (handed over on closing, boardResult records it)
     bool init();
     // The free button's look and touch follow the stored activation.
     void refreshFreeButton();

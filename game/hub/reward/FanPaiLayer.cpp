@@ -188,7 +188,7 @@ void FanPaiLayer::actionCallback() {
         if (c && c->isVisible()) c->setTouchEnabled(true);
     revealed_ = true;
     lingJiang();
-    if (closing_) scheduleOnce([this](float) { setVisible(false); }, kShowBeforeClosing, kCloseKey);
+    if (closing_) scheduleOnce([this](float) { closeWith(0); }, kShowBeforeClosing, kCloseKey);
 }
 
 void FanPaiLayer::leave() {
@@ -199,7 +199,7 @@ void FanPaiLayer::leave() {
         turn(card, true);
         if (chou == 1) return;  // it closes once the prize has shown
     }
-    setVisible(false);
+    closeWith(0);
 }
 
 void FanPaiLayer::lingJiang() { RewardGrant::showSuccess(this); }

@@ -155,7 +155,7 @@ void FreeBoxLayer::closeWindow() {
     closePopup(panel_, [this] { scaleFinished(); });
 }
 
-void FreeBoxLayer::scaleFinished() { setVisible(false); }
+void FreeBoxLayer::scaleFinished() { closeWith(0); }
 
 void FreeBoxLayer::onButtonClicked(qv::ui::Widget* widget, int tag) {
     (void)widget;

@@ -40,52 +40,52 @@ constexpr int MapLayer::kTaskTags[];
 
 int MapLayer::clampPassed(int passed) {
     if (passed < 0) return 0;
-    if (passed > maxScene * maxLevel) return maxScene * maxLevel;
+    if (passed > campaignTasks()) return campaignTasks();
     return passed;
 }
 
 void MapLayer::firstDisplay(int passed, int& scene, int& task) {
     passed = clampPassed(passed);
     if (scene == -1 && task == -1) {
-        scene = passed / maxLevel;
-        if (scene > maxScene - 1) scene = maxScene - 1;
-        task = passed % maxLevel;
+        scene = passed / kTasksPerScene;
+        if (scene > campaignScenes() - 1) scene = campaignScenes() - 1;
+        task = passed % kTasksPerScene;
     } else {
         // A won fight has moved the task one on: past the last task is the next scene's first.
-        if (task > maxLevel - 1) {
+        if (task > kTasksPerScene - 1) {
             scene += 1;
             task = 0;
         }
-        if (scene > maxScene - 1) {
+        if (scene > campaignScenes() - 1) {
             scene = 0;
             task = 0;
         }
     }
-    // Whatever was stored (one of the pair -1, a negative task), the screen indexes 0-5.
+    // Whatever was stored (one of the pair -1, a negative task), the screen indexes from 0.
     if (scene < 0) scene = 0;
     if (task < 0) task = 0;
 }
 
 int MapLayer::highestOpenTask(int passed, int scene) {
     passed = clampPassed(passed);
-    const int u = passed / maxLevel;
+    const int u = passed / kTasksPerScene;
     if (scene > u) return -1;
-    return scene == u ? passed % maxLevel : maxLevel - 1;
+    return scene == u ? passed % kTasksPerScene : kTasksPerScene - 1;
 }
 
 void MapLayer::fightTarget(int passed, int& scene, int& task) {
     passed = clampPassed(passed);
-    if (scene > passed / maxLevel) {
-        scene = passed / maxLevel;
-        task = passed % maxLevel;
+    if (scene > passed / kTasksPerScene) {
+        scene = passed / kTasksPerScene;
+        task = passed % kTasksPerScene;
     }
-    // All 36 cleared: the last task stays the last one there is.
-    if (scene > maxScene - 1) {
-        scene = maxScene - 1;
-        task = maxLevel - 1;
+    // Every task cleared: the last task stays the last one there is.
+    if (scene > campaignScenes() - 1) {
+        scene = campaignScenes() - 1;
+        task = kTasksPerScene - 1;
     }
     if (task < 0) task = 0;
-    if (task > maxLevel - 1) task = maxLevel - 1;
+    if (task > kTasksPerScene - 1) task = kTasksPerScene - 1;
 }
 
 qv::Size MapLayer::marginFor(const std::string& name) {
@@ -115,7 +115,7 @@ bool MapLayer::init() {
     firstDisplay(passedLevel, flashScene, currentLevel);
     qv::log("oh passlv=%d,clv=%d", passedLevel, currentLevel);
 
-    for (int k = 0; k < maxLevel; ++k) {
+    for (int k = 0; k < kTasksPerScene; ++k) {
         tasks_[k] = bindButton("Button_Guanka" + IntToStr(k + 1));
         taskLabels_[k] = findWidget("Label_Guanka" + IntToStr(k + 1));
     }
@@ -162,26 +162,24 @@ bool MapLayer::init() {
 
     scheduleUpdate();
     listenForKeys();
-    if (fromFightScene == 1) {
-        requestFocusView(start_);
-        fromFightScene = 0;
-    }
     return true;
 }
+
+void MapLayer::focusStart() { requestFocusView(start_); }
 
 bool MapLayer::isSceneLocked() const { return highestOpenTask(passedLevel, flashScene) < 0; }
 
 void MapLayer::updateLevelInfo() {
-    if (flashScene < 0 || flashScene > maxScene - 1) flashScene = 0;
+    if (flashScene < 0 || flashScene > campaignScenes() - 1) flashScene = 0;
     if (auto* t = dynamic_cast<qv::ui::ImageView*>(title_))
         t->loadTexture("ui_zhucaidan_zhandou_zi" + IntToStr(flashScene + 1) + ".png",
                        qv::ui::TextureResType::PLIST);
-    for (int k = 0; k < maxLevel; ++k)
+    for (int k = 0; k < kTasksPerScene; ++k)
         if (auto* label = dynamic_cast<qv::ui::Text*>(taskLabels_[k]))
             label->setString(IntToStr(flashScene + 1) + "-" + IntToStr(k + 1));
 
     const int a = highestOpenTask(passedLevel, flashScene);
-    for (int k = 0; k < maxLevel; ++k) {
+    for (int k = 0; k < kTasksPerScene; ++k) {
         if (!tasks_[k]) continue;
         tasks_[k]->setTouchEnabled(k <= a);
         setButtonFrame(tasks_[k], k <= a ? kOpenTask : kLockedTask);
@@ -198,7 +196,8 @@ void MapLayer::updateLevelInfo() {
     }
     if (currentLevel > a) currentLevel = a;
     if (currentLevel < 0) currentLevel = 0;
-    if (intro) intro->setString(TaskData[flashScene * maxLevel + currentLevel].INTRO);
+    const int shown = taskNumber(flashScene, currentLevel);
+    if (intro && shown < campaignTasks()) intro->setString(TaskData[shown].INTRO);
     setTuBiao();
 }
 
@@ -273,7 +272,7 @@ void MapLayer::onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) {
 void MapLayer::onButtonClicked(qv::ui::Widget* widget, int tag) {
     (void)widget;
     if (starting_) return;
-    for (int k = 0; k < maxLevel; ++k) {
+    for (int k = 0; k < kTasksPerScene; ++k) {
         if (tag != kTaskTags[k]) continue;
         currentLevel = k;
         updateLevelInfo();
@@ -281,16 +280,16 @@ void MapLayer::onButtonClicked(qv::ui::Widget* widget, int tag) {
     }
     switch (tag) {
         case kTagPrev:
-            flashScene = flashScene <= 0 ? maxScene - 1 : flashScene - 1;
+            flashScene = flashScene <= 0 ? campaignScenes() - 1 : flashScene - 1;
             updateLevelInfo();
             break;
         case kTagNext:
-            flashScene = flashScene >= maxScene - 1 ? 0 : flashScene + 1;
+            flashScene = flashScene >= campaignScenes() - 1 ? 0 : flashScene + 1;
             updateLevelInfo();
             break;
         case kTagStart:
             toFightScene(flashScene, currentLevel);
-            JavaCall::uploadDataPointTwo(9, currentLevel + flashScene * maxLevel);
+            JavaCall::uploadDataPointTwo(9, taskNumber(flashScene, currentLevel));
             break;
         case kTagMoto1:
         case kTagMoto1 + 1:
@@ -316,7 +315,7 @@ void MapLayer::setFirstFocusView() { requestFocusView(title_); }
 void MapLayer::setLastFocusView() { requestFocusView(start_); }
 
 int MapLayer::focusIndexInGuanka() const {
-    for (int k = 0; k < maxLevel; ++k)
+    for (int k = 0; k < kTasksPerScene; ++k)
         if (tasks_[k] && tasks_[k] == getFocused()) return k;
     return -1;
 }
@@ -351,7 +350,7 @@ bool MapLayer::onKeyReleased(int keyCode) {
             requestFocusView(tasks_[k - 1]);
             pressFocused();
         }
-        if (right && k < maxLevel - 1 && tasks_[k + 1] && tasks_[k + 1]->isTouchEnabled()) {
+        if (right && k < kTasksPerScene - 1 && tasks_[k + 1] && tasks_[k + 1]->isTouchEnabled()) {
             requestFocusView(tasks_[k + 1]);
             pressFocused();
         }

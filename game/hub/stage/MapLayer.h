@@ -1,12 +1,13 @@
-// MapLayer: the hub's stage selection (tab 0). The player picks one of six scenes with the title
-// arrows and one of its six tasks, chooses a motorbike and starts the fight. Tasks open one at a
-// time in campaign order (task n = scene x 6 + task is open while n <= passedLevel); a locked
+// MapLayer: the hub's stage selection (tab 0). The player picks one of the campaign's scenes with
+// the title arrows and one of its six tasks, chooses a motorbike and starts the fight. Tasks open
+// one at a time in campaign order (task number n is open while n <= passedLevel); a locked
 // scene can be looked at, and its start button starts the highest open task instead.
 //
 // Keys follow a fixed graph (title, task row, motorbikes, start button); Up from the title and
 // Down from the bottom row hand the key to the hub. After a won fight the start button has the
 // focus, so one OK starts the next task.
 #pragma once
+#include "config/ConfigData.h"
 #include "hub/common/SubLayer.h"
 
 class ButtonAni;
@@ -14,9 +15,8 @@ class ButtonAni;
 class MapLayer : public SubLayer {
 public:
     static constexpr int kRootTag = 10011;
-    static constexpr int maxScene = 6;
-    static constexpr int maxLevel = 6;
-    static constexpr int kTaskTags[maxLevel] = {34, 36, 38, 40, 57, 42};
+    // The task buttons "Button_Guanka1" .. "6", one per task of a scene.
+    static constexpr int kTaskTags[kTasksPerScene] = {34, 36, 38, 40, 57, 42};
     static constexpr int kTagPrev = 44;
     static constexpr int kTagNext = 46;
     static constexpr int kTagStart = 47;
@@ -25,10 +25,10 @@ public:
     static MapLayer* create();
 
     // --- the rules, on plain numbers ----------------------------------------------------------
-    // passedLevel as an index may use it: 0-36.
+    // passedLevel as an index may use it: 0 to the campaign's tasks.
     static int clampPassed(int passed);
     // The scene and task shown when the layer opens, from the stored choice (-1, -1 before the
-    // first display) and the cleared tasks. Always within 0-5.
+    // first display) and the cleared tasks. Always a scene and a task of the campaign.
     static void firstDisplay(int passed, int& scene, int& task);
     // The highest open task of `scene`, or -1 when the whole scene is locked.
     static int highestOpenTask(int passed, int scene);
@@ -40,6 +40,8 @@ public:
 
     // --- the screen ---------------------------------------------------------------------------
     void updateLevelInfo();
+    // The start button takes the focus (the hub entered from a won fight).
+    void focusStart();
     void setTuBiao();
     void changeMoto();
     void toFightScene(int sid, int tid);
@@ -48,12 +50,12 @@ public:
     void RunAwayCB() { hideAni(false); }
     void setFirstFocusView() override;
     void setLastFocusView() override;
-    // Index 0-5 of the focused task button, or -1.
+    // Index (from 0) of the focused task button, or -1.
     int focusIndexInGuanka() const;
     void updateWidget() {}
     void update(float dt) override;
 
-    qv::ui::Widget* getTaskButton(int k) const { return k >= 0 && k < maxLevel ? tasks_[k] : nullptr; }
+    qv::ui::Widget* getTaskButton(int k) const { return k >= 0 && k < kTasksPerScene ? tasks_[k] : nullptr; }
     int getChosenMoto() const { return moto_; }
     // The shown scene is locked.
     bool isSceneLocked() const;
@@ -82,8 +84,8 @@ private:
     void placeEquipped();
 
     qv::ui::Widget* panel_ = nullptr;  // "PanelRoot"
-    qv::ui::Widget* tasks_[maxLevel] = {};
-    qv::ui::Widget* taskLabels_[maxLevel] = {};
+    qv::ui::Widget* tasks_[kTasksPerScene] = {};
+    qv::ui::Widget* taskLabels_[kTasksPerScene] = {};
     qv::ui::Widget* title_ = nullptr;     // "Image_Biaoti"
     qv::ui::Widget* prev_ = nullptr;      // "Button_Jiantou1"
     qv::ui::Widget* next_ = nullptr;      // "Button_Jiantou2"

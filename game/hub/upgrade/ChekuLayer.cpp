@@ -4,10 +4,7 @@
 #include <climits>
 
 #include "action/Actions.h"
-#include "armature/Armature.h"
-#include "armature/ArmatureAnimation.h"
 #include "screenkit/RiderPreview.h"
-#include "screenkit/ButtonAni.h"
 #include "progress/DataManager.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteBatchNode.h"
@@ -15,18 +12,18 @@
 #include "ui/ImageView.h"
 
 namespace {
-const char* const kUpdateSkillKey = "updateSkill";
 const char* const kBulletKey = "addHeroBullet";
-const char* const kTitles[3] = {"ui_zhucaidan_cheku_huangseshandian.png",
-                                "ui_zhucaidan_cheku_fenghuoliuxing.png",
-                                "ui_zhucaidan_cheku_huangjinzhanshen.png"};
-const SkinState kSkins[3] = {SKIN_MOTO1, SKIN_MOTO2, SKIN_MOTO3};
+const ItemUpgradeScreen::Look kLook = {
+    {"ui_zhucaidan_cheku_huangseshandian.png", "ui_zhucaidan_cheku_fenghuoliuxing.png",
+     "ui_zhucaidan_cheku_huangjinzhanshen.png"},
+    {SKIN_MOTO1, SKIN_MOTO2, SKIN_MOTO3}};
 
 std::string num(int v) { return DataManager::IntToStr(v); }
 }  // namespace
 
 ChekuLayer::ChekuLayer()
-    : ItemUpgradeScreen(UpgradeTrack::Moto, {kTagPrev, kTagNext, kTagUpgrade, kTagUpgrade10}, {4, 1, 5}) {}
+    : ItemUpgradeScreen(UpgradeTrack::Moto, {kTagPrev, kTagNext, kTagUpgrade, kTagUpgrade10}, {4, 1, 5},
+                        kLook) {}
 
 ChekuLayer* ChekuLayer::create() {
     auto* layer = new ChekuLayer();
@@ -47,34 +44,8 @@ bool ChekuLayer::init() {
     bindItemWidgets("Button_Jinbishnegji", "Button_UP10", "Label_lv");
     if (qv::ui::Widget* shells = findWidget("BitmapLabel_Paodan")) shells->setVisible(false);
 
-    preview_ = riderPreviewFactory ? riderPreviewFactory() : nullptr;
-    if (preview_) {
-        preview_->node()->setPosition(qv::Vec2(248, 120));
-        preview_->riderAnimation()->setMovementEventCallFunc(
-            [this](qv::armature::Armature* a, qv::armature::MovementEventType t, const std::string& id) {
-                onHeroAnimationEvent(a, t, id);
-            });
-        preview_->riderAnimation()->play("attack_1");
-    }
-
-    updateWidget();
-    addHighlightOn(ButtonAni::kUpgrade, upgrade_, 8);
-    addHighlightOn(ButtonAni::kUpgrade, upgrade10_, 8);
-    addHighlightOn(ButtonAni::kTitle, title_, 6);
-    addHighlight(ButtonAni::kGold, qv::Vec2(635, 303), 6);
-    addHighlightOn(ButtonAni::kArrowLeft, prev_, 6);
-    addHighlightOn(ButtonAni::kArrowRight, next_, 6);
-    addHighlight(ButtonAni::kScanBar, qv::Vec2(613, 197), 6);
-    hideAni(true);
-    slideIn();
+    showItemScreen();
     return true;
-}
-
-void ChekuLayer::hidePreview() {
-    // The garage is being left: no gun (nor its loop) may outlive the screen.
-    heroStopShoot();
-    unschedule(kUpdateSkillKey);
-    if (preview_) preview_->node()->setVisible(false);
 }
 
 void ChekuLayer::onExit() {
@@ -82,32 +53,11 @@ void ChekuLayer::onExit() {
     UpgradeScreen::onExit();
 }
 
-void ChekuLayer::onHeroAnimationEvent(qv::armature::Armature*, qv::armature::MovementEventType type,
-                                      const std::string& id) {
-    if (type != qv::armature::COMPLETE || id != "attack_1") return;
-    preview_->riderAnimation()->play("walk");
-    scheduleOnce([this](float dt) { updateSkill(dt); }, 2.5f, kUpdateSkillKey);
-}
-
-void ChekuLayer::updateSkill(float) {
-    if (!preview_) return;
-    preview_->riderAnimation()->play("attack_1");
+void ChekuLayer::previewSwings() {
     if (shown_ >= 2) heroStartShoot();
 }
 
-void ChekuLayer::changeSkill() {
-    heroStopShoot();
-    unschedule(kUpdateSkillKey);
-    if (preview_) preview_->riderAnimation()->stop();
-    if (auto* t = dynamic_cast<qv::ui::ImageView*>(title_))
-        t->loadTexture(kTitles[shown_ - 1], qv::ui::TextureResType::PLIST);
-    if (preview_) {
-        preview_->setSkinState(kSkins[shown_ - 1]);
-        if (shown_ >= 2) heroStartShoot();
-        preview_->riderAnimation()->play("attack_1");
-    }
-    updateWidget();
-}
+void ChekuLayer::previewStops() { heroStopShoot(); }
 
 void ChekuLayer::heroStartShoot() {
     if (!preview_) return;

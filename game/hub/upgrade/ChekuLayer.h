@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "armature/ArmatureAnimation.h"
 #include "hub/upgrade/ItemUpgradeScreen.h"
 
 namespace qv {
@@ -26,16 +25,11 @@ public:
 
     static ChekuLayer* create();
 
-    void changeSkill() override;
-    void updateSkill(float dt);
-    void onHeroAnimationEvent(qv::armature::Armature* armature, qv::armature::MovementEventType type,
-                              const std::string& id);
     void heroStartShoot();
     void heroStopShoot();
     void addHeroBullet(float dt);
     void heroBulletFinished(qv::Node* bullet);
 
-    void hidePreview() override;
     void onExit() override;
 
     bool isShooting() const { return shooting_; }
@@ -46,6 +40,9 @@ public:
 protected:
     bool isActive(int index) const override;
     void showStats(int index) override;
+    // The second and third bike fire a volley with each swing; the gun stops with the preview.
+    void previewSwings() override;
+    void previewStops() override;
 
 private:
     ChekuLayer();

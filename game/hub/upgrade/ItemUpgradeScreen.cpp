@@ -1,13 +1,18 @@
 #include "hub/upgrade/ItemUpgradeScreen.h"
 
+#include "armature/Armature.h"
 #include "config/GameTexts.h"
 #include "hostcall/JavaCall.h"
-#include "screenkit/RiderPreview.h"
-#include "screenkit/KeyCodeHelper.h"
 #include "progress/DataManager.h"
+#include "screenkit/ButtonAni.h"
+#include "screenkit/KeyCodeHelper.h"
+#include "screenkit/RiderPreview.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 
 namespace {
+const char* const kUpdateSkillKey = "updateSkill";
+
 std::string num(int v) { return DataManager::IntToStr(v); }
 }  // namespace
 
@@ -28,6 +33,65 @@ void ItemUpgradeScreen::bindItemWidgets(const char* upgradeName, const char* upg
         bindWidget(w);
     goldLabel_ = findWidget("Label_Jinbi1");
     levelLabel_ = findWidget(levelLabelName);
+}
+
+void ItemUpgradeScreen::showItemScreen() {
+    makePreview();
+    updateWidget();
+    addHighlightOn(ButtonAni::kUpgrade, upgrade_, 8);
+    addHighlightOn(ButtonAni::kUpgrade, upgrade10_, 8);
+    addHighlightOn(ButtonAni::kTitle, title_, 6);
+    addHighlight(ButtonAni::kGold, qv::Vec2(635, 303), 6);
+    addHighlightOn(ButtonAni::kArrowLeft, prev_, 6);
+    addHighlightOn(ButtonAni::kArrowRight, next_, 6);
+    addHighlight(ButtonAni::kScanBar, qv::Vec2(613, 197), 6);
+    hideAni(true);
+    slideIn();
+}
+
+void ItemUpgradeScreen::makePreview() {
+    preview_ = riderPreviewFactory ? riderPreviewFactory() : nullptr;
+    if (!preview_) return;
+    // The whole rider moves: its gun and bursts stay on the bike.
+    preview_->node()->setPosition(qv::Vec2(248, 120));
+    preview_->riderAnimation()->setMovementEventCallFunc(
+        [this](qv::armature::Armature* a, qv::armature::MovementEventType t, const std::string& id) {
+            onHeroAnimationEvent(a, t, id);
+        });
+    preview_->riderAnimation()->play("attack_1");
+}
+
+void ItemUpgradeScreen::hidePreview() {
+    previewStops();
+    unschedule(kUpdateSkillKey);
+    if (preview_) preview_->node()->setVisible(false);
+}
+
+void ItemUpgradeScreen::onHeroAnimationEvent(qv::armature::Armature*, qv::armature::MovementEventType type,
+                                             const std::string& id) {
+    if (type != qv::armature::COMPLETE || id != "attack_1" || !preview_) return;
+    preview_->riderAnimation()->play("walk");
+    scheduleOnce([this](float dt) { updateSkill(dt); }, 2.5f, kUpdateSkillKey);
+}
+
+void ItemUpgradeScreen::updateSkill(float) {
+    if (!preview_) return;
+    preview_->riderAnimation()->play("attack_1");
+    previewSwings();
+}
+
+void ItemUpgradeScreen::changeSkill() {
+    previewStops();
+    unschedule(kUpdateSkillKey);
+    if (preview_) preview_->riderAnimation()->stop();
+    if (auto* t = dynamic_cast<qv::ui::ImageView*>(title_))
+        t->loadTexture(look_.titles[shown_ - 1], qv::ui::TextureResType::PLIST);
+    if (preview_) {
+        preview_->setSkinState((SkinState)look_.skins[shown_ - 1]);
+        previewSwings();
+        preview_->riderAnimation()->play("attack_1");
+    }
+    updateWidget();
 }
 
 void ItemUpgradeScreen::RunAwayCB() {

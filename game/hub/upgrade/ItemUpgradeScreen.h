@@ -3,9 +3,13 @@
 // preview rider; the shown item is raised by one or ten levels for gold, and on a locked second
 // or third item the ten-level button activates both for free. The focus runs title -> one-level
 // button -> ten-level button; Up from the title and Down from either upgrade button hand the key
-// back to the hub. A screen supplies its layout, its statistics (showStats) and what showing
-// another item does to the preview (changeSkill).
+// back to the hub. The preview rider stands at (248, 120), swings every 2.5 s and wears the shown
+// item. A screen supplies its layout, its statistics (showStats), the item's title and skin (Look)
+// and what its preview does besides swinging (the garage's bike gun).
 #pragma once
+#include <string>
+
+#include "armature/ArmatureAnimation.h"
 #include "hub/upgrade/UpgradeRules.h"
 #include "hub/upgrade/UpgradeScreen.h"
 
@@ -22,13 +26,24 @@ public:
     struct Report {
         int kind, one, ten;
     };
+    // The title picture of each item and the preview rider's skin on it (a SkinState).
+    struct Look {
+        const char* titles[3];
+        int skins[3];
+    };
 
     ~ItemUpgradeScreen() override;
 
     // The shown item's level, gold (counted up after a change), statistics, lock and buttons.
     void updateWidget();
     // Shows item `shown_` (title, preview skin) and refreshes the screen.
-    virtual void changeSkill() = 0;
+    void changeSkill();
+    // The preview swings again (2.5 s after its last swing ended).
+    void updateSkill(float dt);
+    void onHeroAnimationEvent(qv::armature::Armature* armature, qv::armature::MovementEventType type,
+                              const std::string& id);
+    // The screen is being left: no preview timer (nor gun) may outlive it.
+    void hidePreview() override;
 
     void doUpgrade();
     void doUpgrade10();
@@ -42,8 +57,16 @@ public:
     int getShown() const { return shown_; }  // 1-3
 
 protected:
-    ItemUpgradeScreen(UpgradeTrack track, Tags tags, Report report)
-        : track_(track), tags_(tags), report_(report) {}
+    ItemUpgradeScreen(UpgradeTrack track, Tags tags, Report report, Look look)
+        : track_(track), tags_(tags), report_(report), look_(look) {}
+
+    // The end of a screen's init, once its widgets are bound: the preview rider (swinging; it joins
+    // the screen when the slide-in ends), the shown item, the highlights, and the slide-in.
+    void showItemScreen();
+    // What the preview does besides swinging: with each swing, and when the shown item changes or
+    // the screen goes. Nothing by default.
+    virtual void previewSwings() {}
+    virtual void previewStops() {}
 
     // Finds and binds the arrows ("Button_Jiantou1", "Button_Jiantou2"), the title "Image_Biaoti"
     // and the two upgrade buttons; the gold label is "Label_Jinbi1".
@@ -74,8 +97,10 @@ protected:
 
 private:
     void buy(int levels);
+    void makePreview();
 
     const UpgradeTrack track_;
     const Tags tags_;
     const Report report_;
+    const Look look_;
 };

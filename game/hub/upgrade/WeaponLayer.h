@@ -5,7 +5,6 @@
 #pragma once
 #include <string>
 
-#include "armature/ArmatureAnimation.h"
 #include "hub/upgrade/ItemUpgradeScreen.h"
 
 class WeaponLayer : public ItemUpgradeScreen {
@@ -17,12 +16,6 @@ public:
     static constexpr int kTagUpgrade10 = 23;  // "Button_Up10ji"
 
     static WeaponLayer* create();
-
-    void changeSkill() override;
-    void updateSkill(float dt);
-    void onHeroAnimationEvent(qv::armature::Armature* armature, qv::armature::MovementEventType type,
-                              const std::string& id);
-    void hidePreview() override;
 
     std::string getDescription() const override { return "WeaponLayer"; }
 

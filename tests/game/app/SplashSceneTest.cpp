@@ -200,7 +200,7 @@ TEST_F(Splash, BackDuringLoadingShowsTheBoxAtOnceAndAConfirmedExitWaitsForTheFul
     frame();  // frame 9: the bar is full, the confirmed exit is acted on
     EXPECT_TRUE(qv::Director::getInstance()->isEnded());
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(msgResult, 3);
+    EXPECT_EQ(msgResult, 1) << "the record of the box's last answer";
 }
 
 TEST_F(Splash, BackWhileABoxExistsOpensNoSecondOneAndAHiddenBoxTakesNoKeys) {
@@ -225,7 +225,7 @@ TEST_F(Splash, BackWhileABoxExistsOpensNoSecondOneAndAHiddenBoxTakesNoKeys) {
 
     while (frameNo < 9) ASSERT_TRUE(frame());
     EXPECT_TRUE(boxes().empty()) << "a declined box is removed once the bar is full";
-    EXPECT_EQ(msgResult, 3);
+    EXPECT_EQ(msgResult, 2) << "the record of the box's last answer";
     EXPECT_FALSE(qv::Director::getInstance()->isEnded());
 
     press(qv::KeyCode::BACK);  // a new box may open now

@@ -12,13 +12,13 @@ TEST_F(SettingsTest, DumpHasEveryTableShapedLikeIt) {
     ConfigLoader::loadingGuideData();
     HeroData.HITG = 17;
     WeaponData[2].LV = 4;
-    bonusData[5].JINBI = 600;
+    bonusData[0].JINBI = 600;
     enemyThink = 900;
 
     nlohmann::json c = configToJson();
     for (const char* name :
          {"HeroData", "WeaponData", "SkillData", "MotoData", "NpcData", "BossData", "TaskData", "TalkData",
-          "GuideData", "desStrData", "msgData", "enemyThink", "enemyHitInterval", "bonusData"})
+          "GuideData", "desStrData", "msgData", "enemyThink", "enemyHitInterval", "bonusData", "campaign"})
         EXPECT_TRUE(c.contains(name)) << name;
     EXPECT_EQ(c["HeroData"]["HITG"], 17);
     EXPECT_EQ(c["WeaponData"].size(), 3u);
@@ -26,7 +26,9 @@ TEST_F(SettingsTest, DumpHasEveryTableShapedLikeIt) {
     EXPECT_EQ(c["MotoData"].size(), 3u);
     EXPECT_EQ(c["NpcData"].size(), 6u);
     EXPECT_EQ(c["BossData"][0].size(), 21u);  // every field
-    ASSERT_EQ(c["TaskData"].size(), 36u);
+    // One scene in the file: six task records, one bonus.
+    EXPECT_EQ(c["campaign"], nlohmann::json::parse(R"({"scenes": 1, "tasksPerScene": 6, "tasks": 6})"));
+    ASSERT_EQ(c["TaskData"].size(), 6u);
     const auto& t = c["TaskData"][0];
     EXPECT_EQ(t["waveTexts"], nlohmann::json::array({"0103"}));
     EXPECT_EQ(t["waveEnemyType"], nlohmann::json::parse("[[1]]"));
@@ -35,7 +37,7 @@ TEST_F(SettingsTest, DumpHasEveryTableShapedLikeIt) {
     EXPECT_EQ(t["roadMapNumber"], nlohmann::json::parse("[1]"));
     EXPECT_EQ(t["roadMapRepeat"], nlohmann::json::parse("[2]"));
     EXPECT_EQ(t["roadMapCount"], 1);
-    EXPECT_EQ(c["TalkData"].size(), 36u);
+    EXPECT_EQ(c["TalkData"].size(), 6u);
     EXPECT_EQ(c["TalkData"][0]["ROLE"].size(), 8u);
     EXPECT_EQ(c["TalkData"][0]["TEXT"].size(), 8u);
     ASSERT_EQ(c["GuideData"]["talks"].size(), 7u);
@@ -46,8 +48,8 @@ TEST_F(SettingsTest, DumpHasEveryTableShapedLikeIt) {
     EXPECT_EQ(c["desStrData"].size(), 11u);
     EXPECT_EQ(c["msgData"].size(), 2u);
     EXPECT_EQ(c["enemyThink"], 900);
-    EXPECT_EQ(c["bonusData"].size(), 6u);
-    EXPECT_EQ(c["bonusData"][5]["JINBI"], 600);
+    EXPECT_EQ(c["bonusData"].size(), 1u);
+    EXPECT_EQ(c["bonusData"][0]["JINBI"], 600);
     // A text that is not UTF-8 still writes.
     std::string out;
     EXPECT_NO_THROW(out = c.dump());

@@ -110,8 +110,8 @@ TEST_F(TaskFileTest, TaskMaxGovernsWhichTasksAndTalksAreRead) {
         tasks.push_back(task(1, t, 4, {"0101"}, "0101"));
         talks.push_back(talk(1, t, 1, 1));
     }
-    tasks.push_back(task(3, 1, 0, {"0101"}, "0101"));  // zero TASKMAX: scene without tasks
-    talks.push_back(talk(3, 1, 1, 1));
+    tasks.push_back(task(2, 1, 0, {"0101"}, "0101"));  // zero TASKMAX: scene without tasks
+    talks.push_back(talk(2, 1, 1, 1));
     write("task.xml", plist(tasks));
     write("talk.xml", plist(talks));
     ConfigLoader::loadingTaskData();
@@ -123,8 +123,9 @@ TEST_F(TaskFileTest, TaskMaxGovernsWhichTasksAndTalksAreRead) {
         EXPECT_EQ(TalkData[t].MAX, t < 4 ? 1 : 0);
         EXPECT_EQ(TalkData[t].TEXT[0], t < 4 ? "line1" : "");
     }
-    EXPECT_EQ(TaskData[12].SCENE, 0);
-    EXPECT_EQ(TalkData[12].MAX, 0);
+    ASSERT_EQ(campaignScenes(), 2);
+    EXPECT_EQ(TaskData[6].SCENE, 0);
+    EXPECT_EQ(TalkData[6].MAX, 0);
 }
 
 TEST_F(TaskFileTest, TaskMaxAboveSixStaysInsideTheScene) {
@@ -135,6 +136,7 @@ TEST_F(TaskFileTest, TaskMaxAboveSixStaysInsideTheScene) {
     }
     for (int t = 1; t <= 9; ++t) tasks.push_back(task(1, t, 9, {"0101"}, "0101"));
     tasks.push_back(task(2, 1, 1, {"0202"}, "0202"));
+    for (int s = 3; s <= 5; ++s) tasks.push_back(task(s, 1, 0, {"0101"}, "0101"));
     write("task.xml", plist(tasks));
     write("talk.xml", plist(talks));
     ConfigLoader::loadingTaskData();
@@ -184,7 +186,8 @@ TEST_F(TaskFileTest, ReadingTasksAgainStartsFromZero) {
 }
 
 TEST_F(TaskFileTest, TalkReadsOnlyMaxLinesAndClampsAboveEight) {
-    write("task.xml", plist({task(2, 1, 3, {}, ""), task(2, 2, 3, {}, ""), task(2, 3, 3, {}, "")}));
+    write("task.xml", plist({task(1, 1, 0, {}, ""), task(2, 1, 3, {}, ""), task(2, 2, 3, {}, ""),
+                             task(2, 3, 3, {}, "")}));
     write("talk.xml", plist({talk(2, 1, 3, 8), talk(2, 2, 12, 12), talk(2, 3, -1, 2)}));
     ConfigLoader::loadingTaskData();
     ConfigLoader::loadingTalkData();
@@ -275,6 +278,7 @@ TEST_F(SettingsTest, MiscTables) {
                  entry("DATA", {integer("ENEMY_THINK", 800), real("ENEMY_HIT_INTERVAL", "1200")}),
                  entry("BONUS", bonus),
                  entry("MESSAGE", {text("MESSAGE1", "退出游戏？"), text("MESSAGE2", "second")})}));
+    setCampaignScenes(6);  // a bonus for each scene
     ConfigLoader::loadingMiscData();
     for (int i = 0; i < kDesStrCount; ++i) EXPECT_EQ(desStrData[i], std::string("d-") + keys[i]);
     EXPECT_EQ(enemyThink, 800);

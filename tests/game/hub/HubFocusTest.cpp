@@ -164,11 +164,10 @@ TEST_F(TvFocus, AfterTheFirstClearsCardFlipTheStartButtonHasTheFocus) {
     passedLevel = 9;
     flashScene = 1;
     currentLevel = 2 + 1;
-    fromFightScene = 1;
-    qv::Director::getInstance()->replaceScene(SceneRouter::hubScene());
-    frame();
-    fromFightScene2 = 1;  // once the old hub is gone, as the fight leaves it
-    frames(2);
+    HubEntry entry;
+    entry.fromWonFight = entry.cardFlipDue = true;
+    qv::Director::getInstance()->replaceScene(SceneRouter::hubScene(entry));
+    frames(3);
     ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({"FanPaiLayer"}));
     qv::Node* stageMark = hub()->getSubLayer(0)->getFocusMark();
     ASSERT_NE(stageMark, nullptr);
@@ -192,8 +191,7 @@ TEST_F(TvFocus, AfterTheFirstClearsCardFlipTheStartButtonHasTheFocus) {
 TEST_F(TvFocus, AfterTheToursCardFlipTheHeroUpgradeHasTheFocus) {
     prefs()->setIntegerForKey("UI_GUIDESTAGE", 1);
     prefs()->setIntegerForKey("HEROJINBI", 20000);
-    fromFightScene = 1;
-    fromFightScene2 = 1;
+    prefs()->setIntegerForKey("FANPAI_PENDING", 0);  // the tour's first task cleared, its flip due
     bootToHub(false);
     ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({"FanPaiLayer"}));
     pastKeyGuard();

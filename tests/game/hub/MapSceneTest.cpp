@@ -14,6 +14,7 @@
 #include "base/Language.h"
 #include "event/Event.h"
 #include "game/hub/HubFixture.h"
+#include "screenkit/MsgboxLayer.h"
 #include "progress/NetworkHelper.h"
 #include "progress/ProgressData.h"
 #include "ui/Button.h"
@@ -307,7 +308,7 @@ TEST_F(Hub, BackOpensTheExitBoxAndBackOnItKeepsTheHub) {
     EXPECT_EQ(msgResult, 3);
     pastKeyGuard();
     key(kc::BACK);  // the box takes it as a cancel; the hub removes it on its next frame
-    EXPECT_EQ(msgResult, 3) << "the hub read the answer and reset it";
+    EXPECT_EQ(msgResult, 2) << "the record of the box's last answer";
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(sceneName(), "MapScene");
     EXPECT_EQ(dump()["popups"], nlohmann::json::array());
@@ -334,6 +335,21 @@ TEST_F(Hub, AConfirmedExitSavesAndEnds) {
     for (int i = 0; i < 3 && running; ++i) running = frame();
     EXPECT_FALSE(running) << "the application did not end";
     EXPECT_EQ(prefs()->getIntegerForKey("HEROJINBI", -1), 999);
+}
+
+// The hub acts on what a pop-up answers as it closes, never on the global that records the last
+// answer: "confirmed" written while the exit box shows, and the box hidden without answering,
+// end nothing.
+TEST_F(Hub, ARecordedAnswerWithoutThePopupsOwnDecidesNothing) {
+    bootToHub();
+    key(kc::BACK);
+    ASSERT_EQ(boxes().size(), 1u);
+    msgResult = 1;  // "confirmed", written by no box
+    boxes().front()->setVisible(false);
+    bool running = true;
+    for (int i = 0; i < 3 && running; ++i) running = frame();
+    EXPECT_TRUE(running) << "the hub ended on a record it should never read";
+    EXPECT_EQ(sceneName(), "MapScene");
 }
 
 TEST_F(Hub, KeysAtTheExitBoxNeverReachTheHub) {
@@ -456,8 +472,9 @@ TEST_F(Hub, TodayFollowsTheDateGivenToTheRun) {
 
 TEST_F(Hub, AfterAWonFightTheStageSelectionHasTheFocusAndTheHubKeepsTheFlag) {
     bootToHub();
-    fromFightScene = 1;
-    qv::Director::getInstance()->replaceScene(SceneRouter::hubScene());
+    ::HubEntry entry;  // the hand-over, not the entry tests' fixture
+    entry.fromWonFight = true;
+    qv::Director::getInstance()->replaceScene(SceneRouter::hubScene(entry));
     frames(2);
     EXPECT_TRUE(hub()->wasFromFightScene());
     EXPECT_EQ(dump()["focusArea"], 1);
@@ -515,7 +532,7 @@ TEST_F(Hub, ALoginFinishingOnTheHubReloadsIt) {
 
 TEST_F(Hub, TheTourLeadsFromTheHeroScreenBackToTheFightTab) {
     prefs()->setIntegerForKey("UI_GUIDESTAGE", 1);
-    fromFightScene2 = 1;  // the hub follows the first clear of the first task
+    prefs()->setIntegerForKey("FANPAI_PENDING", 0);  // the hub follows the first clear of the first task
     bootToHub();
     EXPECT_EQ(dump()["guideStage"], 1) << "a first clear keeps the tour";
     const auto popups = dump()["popups"];

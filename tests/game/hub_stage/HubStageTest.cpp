@@ -68,8 +68,9 @@ TEST_F(HubStage, OneOkStartsTheNextTaskAfterAWonFight) {
     passedLevel = 9;
     flashScene = 0;
     currentLevel = 3 + 1;
-    fromFightScene = 1;
-    qv::Director::getInstance()->replaceScene(SceneRouter::hubScene());
+    HubEntry entry;
+    entry.fromWonFight = true;
+    qv::Director::getInstance()->replaceScene(SceneRouter::hubScene(entry));
     frames(2);
     EXPECT_EQ(dump()["popups"], nlohmann::ordered_json::array());
     EXPECT_EQ(area(), 1);
@@ -109,8 +110,10 @@ TEST_F(HubStage, CardFlipAfterAFirstClearGrantsOnePrize) {
     bootToHub();
     DataManager::setHeroJinbi(0);
     DataManager::setHeroXueping(0);
-    fromFightScene2 = 1;
-    frames(2);
+    HubEntry entry;
+    entry.cardFlipDue = true;  // a new hub after a first clear
+    qv::Director::getInstance()->replaceScene(SceneRouter::hubScene(entry));
+    frames(3);
     ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({"FanPaiLayer"}));
     EXPECT_EQ(focus(), "Fanpai_Button_a");
     pastKeyGuard();  // the card flip answers keys after its first 0.4 s
@@ -199,13 +202,13 @@ TEST_F(HubStage, PopupsKeepTouchesFromTheHubBehind) {
     for (const auto& c : cases) {
         prefs()->setStringForKey("LOGINDATE", c.loginDate);
         if (app) {
-            // A new hub; the flag is set once the old one is gone, as a fight would leave it.
-            qv::Director::getInstance()->replaceScene(MapScene::scene());
-            frame();
-            fromFightScene2 = c.firstClear;
-            frames(2);
+            // A new hub, entered as a fight would leave it.
+            HubEntry entry;
+            entry.cardFlipDue = c.firstClear == 1;
+            qv::Director::getInstance()->replaceScene(MapScene::scene(entry));
+            frames(3);
         } else {
-            fromFightScene2 = c.firstClear;
+            if (c.firstClear) prefs()->setIntegerForKey("FANPAI_PENDING", 0);
             bootToHub(false);
             frame();
         }

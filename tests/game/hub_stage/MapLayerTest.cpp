@@ -207,10 +207,9 @@ TEST_F(MapLayerFightTest, OkStartsTheNextTaskAfterAWonFight) {
     passedLevel = 3;
     flashScene = 0;
     currentLevel = 2 + 1;
-    fromFightScene = 1;
     layer = show(MapLayer::create(), 3);
+    layer->focusStart();  // as the hub does when entered from a won fight
     EXPECT_EQ(focus(), "Button_Kaishi");
-    EXPECT_EQ(fromFightScene, 0);  // a one-shot flag: the stage selection took it
     frames(15);
     EXPECT_TRUE(release(kc::DPAD_CENTER));
     EXPECT_TRUE(release(kc::ENTER));  // a second start in the same frame builds nothing

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/SceneRouter.h"
 #include "director/TaskQueue.h"
 #include "event/Event.h"
 #include "game/hub/HubFixture.h"
@@ -73,8 +74,10 @@ TEST_F(RewardCloud, TheCardPrizeReachesTheServer) {
     prefs()->setIntegerForKey("HEROXUEPING", 3);
     runToHub();
     closePopups();
-    fromFightScene2 = 1;
-    frames(2);
+    HubEntry entry;
+    entry.cardFlipDue = true;  // a new hub after a first clear
+    qv::Director::getInstance()->replaceScene(SceneRouter::hubScene(entry));
+    frames(3);
     ASSERT_EQ(dump()["popups"], nlohmann::ordered_json::array({"FanPaiLayer"}));
     pastKeyGuard();
     key(qv::KeyCode::ENTER);

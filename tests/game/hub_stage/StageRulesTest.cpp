@@ -14,6 +14,7 @@
 #include "hub/stage/MapLayer.h"
 #include "hub/reward/RewardGrant.h"
 #include "progress/DataManager.h"
+#include "support/TestSupport.h"
 #include "ui/Text.h"
 #include "ui/TextBMFont.h"
 
@@ -26,6 +27,7 @@ struct DisplayCase {
 };
 
 TEST(StageRules, FirstDisplayAndTheChoiceAfterAFight) {
+    testsupport::useShippedCampaignShape();  // the rules on six scenes
     const DisplayCase cases[] = {
         {"fresh progress: scene 1, task 1", 0, -1, -1, 0, 0},
         {"seven cleared: scene 2, task 2", 7, -1, -1, 1, 1},
@@ -46,6 +48,7 @@ TEST(StageRules, FirstDisplayAndTheChoiceAfterAFight) {
 }
 
 TEST(StageRules, OpenTasksOfAScene) {
+    testsupport::useShippedCampaignShape();  // the rules on six scenes
     const struct {
         int passed, scene, highest;  // -1: the scene is locked
     } cases[] = {
@@ -58,6 +61,7 @@ TEST(StageRules, OpenTasksOfAScene) {
 }
 
 TEST(StageRules, StartOnALockedSceneStartsTheHighestOpenTask) {
+    testsupport::useShippedCampaignShape();  // the rules on six scenes
     const struct {
         int passed, scene, task, wantScene, wantTask;
     } cases[] = {

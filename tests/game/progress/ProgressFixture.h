@@ -10,6 +10,7 @@
 #include "progress/DataManager.h"
 #include "progress/ProgressData.h"
 #include "storage/UserDefault.h"
+#include "support/TestSupport.h"
 
 class ProgressTest : public ::testing::Test {
 protected:
@@ -19,6 +20,7 @@ protected:
         dir_ = tmpl;
         qv::UserDefault::setDataDirectory(dir_);
         resetConfigData();
+        testsupport::useShippedCampaignShape();
         resetProgressData();
     }
     void TearDown() override {

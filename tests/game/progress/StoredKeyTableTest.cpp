@@ -30,7 +30,8 @@ TEST_F(ProgressTest, EveryRowSaysOneThingOnce) {
         if (r->snapshotName) {
             EXPECT_TRUE(snapshotNames.insert(r->snapshotName).second) << r->snapshotName;
             // A member is an integer, a text, or the card-flip family: exactly one of them.
-            const int kinds = (r->snapshotInt ? 1 : 0) + (r->snapshotText ? 1 : 0) + (r->count > 0 ? 1 : 0);
+            const int kinds =
+                (r->snapshotInt ? 1 : 0) + (r->snapshotText ? 1 : 0) + (progress::isFamily(*r) ? 1 : 0);
             EXPECT_EQ(kinds, 1) << r->key;
         }
         if (r->dumpName) {

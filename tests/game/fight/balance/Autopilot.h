@@ -80,7 +80,7 @@ inline Preset referencePlayer(int index) {
             p.heroLv += 1;
         }
     };
-    for (int i = 0; i < index && i < kTaskCount; ++i) {
+    for (int i = 0; i < index && i < campaignTasks(); ++i) {
         const TaskRecord& t = TaskData[i];
         long long kills = 0;
         for (int w = 0; w < t.WAVE && w < (int)t.waveEnemyType.size(); ++w)
@@ -321,8 +321,8 @@ private:
 
     void release() {
         if (!fight) return;
-        fight->joystickKnobPos = fight->joystickCentre;
-        fight->joystickHeld = false;
+        fight->joystick.knob = fight->joystick.centre;
+        fight->joystick.held = false;
     }
 
     // One frame of decisions, made before the frame runs.
@@ -342,8 +342,8 @@ private:
                 const int k = r.frames % 20;
                 if (k == 0 || k == 1) key(qv::KeyCode::RIGHT_ARROW, k == 0);
                 if (k == 10 || k == 11) key(qv::KeyCode::ENTER, k == 10);
-            } else if (f->bottleUseButton && r.frames % 10 == 0) {
-                press(f->bottleUseButton->getPosition());
+            } else if (f->hud.bottleUseButton && r.frames % 10 == 0) {
+                press(f->hud.bottleUseButton->getPosition());
             }
             return;
         }
@@ -386,9 +386,9 @@ private:
         const qv::Vec2 goal(ep.x + side * standoff, ep.y);
         steer(goal - hp);
         // Skill 2 sweeps the rider's lane: cast it when the target is close and level.
-        if (f->skill2Button && f->skill2Button->isTouchEnabled() && f->skill2Button->isVisible() &&
-            !hero->locked && best < reach * 1.5f && r.frames % 6 == 0) {
-            press(f->skill2Button->getPosition());
+        if (f->hud.skill2Button && f->hud.skill2Button->isTouchEnabled() &&
+            f->hud.skill2Button->isVisible() && !hero->locked && best < reach * 1.5f && r.frames % 6 == 0) {
+            press(f->hud.skill2Button->getPosition());
         }
     }
 
@@ -400,9 +400,9 @@ private:
             release();
             return;
         }
-        const float r = f->joystickRadius > 0 ? f->joystickRadius : 50;
-        f->joystickKnobPos = f->joystickCentre + w.normalized() * r;
-        f->joystickHeld = true;
+        const float r = f->joystick.radius > 0 ? f->joystick.radius : 50;
+        f->joystick.knob = f->joystick.centre + w.normalized() * r;
+        f->joystick.held = true;
     }
 };
 

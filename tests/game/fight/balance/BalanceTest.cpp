@@ -68,7 +68,7 @@ TEST_F(Balance, FreshRiderWinsTheFirstTasksOfScene1) {
 // task is winnable by the rider upgraded with the gold earned before it.
 TEST_F(Balance, CampaignSweep) {
     printHeader();
-    for (int s = 0; s < kScenes; ++s) {
+    for (int s = 0; s < campaignScenes(); ++s) {
         for (int t : {0, kTasksPerScene - 1}) {
             const balance::Preset fresh;
             // ConfigData is read per fight; the reference needs the tables loaded.
@@ -141,7 +141,7 @@ TEST_F(Balance, PlayerCampaignWithUpgradesWinsUpToTask3_5) {
     std::printf("| task | attempts | result | rider | gold left | lowest hp | bottles left |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     const int lastAsserted = 2 * kTasksPerScene + 4;  // 3-5
-    for (int i = 0; i < kScenes * kTasksPerScene; ++i) {
+    for (int i = 0; i < campaignTasks(); ++i) {
         const int s = i / kTasksPerScene, t = i % kTasksPerScene;
         balance::FightResult r;
         int attempts = 0;
@@ -173,7 +173,7 @@ TEST_F(Balance, PlayerCampaignWithUpgradesWinsUpToTask3_5) {
 TEST_F(Balance, BossSpecialsHurtAnIdleRider) {
     std::printf(
         "| task | rider | result | special hits | special damage | lowest hp |\n|---|---|---|---|---|---|\n");
-    for (int s = 0; s < kScenes; ++s) {
+    for (int s = 0; s < campaignScenes(); ++s) {
         bootEngine(1);
         const balance::Preset p = balance::referencePlayer(s * kTasksPerScene + kTasksPerScene - 1);
         idle = true;
@@ -191,7 +191,7 @@ TEST_F(Balance, BossSpecialsHurtAnIdleRider) {
 // outside the distance at which it would ram him. The gunners (52, 56) hover and shoot from
 // afar and have no melee strike.
 TEST_F(Balance, MeleeBossesStandWhereTheRiderReachesThem) {
-    for (int s = 0; s < kScenes; ++s) {
+    for (int s = 0; s < campaignScenes(); ++s) {
         bootEngine(1);
         play(s, kTasksPerScene - 1, balance::referencePlayer(s * kTasksPerScene + kTasksPerScene - 1));
     }

@@ -206,7 +206,7 @@ TEST_F(FightEvents, FallOfABossOrGunnerTakesTheFollowersAlong) {
             EXPECT_EQ(kind(1)->lastHitType, HIT_NORMAL);
         }
         EXPECT_FALSE(kind(52)->dead) << "another boss stays";
-        EXPECT_EQ(!fight->controlLayer->isTouchEnabled(), c.touchLocked);
+        EXPECT_EQ(!fight->hud.controlLayer->isTouchEnabled(), c.touchLocked);
         EXPECT_EQ(!fight->enemyShooting, c.dying == 4);
         fight->enemyStopShoot();
     }

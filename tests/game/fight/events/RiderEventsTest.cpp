@@ -78,14 +78,14 @@ TEST_F(FightEvents, SecondStrikeInARowShowsTheComboAndACriticalShakesTheLayer) {
     EXPECT_EQ(hero->comboCount, 2);
     EXPECT_GE(guankaMaxHitCount, 2);
     EXPECT_FALSE(bao) << "the critical mark is taken once";
-    ASSERT_NE(fight->critImage, nullptr);
-    EXPECT_TRUE(fight->critImage->isVisible());
+    ASSERT_NE(fight->hud.critImage, nullptr);
+    EXPECT_TRUE(fight->hud.critImage->isVisible());
     EXPECT_GT(fight->getNumberOfRunningActions(), 0) << "the layer shakes";
     // The shake puts the layer back where it was, and the mark hides after its second.
     const qv::Vec2 home = fight->getPosition();
     frames(90);
     EXPECT_EQ(fight->getPosition(), home);
-    EXPECT_FALSE(fight->critImage->isVisible());
+    EXPECT_FALSE(fight->hud.critImage->isVisible());
 }
 
 TEST_F(FightEvents, RiderMovementEventsReleaseTheRider) {

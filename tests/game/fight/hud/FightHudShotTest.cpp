@@ -99,17 +99,17 @@ TEST_F(FightHudShot, EveryPartOfTheHeadUpDisplayIsDrawn) {
         const char* name;
         qv::ui::Widget* widget;
     };
-    const Part parts[] = {{"head", fight->headStateBg},      {"health", fight->healthBar},
-                          {"skill2", fight->skill2Button},   {"gun", fight->gunButton},
-                          {"joystick", fight->joystickBase}, {"bottles", fight->bottleImage}};
+    const Part parts[] = {{"head", fight->headStateBg},          {"health", fight->healthBar},
+                          {"skill2", fight->hud.skill2Button},   {"gun", fight->hud.gunButton},
+                          {"joystick", fight->hud.joystickBase}, {"bottles", fight->bottleImage}};
     for (const Part& p : parts) {
         ASSERT_NE(p.widget, nullptr) << p.name;
         EXPECT_GE(colours(std::string("hud_") + p.name, around(p.widget)), 3) << p.name;
     }
     // With a cool-down running the sweep darkens the button.
-    fight->skillCoolHandler(fight->skill2Button);
+    fight->skillCoolHandler(fight->hud.skill2Button);
     frames(30);
-    EXPECT_GE(colours("hud_cooling", around(fight->skill2Button)), 3);
+    EXPECT_GE(colours("hud_cooling", around(fight->hud.skill2Button)), 3);
 }
 
 TEST_F(FightHudShot, AnEnemysLineShowsItsOwnPortraitInTheRidersPlace) {
@@ -129,7 +129,7 @@ TEST_F(FightHudShot, AnEnemysLineShowsItsOwnPortraitInTheRidersPlace) {
     const std::vector<uint32_t> rider = samples(place);
     fight->onTalkPanelTouch(nullptr, qv::ui::TouchEventType::BEGAN);
     fight->onTalkPanelTouch(nullptr, qv::ui::TouchEventType::BEGAN);
-    ASSERT_EQ(fight->talkLine, 1);
+    ASSERT_EQ(fight->hud.talkLine, 1);
     frames(2);
     EXPECT_GE(colours("talk_boss", place), 8) << "the boss's figure is drawn in the portrait";
     const std::vector<uint32_t> boss = samples(place);

@@ -125,21 +125,21 @@ protected:
 
 TEST_F(FightHudTest, SkillTwoRunsThenSweepsItsCoolDownAndComesBack) {
     ASSERT_NE(startQuiet(), nullptr);
-    ASSERT_NE(fight->skill2Button, nullptr);
-    ASSERT_TRUE(fight->skill2Button->isVisible());
-    ASSERT_TRUE(fight->skill2Button->isTouchEnabled());
-    qv::ProgressTimer* overlay = fight->coolDownOverlays[1];
+    ASSERT_NE(fight->hud.skill2Button, nullptr);
+    ASSERT_TRUE(fight->hud.skill2Button->isVisible());
+    ASSERT_TRUE(fight->hud.skill2Button->isTouchEnabled());
+    qv::ProgressTimer* overlay = fight->hud.coolDownOverlays[1];
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->isVisible());
     skill2_jihuo = 1;
     frames(2);
 
-    touch(centreOf(fight->skill2Button));
+    touch(centreOf(fight->hud.skill2Button));
     // The skill-start animation runs over a paused fight.
     EXPECT_FALSE(hero->skillReady);
     EXPECT_TRUE(fight->skillCaster->isVisible());
     EXPECT_TRUE(fight->fightPaused);
-    EXPECT_FALSE(fight->skill2Button->isTouchEnabled());
+    EXPECT_FALSE(fight->hud.skill2Button->isTouchEnabled());
     EXPECT_FALSE(overlay->isVisible());
 
     ASSERT_TRUE(runUntil([&] { return !fight->skillCaster->isVisible(); }, 600));
@@ -147,10 +147,10 @@ TEST_F(FightHudTest, SkillTwoRunsThenSweepsItsCoolDownAndComesBack) {
     EXPECT_FALSE(fight->fightPaused);
     EXPECT_EQ(hero->state, HS_SKILL2);
     EXPECT_TRUE(overlay->isVisible());
-    EXPECT_EQ(overlay->getPosition(), fight->skill2Button->getPosition());
-    EXPECT_EQ(overlay->getLocalZOrder(), fight->skill2Button->getLocalZOrder() + 1);
+    EXPECT_EQ(overlay->getPosition(), fight->hud.skill2Button->getPosition());
+    EXPECT_EQ(overlay->getLocalZOrder(), fight->hud.skill2Button->getLocalZOrder() + 1);
     EXPECT_EQ(overlay->getType(), qv::ProgressTimer::Type::RADIAL);
-    EXPECT_FALSE(fight->skill2Button->isTouchEnabled());
+    EXPECT_FALSE(fight->hud.skill2Button->isTouchEnabled());
 
     // The sweep runs from 100 % to 0 % over the skill's cool-down.
     const float cd = (float)SkillData[1].CD;
@@ -160,12 +160,12 @@ TEST_F(FightHudTest, SkillTwoRunsThenSweepsItsCoolDownAndComesBack) {
     frames(total / 2);
     EXPECT_NEAR(overlay->getPercentage(), 50.0f, 2.0f);
     // A press while it cools does nothing.
-    touch(centreOf(fight->skill2Button));
+    touch(centreOf(fight->hud.skill2Button));
     EXPECT_TRUE(fight->skillCaster->isVisible() == false);
     frames(total / 4);
     EXPECT_NEAR(overlay->getPercentage(), 25.0f, 2.0f);
     ASSERT_TRUE(runUntil([&] { return !overlay->isVisible(); }, total));
-    EXPECT_TRUE(fight->skill2Button->isTouchEnabled());
+    EXPECT_TRUE(fight->hud.skill2Button->isTouchEnabled());
 
     // Ready again: the OK key presses it.
     ASSERT_TRUE(runUntil([&] { return !hero->locked; }, 600));
@@ -178,7 +178,7 @@ TEST_F(FightHudTest, SkillTwoStartsOnlyWhenActivatedAndTheRiderIsFree) {
     frames(2);
     // Not yet activated: the press activates skills 2 and 3 and does nothing else.
     skill2_jihuo = skill3_jihuo = 0;
-    fight->onButtonTouch(fight->skill2Button, qv::ui::TouchEventType::BEGAN);
+    fight->onButtonTouch(fight->hud.skill2Button, qv::ui::TouchEventType::BEGAN);
     EXPECT_EQ(skill2_jihuo, 1);
     EXPECT_EQ(skill3_jihuo, 1);
     EXPECT_EQ(qv::UserDefault::getInstance()->getIntegerForKey("SKILL2_JIHUO", 0), 1);
@@ -187,14 +187,14 @@ TEST_F(FightHudTest, SkillTwoStartsOnlyWhenActivatedAndTheRiderIsFree) {
     EXPECT_FALSE(fight->fightPaused);
     // Locked in an attack or a hurt animation: nothing.
     hero->locked = true;
-    fight->onButtonTouch(fight->skill2Button, qv::ui::TouchEventType::BEGAN);
+    fight->onButtonTouch(fight->hud.skill2Button, qv::ui::TouchEventType::BEGAN);
     EXPECT_FALSE(fight->skillCaster->isVisible());
     EXPECT_FALSE(fight->fightPaused);
     hero->locked = false;
     // Only the touch-began event acts.
-    fight->onButtonTouch(fight->skill2Button, qv::ui::TouchEventType::ENDED);
+    fight->onButtonTouch(fight->hud.skill2Button, qv::ui::TouchEventType::ENDED);
     EXPECT_FALSE(fight->skillCaster->isVisible());
-    fight->onButtonTouch(fight->skill2Button, qv::ui::TouchEventType::BEGAN);
+    fight->onButtonTouch(fight->hud.skill2Button, qv::ui::TouchEventType::BEGAN);
     EXPECT_TRUE(fight->skillCaster->isVisible());
     EXPECT_EQ(played("start_skill.mp3"), 1);
 }
@@ -204,16 +204,16 @@ TEST_F(FightHudTest, SkillTwoStartsOnlyWhenActivatedAndTheRiderIsFree) {
 TEST_F(FightHudTest, GunFiresFiveSecondsAndReturnsAfterEight) {
     motoType = 1;
     ASSERT_NE(startQuiet(), nullptr);
-    ASSERT_NE(fight->gunButton, nullptr);
-    ASSERT_TRUE(fight->gunButton->isVisible());
-    qv::ProgressTimer* overlay = fight->coolDownOverlays[3];
+    ASSERT_NE(fight->hud.gunButton, nullptr);
+    ASSERT_TRUE(fight->hud.gunButton->isVisible());
+    qv::ProgressTimer* overlay = fight->hud.coolDownOverlays[3];
     frames(2);
-    touch(centreOf(fight->gunButton));
+    touch(centreOf(fight->hud.gunButton));
     const int pressed = fight->frameCount;
     const auto elapsed = [&] { return fight->frameCount - pressed; };
     EXPECT_TRUE(overlay->isVisible());
-    EXPECT_EQ(overlay->getPosition(), fight->gunButton->getPosition());
-    EXPECT_FALSE(fight->gunButton->isTouchEnabled());
+    EXPECT_EQ(overlay->getPosition(), fight->hud.gunButton->getPosition());
+    EXPECT_FALSE(fight->hud.gunButton->isTouchEnabled());
     // The gun animation starts the shots.
     ASSERT_TRUE(runUntil([&] { return fight->heroShooting; }, 30));
     ASSERT_TRUE(runUntil([&] { return !fight->heroShots.empty(); }, 30));
@@ -225,12 +225,12 @@ TEST_F(FightHudTest, GunFiresFiveSecondsAndReturnsAfterEight) {
     ASSERT_TRUE(runUntil([&] { return elapsed() >= 305; }, 100));
     EXPECT_FALSE(fight->heroShooting);
     EXPECT_TRUE(overlay->isVisible());
-    EXPECT_FALSE(fight->gunButton->isTouchEnabled());
+    EXPECT_FALSE(fight->hud.gunButton->isTouchEnabled());
     ASSERT_TRUE(runUntil([&] { return elapsed() >= 470; }, 200));
     EXPECT_TRUE(overlay->isVisible());
     ASSERT_TRUE(runUntil([&] { return elapsed() >= 490; }, 100));
     EXPECT_FALSE(overlay->isVisible());
-    EXPECT_TRUE(fight->gunButton->isTouchEnabled());
+    EXPECT_TRUE(fight->hud.gunButton->isTouchEnabled());
     EXPECT_EQ(hero->gunSoundId, 0);
 }
 
@@ -238,9 +238,9 @@ TEST_F(FightHudTest, GunButtonDoesNothingOnTheFirstMotorbike) {
     motoType = 0;
     ASSERT_NE(startQuiet(), nullptr);
     frames(2);
-    touch(centreOf(fight->gunButton));
-    EXPECT_FALSE(fight->coolDownOverlays[3]->isVisible());
-    EXPECT_TRUE(fight->gunButton->isTouchEnabled());
+    touch(centreOf(fight->hud.gunButton));
+    EXPECT_FALSE(fight->hud.coolDownOverlays[3]->isVisible());
+    EXPECT_TRUE(fight->hud.gunButton->isTouchEnabled());
     frames(60);
     EXPECT_FALSE(fight->heroShooting);
     EXPECT_TRUE(fight->heroShots.empty());
@@ -266,39 +266,39 @@ TEST_P(FightHudBottle, ChoiceAnswersThePanel) {
     hero->hp = 1;
     frames(2);
     EXPECT_FALSE(fight->enemyHitHero(e, HIT_NORMAL));
-    ASSERT_NE(fight->bottlePanel, nullptr);
-    EXPECT_TRUE(fight->bottlePanel->isVisible());
+    ASSERT_NE(fight->hud.bottlePanel, nullptr);
+    EXPECT_TRUE(fight->hud.bottlePanel->isVisible());
     EXPECT_TRUE(inUI);
-    EXPECT_EQ(fight->hud.bottleFocused, fight->bottleUseButton);
-    EXPECT_EQ(fight->bottlePanelCount->getString(), "2");
-    EXPECT_EQ(fight->bottleFocusFrame->getPosition(), fight->bottleUseButton->getPosition());
-    EXPECT_FALSE(fight->bottleCancelButton->isTouchEnabled());
+    EXPECT_EQ(fight->hud.bottleFocused, fight->hud.bottleUseButton);
+    EXPECT_EQ(fight->hud.bottlePanelCount->getString(), "2");
+    EXPECT_EQ(fight->hud.bottleFocusFrame->getPosition(), fight->hud.bottleUseButton->getPosition());
+    EXPECT_FALSE(fight->hud.bottleCancelButton->isTouchEnabled());
     // While it is open the fight holds: no automatic attack, no further hits.
     const int downs = countLog("Down1");
     frames(90);
     EXPECT_EQ(countLog("Down1"), downs);
-    EXPECT_TRUE(fight->bottlePanel->isVisible());
+    EXPECT_TRUE(fight->hud.bottlePanel->isVisible());
     // A touch on the cancel button is not taken.
-    touch(centreOf(fight->bottleCancelButton));
-    EXPECT_TRUE(fight->bottlePanel->isVisible());
+    touch(centreOf(fight->hud.bottleCancelButton));
+    EXPECT_TRUE(fight->hud.bottlePanel->isVisible());
 
     const int uploads = countLog("uploadDataPointTwo");
     if (c.use && c.byTouch) {
-        touch(centreOf(fight->bottleUseButton));
+        touch(centreOf(fight->hud.bottleUseButton));
     } else if (c.use) {
         tap(qv::KeyCode::DPAD_RIGHT);
-        EXPECT_EQ(fight->hud.bottleFocused, fight->bottleCancelButton);
-        EXPECT_EQ(fight->bottleFocusFrame->getPosition(), fight->bottleCancelButton->getPosition());
+        EXPECT_EQ(fight->hud.bottleFocused, fight->hud.bottleCancelButton);
+        EXPECT_EQ(fight->hud.bottleFocusFrame->getPosition(), fight->hud.bottleCancelButton->getPosition());
         tap(qv::KeyCode::LEFT_ARROW);
-        EXPECT_EQ(fight->hud.bottleFocused, fight->bottleUseButton);
+        EXPECT_EQ(fight->hud.bottleFocused, fight->hud.bottleUseButton);
         tap(qv::KeyCode::DPAD_CENTER);
     } else {
         tap(qv::KeyCode::RIGHT_ARROW);
-        EXPECT_EQ(fight->hud.bottleFocused, fight->bottleCancelButton);
+        EXPECT_EQ(fight->hud.bottleFocused, fight->hud.bottleCancelButton);
         tap(qv::KeyCode::ENTER);
     }
-    EXPECT_FALSE(fight->bottlePanel->isVisible());
-    EXPECT_FALSE(fight->bottleUseButton->isTouchEnabled());
+    EXPECT_FALSE(fight->hud.bottlePanel->isVisible());
+    EXPECT_FALSE(fight->hud.bottleUseButton->isTouchEnabled());
     EXPECT_EQ(fight->hud.bottleFocused, nullptr);
     EXPECT_FALSE(inUI);
     if (c.use) {
@@ -327,7 +327,7 @@ TEST_P(FightHudBottle, ChoiceAnswersThePanel) {
         EXPECT_EQ(pFightFailureLayer->getLocalZOrder(), 3);
     }
     // A second answer (a stale key or touch) changes nothing.
-    fight->onButtonTouch(fight->bottleUseButton, qv::ui::TouchEventType::BEGAN);
+    fight->onButtonTouch(fight->hud.bottleUseButton, qv::ui::TouchEventType::BEGAN);
     EXPECT_EQ(fight->bottlesUsed, c.use ? 1 : 0);
 }
 
@@ -348,15 +348,16 @@ TEST_F(FightHudTest, ADirectionHeldWhenTheBottlePanelOpensDoesNotAnswerIt) {
     hero->hp = 1;
     key(qv::KeyCode::RIGHT_ARROW, true);
     frames(2);
-    EXPECT_TRUE(fight->joystickHeld);
+    EXPECT_TRUE(fight->joystick.held);
     EXPECT_FALSE(fight->enemyHitHero(e, HIT_NORMAL));
-    ASSERT_NE(fight->bottlePanel, nullptr);
-    ASSERT_TRUE(fight->bottlePanel->isVisible());
+    ASSERT_NE(fight->hud.bottlePanel, nullptr);
+    ASSERT_TRUE(fight->hud.bottlePanel->isVisible());
     release(qv::KeyCode::RIGHT_ARROW);
-    EXPECT_EQ(fight->hud.bottleFocused, fight->bottleUseButton) << "the early key's release is not an answer";
-    EXPECT_FALSE(fight->joystickHeld) << "the steering let go with the key";
+    EXPECT_EQ(fight->hud.bottleFocused, fight->hud.bottleUseButton)
+        << "the early key's release is not an answer";
+    EXPECT_FALSE(fight->joystick.held) << "the steering let go with the key";
     tap(qv::KeyCode::ENTER);
-    EXPECT_FALSE(fight->bottlePanel->isVisible());
+    EXPECT_FALSE(fight->hud.bottlePanel->isVisible());
     EXPECT_EQ(fight->bottlesUsed, 1);
     EXPECT_FALSE(hero->dead);
 }
@@ -369,13 +370,13 @@ TEST_F(FightHudTest, ComboShowsFromTheSecondStrikeFor180Frames) {
     frames(2);
     fight->onHeroFrameEvent(nullptr, "skill-1", 0, 0);
     EXPECT_EQ(hero->comboCount, 1);
-    EXPECT_FALSE(fight->comboImage->isVisible());
-    EXPECT_FALSE(fight->comboLabel->isVisible());
+    EXPECT_FALSE(fight->hud.comboImage->isVisible());
+    EXPECT_FALSE(fight->hud.comboLabel->isVisible());
     fight->onHeroFrameEvent(nullptr, "skill-1", 0, 0);
     EXPECT_EQ(hero->comboCount, 2);
-    EXPECT_TRUE(fight->comboImage->isVisible());
-    EXPECT_TRUE(fight->comboLabel->isVisible());
-    EXPECT_EQ(fight->comboLabel->getString(), "2");
+    EXPECT_TRUE(fight->hud.comboImage->isVisible());
+    EXPECT_TRUE(fight->hud.comboLabel->isVisible());
+    EXPECT_EQ(fight->hud.comboLabel->getString(), "2");
     EXPECT_EQ(guankaMaxHitCount, 2);
     // A strike that hits nobody leaves the count alone.
     fight->enemies[0]->setPosition(5000, 60);
@@ -383,13 +384,13 @@ TEST_F(FightHudTest, ComboShowsFromTheSecondStrikeFor180Frames) {
     EXPECT_EQ(hero->comboCount, 2);
     fight->enemies[0]->setPosition(720, 60);
     fight->onHeroFrameEvent(nullptr, "skill-1", 0, 0);
-    EXPECT_EQ(fight->comboLabel->getString(), "3");
+    EXPECT_EQ(fight->hud.comboLabel->getString(), "3");
     frames(179);
-    EXPECT_TRUE(fight->comboImage->isVisible());
+    EXPECT_TRUE(fight->hud.comboImage->isVisible());
     EXPECT_EQ(hero->comboCount, 3);
     frames(1);
-    EXPECT_FALSE(fight->comboImage->isVisible());
-    EXPECT_FALSE(fight->comboLabel->isVisible());
+    EXPECT_FALSE(fight->hud.comboImage->isVisible());
+    EXPECT_FALSE(fight->hud.comboLabel->isVisible());
     EXPECT_EQ(hero->comboCount, 0);
     EXPECT_EQ(guankaMaxHitCount, 3);
 }
@@ -398,20 +399,20 @@ TEST_F(FightHudTest, CriticalStrikeShowsTheMarkGrowingAndFading) {
     ASSERT_NE(startQuiet(), nullptr);
     fight->unschedule("autoAttack");
     frames(2);
-    EXPECT_FALSE(fight->critImage->isVisible());
+    EXPECT_FALSE(fight->hud.critImage->isVisible());
     bao = true;
     fight->onHeroFrameEvent(nullptr, "skill-1", 0, 0);
     EXPECT_FALSE(bao);
-    EXPECT_TRUE(fight->critImage->isVisible());
-    EXPECT_FLOAT_EQ(fight->critImage->getScale(), 1.5f);
+    EXPECT_TRUE(fight->hud.critImage->isVisible());
+    EXPECT_FLOAT_EQ(fight->hud.critImage->getScale(), 1.5f);
     frames(30);
-    EXPECT_GT(fight->critImage->getScale(), 1.6f);
-    EXPECT_LT(fight->critImage->getOpacity(), 200);
+    EXPECT_GT(fight->hud.critImage->getScale(), 1.6f);
+    EXPECT_LT(fight->hud.critImage->getOpacity(), 200);
     frames(35);
-    EXPECT_FALSE(fight->critImage->isVisible());
+    EXPECT_FALSE(fight->hud.critImage->isVisible());
     // Without a critical strike the mark stays hidden.
     fight->onHeroFrameEvent(nullptr, "skill-1", 0, 0);
-    EXPECT_FALSE(fight->critImage->isVisible());
+    EXPECT_FALSE(fight->hud.critImage->isVisible());
 }
 
 // --- talk ---------------------------------------------------------------------------------------
@@ -430,7 +431,7 @@ protected:
     }
     // Shows the whole line, then the next one.
     void nextLine() {
-        if (fight->typing) release(qv::KeyCode::ENTER);
+        if (fight->hud.typing) release(qv::KeyCode::ENTER);
         release(qv::KeyCode::ENTER);
     }
 };
@@ -456,7 +457,7 @@ TEST_F(FightHudTalk, EachLineShowsItsSpeakersPortraitAndName) {
                           {4, nullptr, rider}};
     for (const Step& st : steps) {
         SCOPED_TRACE(st.line);
-        ASSERT_EQ(fight->talkLine, st.line);
+        ASSERT_EQ(fight->hud.talkLine, st.line);
         EXPECT_EQ(name->getString(), st.name);
         EXPECT_EQ(head->isVisible(), st.figure == nullptr);
         TalkPortrait* portrait = fight->hud.talkPortrait;
@@ -507,16 +508,16 @@ TEST_F(FightHudTalk, TypesWholeCharactersTenASecond) {
     talk({"你好，éA骑士😀!"});
     ASSERT_NE(startQuiet(), nullptr);
     ASSERT_TRUE(fight->talking);
-    ASSERT_NE(fight->talkLabel, nullptr);
+    ASSERT_NE(fight->hud.talkLabel, nullptr);
     const std::string line = TalkData[0].TEXT[0];
-    EXPECT_EQ(fight->talkLabel->getString(), "你");
-    EXPECT_EQ(fight->talkLabel->getDimensions(), qv::Size(360, 100));
-    EXPECT_EQ(fight->talkLabel->getPosition(), qv::Vec2(400, 20));
+    EXPECT_EQ(fight->hud.talkLabel->getString(), "你");
+    EXPECT_EQ(fight->hud.talkLabel->getDimensions(), qv::Size(360, 100));
+    EXPECT_EQ(fight->hud.talkLabel->getPosition(), qv::Vec2(400, 20));
     int shown = 1, frame = 0, lastGrowth = 0;
-    while (fight->typing && frame < 600) {
+    while (fight->hud.typing && frame < 600) {
         frames(1);
         ++frame;
-        const std::string s = fight->talkLabel->getString();
+        const std::string s = fight->hud.talkLabel->getString();
         ASSERT_TRUE(wholeUtf8(s)) << "frame " << frame << ": " << s;
         ASSERT_EQ(line.compare(0, s.size(), s), 0) << s;
         const int n = utf8Chars(s);
@@ -531,8 +532,8 @@ TEST_F(FightHudTalk, TypesWholeCharactersTenASecond) {
         }
         shown = n;
     }
-    EXPECT_FALSE(fight->typing);
-    EXPECT_EQ(fight->talkLabel->getString(), line);
+    EXPECT_FALSE(fight->hud.typing);
+    EXPECT_EQ(fight->hud.talkLabel->getString(), line);
     EXPECT_EQ(shown, utf8Chars(line));
 }
 
@@ -542,15 +543,15 @@ TEST_F(FightHudTalk, NoTypedCharacterMovesAsTheLineTypes) {
     const std::string line = testsupport::talkLineEndingInAMark();
     talk({line.c_str(), "下一句"});
     ASSERT_NE(startQuiet(), nullptr);
-    ASSERT_TRUE(fight->typing);
+    ASSERT_TRUE(fight->hud.typing);
     std::vector<std::vector<std::string>> typed;
-    for (int frame = 0; fight->typing && frame < 600; ++frame) {
-        typed.push_back(fight->talkLabel->getLines());
+    for (int frame = 0; fight->hud.typing && frame < 600; ++frame) {
+        typed.push_back(fight->hud.talkLabel->getLines());
         frames(1);
     }
-    ASSERT_FALSE(fight->typing);
-    EXPECT_EQ(fight->talkLabel->getString(), line);
-    const std::vector<std::string> whole = fight->talkLabel->getLines();
+    ASSERT_FALSE(fight->hud.typing);
+    EXPECT_EQ(fight->hud.talkLabel->getString(), line);
+    const std::vector<std::string> whole = fight->hud.talkLabel->getLines();
     ASSERT_EQ(whole.size(), 2u);
     EXPECT_EQ(whole[1], "字！");
     for (size_t i = 0; i < typed.size(); ++i) ASSERT_TRUE(testsupport::typedInPlace(typed[i], whole)) << i;
@@ -560,17 +561,17 @@ TEST_F(FightHudTalk, TouchAndOkAdvanceAndTheFightWaitsUntilTheEnd) {
     talk({"一二三四五", "六七", "八"});
     ASSERT_NE(startQuiet(), nullptr);
     ASSERT_TRUE(fight->talking);
-    ASSERT_TRUE(fight->talkPanel->isVisible());
+    ASSERT_TRUE(fight->hud.talkPanel->isVisible());
     ASSERT_FALSE(fight->enemies.empty());
     Enemy* e = fight->enemies[0];
     EXPECT_TRUE(e->talkFrozen);
-    EXPECT_TRUE(fight->typing);
-    touch(centreOf(fight->skill2Button));  // the talk panel takes the touch ...
+    EXPECT_TRUE(fight->hud.typing);
+    touch(centreOf(fight->hud.skill2Button));  // the talk panel takes the touch ...
     EXPECT_TRUE(hero->skillReady);
     EXPECT_FALSE(fight->skillCaster->isVisible());
-    EXPECT_FALSE(fight->typing);  // ... and it completed the first line
-    EXPECT_EQ(fight->talkLabel->getString(), "一二三四五");
-    EXPECT_EQ(fight->talkLine, 0);
+    EXPECT_FALSE(fight->hud.typing);  // ... and it completed the first line
+    EXPECT_EQ(fight->hud.talkLabel->getString(), "一二三四五");
+    EXPECT_EQ(fight->hud.talkLine, 0);
     // The fight stands still while the talk is open: no strikes, no moving enemy, no new wave.
     const qv::Vec2 enemyAt = e->getPosition();
     frames(120);
@@ -581,25 +582,25 @@ TEST_F(FightHudTalk, TouchAndOkAdvanceAndTheFightWaitsUntilTheEnd) {
 
     // A touch anywhere on the panel shows the next line, typed again.
     touch({100, 300});
-    EXPECT_EQ(fight->talkLine, 1);
-    EXPECT_TRUE(fight->typing);
-    EXPECT_EQ(fight->talkLabel->getString(), "六");
+    EXPECT_EQ(fight->hud.talkLine, 1);
+    EXPECT_TRUE(fight->hud.typing);
+    EXPECT_EQ(fight->hud.talkLabel->getString(), "六");
     // OK during typing completes the line; the continue button advances too.
     release(qv::KeyCode::DPAD_CENTER);
-    EXPECT_FALSE(fight->typing);
-    EXPECT_EQ(fight->talkLabel->getString(), "六七");
+    EXPECT_FALSE(fight->hud.typing);
+    EXPECT_EQ(fight->hud.talkLabel->getString(), "六七");
     qv::ui::Widget* next = qv::ui::Helper::seekWidgetByTag(fight->hud.uiWidgetRoot, 2037);
     ASSERT_NE(next, nullptr);
     touch(centreOf(next));
-    EXPECT_EQ(fight->talkLine, 2);
+    EXPECT_EQ(fight->hud.talkLine, 2);
     release(qv::KeyCode::ENTER);  // a one-character line: completes at once
-    EXPECT_EQ(fight->talkLabel->getString(), "八");
+    EXPECT_EQ(fight->hud.talkLabel->getString(), "八");
     EXPECT_TRUE(fight->talking);
     release(qv::KeyCode::ENTER);
     EXPECT_FALSE(fight->talking);
-    EXPECT_FALSE(fight->talkPanel->isVisible());
-    EXPECT_FALSE(fight->talkPanel->isTouchEnabled());
-    EXPECT_EQ(fight->talkLabel, nullptr);
+    EXPECT_FALSE(fight->hud.talkPanel->isVisible());
+    EXPECT_FALSE(fight->hud.talkPanel->isTouchEnabled());
+    EXPECT_EQ(fight->hud.talkLabel, nullptr);
     EXPECT_FALSE(e->talkFrozen);
     EXPECT_EQ(hero->state, HS_MOVE);
     EXPECT_TRUE(hero->skillReady);
@@ -612,31 +613,31 @@ TEST_F(FightHudTalk, BackPausesTheTalkUnderThePausePanelAndItGoesOnAfter) {
     talk({"一二三四五六七八九十", "下一句"});
     ASSERT_NE(startQuiet(), nullptr);
     frames(13);  // a few characters typed
-    const std::string typed = fight->talkLabel->getString();
-    ASSERT_TRUE(fight->typing);
+    const std::string typed = fight->hud.talkLabel->getString();
+    ASSERT_TRUE(fight->hud.typing);
     tap(qv::KeyCode::BACK);
     ASSERT_NE(pMsgboxLayer, nullptr) << "Back during a talk opens the pause panel";
     EXPECT_TRUE(fight->fightPaused);
     // The talk waits: no typing, and neither a touch on it nor OK moves it on.
     frames(60);
-    EXPECT_EQ(fight->talkLabel->getString(), typed);
+    EXPECT_EQ(fight->hud.talkLabel->getString(), typed);
     touch({100, 300});
     touch(centreOf(qv::ui::Helper::seekWidgetByTag(fight->hud.uiWidgetRoot, 2037)));
-    EXPECT_EQ(fight->talkLine, 0);
-    EXPECT_EQ(fight->talkLabel->getString(), typed);
+    EXPECT_EQ(fight->hud.talkLine, 0);
+    EXPECT_EQ(fight->hud.talkLabel->getString(), typed);
     // Back on the panel resumes: the same line types on, and OK still drives the talk.
     tap(qv::KeyCode::BACK);
     frames(1);
     EXPECT_EQ(pMsgboxLayer, nullptr);
     EXPECT_FALSE(fight->fightPaused);
     ASSERT_TRUE(fight->talking);
-    EXPECT_TRUE(fight->talkPanel->isVisible());
+    EXPECT_TRUE(fight->hud.talkPanel->isVisible());
     frames(12);
-    EXPECT_GT(utf8Chars(fight->talkLabel->getString()), utf8Chars(typed));
-    EXPECT_EQ(fight->talkLine, 0);
+    EXPECT_GT(utf8Chars(fight->hud.talkLabel->getString()), utf8Chars(typed));
+    EXPECT_EQ(fight->hud.talkLine, 0);
     tap(qv::KeyCode::ENTER);
     tap(qv::KeyCode::ENTER);
-    EXPECT_EQ(fight->talkLine, 1);
+    EXPECT_EQ(fight->hud.talkLine, 1);
     // The enemies still wait for the talk's end, and the rider does not strike yet.
     frames(60);
     EXPECT_TRUE(fight->enemies[0]->talkFrozen);
@@ -673,7 +674,7 @@ TEST_F(FightHudTalk, TaskWithoutTalkOpensNothing) {
     talk({});
     ASSERT_NE(startQuiet(), nullptr);
     EXPECT_FALSE(fight->talking);
-    EXPECT_EQ(fight->talkLabel, nullptr);
+    EXPECT_EQ(fight->hud.talkLabel, nullptr);
     qv::ui::Widget* panel = qv::ui::Helper::seekWidgetByName(fight->hud.uiWidgetRoot, "Panel_Talk");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isVisible());
@@ -688,11 +689,11 @@ TEST_F(FightHudTalk, TheFirstTaskTalksFromTheSettings) {
     ASSERT_TRUE(fight->talking);
     const std::string first = TalkData[0].TEXT[0];
     ASSERT_FALSE(first.empty());
-    ASSERT_TRUE(runUntil([&] { return !fight->typing; }, 60 * 10));
-    EXPECT_EQ(fight->talkLabel->getString(), first);
+    ASSERT_TRUE(runUntil([&] { return !fight->hud.typing; }, 60 * 10));
+    EXPECT_EQ(fight->hud.talkLabel->getString(), first);
     for (int i = 0; i < TalkData[0].MAX; ++i) {
         release(qv::KeyCode::ENTER);
-        if (fight->typing) release(qv::KeyCode::ENTER);
+        if (fight->hud.typing) release(qv::KeyCode::ENTER);
     }
     EXPECT_FALSE(fight->talking);
 }
@@ -703,9 +704,9 @@ TEST_F(FightHudTest, WeaponChangeSwapsTheIconsAndTheSkin) {
     weapon2_jihuo = weapon3_jihuo = 0;
     ASSERT_NE(startQuiet(), nullptr);
     frames(2);
-    EXPECT_EQ(normalImage(fight->weaponButton), "ui_zhandou_dao1.png");
-    EXPECT_EQ(normalImage(fight->weapon2Button), "ui_zhandou_dao2.png");
-    EXPECT_EQ(normalImage(fight->weapon3Button), "ui_zhandou_dao3.png");
+    EXPECT_EQ(normalImage(fight->hud.weaponButton), "ui_zhandou_dao1.png");
+    EXPECT_EQ(normalImage(fight->hud.weapon2Button), "ui_zhandou_dao2.png");
+    EXPECT_EQ(normalImage(fight->hud.weapon3Button), "ui_zhandou_dao3.png");
     const auto bladeShows = [&](const char* frame) {
         qv::armature::Bone* bone = hero->riderArmature->getBone("moto_14");
         auto* sprite = bone ? dynamic_cast<qv::Sprite*>(bone->getDisplayAt(0)) : nullptr;
@@ -730,16 +731,15 @@ TEST_F(FightHudTest, WeaponChangeSwapsTheIconsAndTheSkin) {
         SCOPED_TRACE(c.weapon);
         release(qv::KeyCode::BACK);
         ASSERT_NE(pMsgboxLayer, nullptr);
-        changeResult = c.result;
-        pMsgboxLayer->setVisible(false);
+        pMsgboxLayer->choose(c.result);
         frames(2);
         EXPECT_EQ(pMsgboxLayer, nullptr);
         EXPECT_EQ(weapon, c.weapon);
-        EXPECT_EQ(normalImage(fight->weaponButton), c.icon);
-        EXPECT_EQ(normalImage(fight->weapon2Button), c.w2);
-        EXPECT_EQ(normalImage(fight->weapon3Button), c.w3);
-        EXPECT_FALSE(fight->weapon2Button->isVisible());
-        EXPECT_FALSE(fight->weapon3Button->isTouchEnabled());
+        EXPECT_EQ(normalImage(fight->hud.weaponButton), c.icon);
+        EXPECT_EQ(normalImage(fight->hud.weapon2Button), c.w2);
+        EXPECT_EQ(normalImage(fight->hud.weapon3Button), c.w3);
+        EXPECT_FALSE(fight->hud.weapon2Button->isVisible());
+        EXPECT_FALSE(fight->hud.weapon3Button->isTouchEnabled());
         EXPECT_TRUE(bladeShows(c.blade));
         EXPECT_FALSE(fight->fightPaused);
     }
@@ -798,10 +798,10 @@ TEST_F(FightHudTest, HeadStateShowsTheProgress) {
     EXPECT_EQ(fight->healthBar->getPercent(), (float)(hero->hp * 100 / hero->hpMax));
     // The joystick and the two buttons a player uses are on screen; the rest stays hidden.
     for (qv::ui::Widget* w :
-         {fight->joystickBase, fight->joystickKnob, fight->skill2Button, fight->gunButton})
+         {fight->hud.joystickBase, fight->hud.joystickKnob, fight->hud.skill2Button, fight->hud.gunButton})
         EXPECT_TRUE(w && w->isVisible());
-    for (qv::ui::Widget* w : {fight->skill1Button, fight->skill3Button, fight->weaponButton,
-                              fight->storeButton, fight->meleeButton, fight->weapon2Button})
+    for (qv::ui::Widget* w : {fight->hud.skill1Button, fight->hud.skill3Button, fight->hud.weaponButton,
+                              fight->hud.storeButton, fight->hud.meleeButton, fight->hud.weapon2Button})
         EXPECT_TRUE(w && !w->isVisible());
     EXPECT_EQ(countLog("missing from the fight layout"), 0);
 }

@@ -49,6 +49,7 @@ protected:
         qv::AudioEngine::getInstance()->setBackend(std::move(silent));
         resetProgressData();
         resetConfigData();
+        testsupport::useShippedCampaignShape();
         resetHostCallbacks();
         resetMsgboxGlobals();
         resetFightGlobals();

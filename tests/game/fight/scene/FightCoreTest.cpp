@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/fight/FightFixture.h"
+#include "fight/BonusLayer.h"
 #include "fight/ChangeWeaponLayer.h"
 #include "fight/ControlLayer.h"
 #include "screenkit/KeyCodeHelper.h"
@@ -10,7 +11,9 @@
 #include "ui/Widget.h"
 
 namespace {
-bool roadLoaded(const FightScene* f) { return f && f->roadMapA && f->roadMapA->isLoaded() && !f->roadBroken; }
+bool roadLoaded(const FightScene* f) {
+    return f && f->road.road.map[0] && f->road.road.map[0]->isLoaded() && !f->road.broken;
+}
 }  // namespace
 
 TEST_F(FightFixture, RoadSegmentsFollowTheRepeatGroups) {
@@ -20,8 +23,8 @@ TEST_F(FightFixture, RoadSegmentsFollowTheRepeatGroups) {
     t.roadMapCount = 2;
     ASSERT_NE(startFight(), nullptr);
     if (!roadLoaded(fight)) GTEST_SKIP() << "road map map/scene1_4.tmx is not in the asset pack yet";
-    ASSERT_TRUE(runUntil([&] { return fight->roadSegmentLog.size() >= 8; }, 20000));
-    const std::vector<int> first8(fight->roadSegmentLog.begin(), fight->roadSegmentLog.begin() + 8);
+    ASSERT_TRUE(runUntil([&] { return fight->road.segmentLog.size() >= 8; }, 20000));
+    const std::vector<int> first8(fight->road.segmentLog.begin(), fight->road.segmentLog.begin() + 8);
     EXPECT_EQ(first8, (std::vector<int>{1, 1, 1, 2, 1, 1, 1, 2}));
 }
 
@@ -31,17 +34,17 @@ TEST_F(FightFixture, RoadSegmentIsBuiltNearTheRightEdgeAndDroppedPastTheLeft) {
     if (!roadLoaded(fight)) GTEST_SKIP() << "road map map/scene1_4.tmx is not in the asset pack yet";
     const float W = fight->visibleSize.width;
     // Until the first segment's right edge comes within 1.1 W there is only one segment.
-    while (fight->roadMapA &&
-           fight->roadMapA->getPositionX() + fight->roadWidth - fight->roadSpeed >= 1.1f * W) {
-        EXPECT_EQ(fight->roadMapB, nullptr);
+    while (fight->road.road.map[0] &&
+           fight->road.road.map[0]->getPositionX() + fight->roadWidth - fight->roadSpeed >= 1.1f * W) {
+        EXPECT_EQ(fight->road.road.map[1], nullptr);
         frames(1);
     }
     frames(1);
-    ASSERT_NE(fight->roadMapB, nullptr);
-    EXPECT_LT(fight->roadMapA->getPositionX() + fight->roadWidth, 1.1f * W);
+    ASSERT_NE(fight->road.road.map[1], nullptr);
+    EXPECT_LT(fight->road.road.map[0]->getPositionX() + fight->roadWidth, 1.1f * W);
     // The old segment leaves once its right edge is 0.1 W past the left edge.
-    ASSERT_TRUE(runUntil([&] { return fight->roadMapA == nullptr; }, 5000));
-    EXPECT_LT(fight->roadMapB->getPositionX(), 1.1f * W);
+    ASSERT_TRUE(runUntil([&] { return fight->road.road.map[0] == nullptr; }, 5000));
+    EXPECT_LT(fight->road.road.map[1]->getPositionX(), 1.1f * W);
 }
 
 TEST_F(FightFixture, RoadSpeedZeroScrollsNothing) {
@@ -49,16 +52,16 @@ TEST_F(FightFixture, RoadSpeedZeroScrollsNothing) {
     ASSERT_NE(startFight(), nullptr);
     fight->roadSpeed = 0;
     const auto x = [](qv::Node* n) { return n ? n->getPositionX() : -12345.0f; };
-    const float road = x(fight->roadMapA), far = x(fight->farMapA), remote = x(fight->remoteMapA),
-                farB = x(fight->farMapB);
-    const size_t segments = fight->roadSegmentLog.size();
+    const float road = x(fight->road.road.map[0]), far = x(fight->road.far.map[0]),
+                remote = x(fight->road.remote.map[0]), farB = x(fight->road.far.map[1]);
+    const size_t segments = fight->road.segmentLog.size();
     frames(300);
-    EXPECT_EQ(x(fight->roadMapA), road);
-    EXPECT_EQ(x(fight->farMapA), far);
-    EXPECT_EQ(x(fight->farMapB), farB);
-    EXPECT_EQ(x(fight->remoteMapA), remote);
-    EXPECT_EQ(fight->roadMapB, nullptr);
-    EXPECT_EQ(fight->roadSegmentLog.size(), segments);
+    EXPECT_EQ(x(fight->road.road.map[0]), road);
+    EXPECT_EQ(x(fight->road.far.map[0]), far);
+    EXPECT_EQ(x(fight->road.far.map[1]), farB);
+    EXPECT_EQ(x(fight->road.remote.map[0]), remote);
+    EXPECT_EQ(fight->road.road.map[1], nullptr);
+    EXPECT_EQ(fight->road.segmentLog.size(), segments);
 }
 
 TEST_F(FightFixture, TaskWithoutRoadMapsStandsStill) {
@@ -67,11 +70,11 @@ TEST_F(FightFixture, TaskWithoutRoadMapsStandsStill) {
     t.roadMapRepeat.clear();
     t.roadMapCount = 0;
     ASSERT_NE(startFight(), nullptr);
-    EXPECT_TRUE(fight->roadBroken);
-    EXPECT_EQ(fight->roadMapA, nullptr);
+    EXPECT_TRUE(fight->road.broken);
+    EXPECT_EQ(fight->road.road.map[0], nullptr);
     EXPECT_GT(fight->roadWidth, 0);
     frames(120);
-    EXPECT_EQ(fight->roadMapA, nullptr);
+    EXPECT_EQ(fight->road.road.map[0], nullptr);
     EXPECT_EQ(countLog("has no road maps"), 1);
 }
 
@@ -86,7 +89,7 @@ TEST_F(FightFixture, JoystickDirectionIsAUnitVectorOrZero) {
         {{0.001f, 0}, {1, 0}}, {{3, 4}, {0.6f, 0.8f}},  {{-40, 0}, {-1, 0}},
     };
     for (const Case& c : cases) {
-        fight->joystickKnobPos = fight->joystickCentre + c.offset;
+        fight->joystick.knob = fight->joystick.centre + c.offset;
         const qv::Vec2 d = fight->getJoyStickDirection();
         EXPECT_NEAR(d.x, c.expected.x, 1e-4) << c.offset.x << "," << c.offset.y;
         EXPECT_NEAR(d.y, c.expected.y, 1e-4) << c.offset.x << "," << c.offset.y;
@@ -102,8 +105,8 @@ TEST_F(FightFixture, DirectionKeysSteerOneAtATime) {
     plainTask();
     ASSERT_NE(startFight(), nullptr);
     frames(2);
-    const qv::Vec2 c = fight->joystickCentre;
-    const float r = fight->joystickRadius;
+    const qv::Vec2 c = fight->joystick.centre;
+    const float r = fight->joystick.radius;
     if (r <= 0) GTEST_SKIP() << "the fight layout has no joystick base image yet";
     struct Case {
         int code;
@@ -115,27 +118,27 @@ TEST_F(FightFixture, DirectionKeysSteerOneAtATime) {
     for (const Case& k : cases) {
         key(k.code, true);
         frames(1);
-        EXPECT_TRUE(fight->joystickHeld) << k.code;
-        EXPECT_NEAR(fight->joystickKnobPos.x, k.knob.x, 1e-3) << k.code;
-        EXPECT_NEAR(fight->joystickKnobPos.y, k.knob.y, 1e-3) << k.code;
+        EXPECT_TRUE(fight->joystick.held) << k.code;
+        EXPECT_NEAR(fight->joystick.knob.x, k.knob.x, 1e-3) << k.code;
+        EXPECT_NEAR(fight->joystick.knob.y, k.knob.y, 1e-3) << k.code;
         key(k.code, false);
         frames(1);
-        EXPECT_FALSE(fight->joystickHeld) << k.code;
-        EXPECT_EQ(fight->joystickKnobPos, c) << k.code;
+        EXPECT_FALSE(fight->joystick.held) << k.code;
+        EXPECT_EQ(fight->joystick.knob, c) << k.code;
     }
     // A second key while one is held is ignored; releasing either stops the rider.
     key(27, true);
     frames(1);
     key(28, true);
     frames(1);
-    EXPECT_NEAR(fight->joystickKnobPos.x, c.x + r, 1e-3);
-    EXPECT_NEAR(fight->joystickKnobPos.y, c.y, 1e-3);
+    EXPECT_NEAR(fight->joystick.knob.x, c.x + r, 1e-3);
+    EXPECT_NEAR(fight->joystick.knob.y, c.y, 1e-3);
     const float x0 = hero->getPositionX();
     frames(10);
     EXPECT_GT(hero->getPositionX(), x0);
     key(28, false);
     frames(1);
-    EXPECT_FALSE(fight->joystickHeld);
+    EXPECT_FALSE(fight->joystick.held);
     const float x1 = hero->getPositionX();
     frames(10);
     EXPECT_EQ(hero->getPositionX(), x1);
@@ -147,29 +150,29 @@ TEST_F(FightFixture, TouchOutsideTheJoystickNeverSteers) {
     plainTask();
     ASSERT_NE(startFight(), nullptr);
     frames(1);
-    if (fight->joystickRadius <= 0) GTEST_SKIP() << "the fight layout has no joystick base image yet";
-    ControlLayer* controls = fight->controlLayer;
+    if (fight->joystick.radius <= 0) GTEST_SKIP() << "the fight layout has no joystick base image yet";
+    ControlLayer* controls = fight->hud.controlLayer;
     qv::Touch far, inside;
-    const qv::Vec2 world = fight->joystickBase->getParent()->convertToWorldSpace(fight->joystickCentre);
-    far.setTouchInfo(1, world + qv::Vec2(fight->joystickRadius * 3, 0), true);
+    const qv::Vec2 world = fight->hud.joystickBase->getParent()->convertToWorldSpace(fight->joystick.centre);
+    far.setTouchInfo(1, world + qv::Vec2(fight->joystick.radius * 3, 0), true);
     controls->onTouchesBegan({&far});
-    EXPECT_FALSE(fight->joystickHeld);
+    EXPECT_FALSE(fight->joystick.held);
     far.setTouchInfo(1, world, false);
     controls->onTouchesMoved({&far});
-    EXPECT_FALSE(fight->joystickHeld);
-    EXPECT_EQ(fight->joystickKnobPos, fight->joystickCentre);
+    EXPECT_FALSE(fight->joystick.held);
+    EXPECT_EQ(fight->joystick.knob, fight->joystick.centre);
     // Dragging past the rim keeps the knob on the rim.
     inside.setTouchInfo(2, world + qv::Vec2(1, 0), true);
     controls->onTouchesBegan({&inside});
-    EXPECT_TRUE(fight->joystickHeld);
-    for (float dx = 1; dx <= fight->joystickRadius * 2; dx += fight->joystickRadius * 0.25f) {
+    EXPECT_TRUE(fight->joystick.held);
+    for (float dx = 1; dx <= fight->joystick.radius * 2; dx += fight->joystick.radius * 0.25f) {
         inside.setTouchInfo(2, world + qv::Vec2(dx, 0), false);
         controls->onTouchesMoved({&inside});
     }
-    EXPECT_NEAR(fight->joystickKnobPos.distance(fight->joystickCentre), fight->joystickRadius, 1e-3);
+    EXPECT_NEAR(fight->joystick.knob.distance(fight->joystick.centre), fight->joystick.radius, 1e-3);
     controls->onTouchesEnded({&inside});
-    EXPECT_FALSE(fight->joystickHeld);
-    EXPECT_EQ(fight->joystickKnobPos, fight->joystickCentre);
+    EXPECT_FALSE(fight->joystick.held);
+    EXPECT_EQ(fight->joystick.knob, fight->joystick.centre);
 }
 
 TEST_F(FightFixture, AutomaticAttackEverySixTenthsAndGunThreeSecondsInThenEveryEight) {
@@ -193,8 +196,8 @@ TEST_F(FightFixture, AutomaticAttackEverySixTenthsAndGunThreeSecondsInThenEveryE
     EXPECT_NEAR(bursts[0], 180, 1);
     EXPECT_NEAR(bursts[1] - bursts[0], 480, 1);
     // The gun button went into its cool-down with the burst.
-    if (fight->gunButton) {
-        EXPECT_FALSE(fight->gunButton->isTouchEnabled());
+    if (fight->hud.gunButton) {
+        EXPECT_FALSE(fight->hud.gunButton->isTouchEnabled());
     }
 }
 
@@ -281,7 +284,7 @@ TEST_F(FightFixture, PausePanelResults) {
         frames(2);
         EXPECT_EQ(pMsgboxLayer, nullptr) << c.result;
         EXPECT_EQ(weapon, c.weaponAfter) << c.result;
-        EXPECT_EQ(changeResult, 0) << c.result;
+        EXPECT_EQ(changeResult, c.result) << "the record of the panel's last answer";
         const bool left = qv::Director::getInstance()->getRunningScene() != before;
         EXPECT_EQ(left, c.leaves) << c.result;
         // Quitting saves the rider's values before leaving.
@@ -293,6 +296,31 @@ TEST_F(FightFixture, PausePanelResults) {
     }
 }
 
+// The fight acts on what its panels answer as they close, never on the globals that record the
+// last answers: "quit" written while the pause panel shows, or "bonus taken" while the victory
+// panel shows, and the panel hidden without answering, leave the fight where it is.
+TEST_F(FightFixture, ARecordedAnswerWithoutThePanelsOwnDecidesNothing) {
+    plainTask();
+    ASSERT_NE(startFight(), nullptr);
+    qv::Scene* running = FightScene::parentScene;
+    fight->onKeyReleased(qv::KeyCode::BACK, nullptr);
+    ASSERT_NE(pMsgboxLayer, nullptr);
+    changeResult = 3;
+    pMsgboxLayer->setVisible(false);
+    frames(3);
+    EXPECT_EQ(qv::Director::getInstance()->getRunningScene(), running) << "the fight left on a record";
+
+    fight->outcome = 1;
+    frames(1);
+    ASSERT_NE(pBonusLayer, nullptr);
+    const int passed = passedLevel;
+    bonusResult = 0;
+    pBonusLayer->setVisible(false);
+    frames(3);
+    EXPECT_EQ(passedLevel, passed) << "the victory was granted on a record";
+    EXPECT_EQ(qv::Director::getInstance()->getRunningScene(), running);
+}
+
 TEST_F(FightFixture, OkDuringTheTalkAdvancesItAndNeverReachesTheSkill) {
     TaskRecord& t = plainTask();
     (void)t;
@@ -300,24 +328,24 @@ TEST_F(FightFixture, OkDuringTheTalkAdvancesItAndNeverReachesTheSkill) {
     TalkData[0].TEXT[0] = "一二三四";
     TalkData[0].TEXT[1] = "五六";
     ASSERT_NE(startFight(), nullptr);
-    if (!fight->talkPanel) GTEST_SKIP() << "the fight layout has no Panel_Talk yet";
+    if (!fight->hud.talkPanel) GTEST_SKIP() << "the fight layout has no Panel_Talk yet";
     ASSERT_TRUE(fight->talking);
-    EXPECT_TRUE(fight->typing);
+    EXPECT_TRUE(fight->hud.typing);
     key(qv::KeyCode::ENTER, false);
     frames(1);
-    EXPECT_FALSE(fight->typing);
-    EXPECT_EQ(fight->talkLabel->getString(), "一二三四");
+    EXPECT_FALSE(fight->hud.typing);
+    EXPECT_EQ(fight->hud.talkLabel->getString(), "一二三四");
     EXPECT_TRUE(hero->skillReady);  // the skill button was not pressed
     key(qv::KeyCode::ENTER, false);
     frames(1);
-    EXPECT_EQ(fight->talkLine, 1);
+    EXPECT_EQ(fight->hud.talkLine, 1);
     // Typing runs at one three-byte character per 0.1 s.
     frames(8);
-    EXPECT_EQ(fight->talkLabel->getString(), "五六");
-    EXPECT_FALSE(fight->typing);
+    EXPECT_EQ(fight->hud.talkLabel->getString(), "五六");
+    EXPECT_FALSE(fight->hud.typing);
     key(qv::KeyCode::ENTER, false);
     frames(1);
     EXPECT_FALSE(fight->talking);
-    EXPECT_EQ(fight->talkLabel, nullptr);
+    EXPECT_EQ(fight->hud.talkLabel, nullptr);
     EXPECT_TRUE(hero->skillReady);
 }

@@ -202,8 +202,8 @@ TEST_F(FightHits, LethalHitWithABottleLeftOffersIt) {
     EXPECT_FALSE(hero->dead);
     EXPECT_TRUE(inUI);
     EXPECT_EQ(pFightFailureLayer, nullptr);
-    if (!fight->bottlePanel) return;  // without the panel the bottle is drunk at once
-    EXPECT_EQ(fight->hud.bottleFocused, fight->bottleUseButton);
+    if (!fight->hud.bottlePanel) return;  // without the panel the bottle is drunk at once
+    EXPECT_EQ(fight->hud.bottleFocused, fight->hud.bottleUseButton);
     // The use button by the OK key (pressed and let go while the panel shows).
     fight->onKeyPressed(qv::KeyCode::ENTER, nullptr);
     fight->onKeyReleased(qv::KeyCode::ENTER, nullptr);

@@ -21,6 +21,7 @@ protected:
         qv::HttpClient::getInstance()->drain();
         qv::TaskQueue::clear();
         qv::UserDefault::setDataDirectory(dir.path());
+        testsupport::useShippedCampaignShape();
         // The toasts' texts come from the pack's text table.
         previousAssets = qv::FileUtils::getAssetRoot();
         qv::FileUtils::setAssetRoot(testsupport::assetPack());

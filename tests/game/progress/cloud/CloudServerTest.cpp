@@ -191,7 +191,7 @@ TEST_F(CloudServerTest, LogoutDeletesTheAccountsKeysAndTheNextStartAsksForALogin
     loginOut();
     qv::TaskQueue::runPending();
     for (const char* key : kAccountKeys) EXPECT_FALSE(store()->hasKey(key)) << key;
-    for (int n = 0; n < GameData::kFanpaiCount; ++n)
+    for (int n = 0; n < campaignTasks(); ++n)
         EXPECT_FALSE(store()->hasKey("FANPAI" + std::to_string(n))) << n;
     EXPECT_EQ(store()->getIntegerForKey("SKILL1_LV", 0), 4);
     EXPECT_EQ(loginUid, 0);

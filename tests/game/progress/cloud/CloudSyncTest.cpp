@@ -316,6 +316,7 @@ namespace {
 TEST(CloudSyncKeys, OnlyTheSnapshotsKeysMarkTheProgressUnsent) {
     testsupport::TempDir dir;
     qv::UserDefault::setDataDirectory(dir.path());
+    testsupport::useShippedCampaignShape();  // 36 card-flip keys
     CloudSync::install();
     qv::UserDefault* store = qv::UserDefault::getInstance();
     const struct {
