@@ -71,7 +71,7 @@ std::vector<Visit> runs() {
     {
         Commands c;
         c.step(4)
-            .dump("loading", "Loading, please wait…")
+            .dump("loading", "Loading, please wait...")
             .step(300)
             .dump("hub, bulletin on entry", "News")
             .key(BACK)

@@ -107,7 +107,8 @@ def layout_texts(layout, where):
         if isinstance(o, dict):
             text, name = o.get("text"), o.get("name")
             if isinstance(text, str) and isinstance(name, str) and english.needs_english(text):
-                out[name] = english.BY_WIDGET.get((where, name)) or english.english(text, where + " " + name)
+                by_widget = english.BY_WIDGET.get((where, name))
+                out[name] = english.checked(by_widget, where) if by_widget else english.english(text, where + " " + name)
             for v in o.values():
                 visit(v)
         elif isinstance(o, list):

@@ -133,7 +133,7 @@ EN = {
         "Arrows or stick: move along the lanes\nThe rider strikes every 0.6 s, the gun fires every 8 s\n"
         "Skill buttons: use a skill, again after its cooldown\nBack: pause and change weapons\n"
         "Near death: drink a blood bottle to heal",
-    "正在加载，请稍候……": "Loading, please wait…",
+    "正在加载，请稍候……": "Loading, please wait...",
     "方向键移动焦点，确定键选择，返回键退出": "Arrows move, OK selects, Back exits",
     "点击按钮选择，返回键退出": "Tap a button to select, Back exits",
     "按确定键或触摸屏幕开始": "Press OK or touch the screen to start",
@@ -164,7 +164,7 @@ BY_WIDGET = {
 OWN_SCRIPT = {"中文"}
 
 # What an English text may hold besides ASCII: signs both languages share.
-SHARED_SIGNS = "×…·◀▶"
+SHARED_SIGNS = "×·◀▶"
 
 _CHINESE = re.compile("[\u3000-\u303f\u3400-\u9fff\uff00-\uffef「」]")
 
@@ -180,4 +180,12 @@ def english(text, where):
         return text
     if text not in EN:
         raise SystemExit("contentgen: no English for %r (%s): add it to tools/contentgen/english.py" % (text, where))
-    return EN[text]
+    return checked(EN[text], where)
+
+
+def checked(en, where):
+    odd = [c for c in en if ord(c) >= 0x80 and c not in SHARED_SIGNS]
+    if odd:
+        raise SystemExit("contentgen: the English %r (%s) holds %r: plain ASCII and %s only" %
+                         (en, where, "".join(odd), SHARED_SIGNS))
+    return en
