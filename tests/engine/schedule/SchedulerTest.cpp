@@ -109,3 +109,28 @@ TEST_F(SchedulerTest, PausedAndRemovedTargetsDoNotFire) {
     EXPECT_EQ(fired, 1);
     (void)updates;
 }
+
+// A clear forgets every pause and every timer: a node paused before it runs what it schedules
+// after, and a node that scheduled before it is unscheduled without harm.
+TEST_F(SchedulerTest, AClearForgetsPausesAndOwners) {
+    Scheduler* s = Director::getInstance()->getScheduler();
+    int fired = 0;
+    node->schedule([&](float) { ++fired; }, 0, "old");
+    node->pause();
+    ASSERT_TRUE(s->isTargetPaused(node));
+    s->clear();
+    EXPECT_FALSE(s->isTargetPaused(node));
+    EXPECT_EQ(s->timerCount(), 0u);
+    node->schedule([&](float) { ++fired; }, 0, "new");
+    run(2, fired);
+    EXPECT_EQ(fired, 2);
+    node->unscheduleAllCallbacks();
+    run(2, fired);
+    EXPECT_EQ(fired, 2);
+    // Global timers keep their own books.
+    s->scheduleGlobal([&](float) { ++fired; }, 0, "g");
+    s->pauseTarget(nullptr);
+    EXPECT_TRUE(s->isTargetPaused(nullptr));
+    s->clear();
+    EXPECT_FALSE(s->isTargetPaused(nullptr));
+}
