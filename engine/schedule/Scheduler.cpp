@@ -119,9 +119,23 @@ void Scheduler::unscheduleGlobal(const std::string& key) { unschedule(nullptr, k
 
 void Scheduler::sortUpdates() {
     if (!updatesDirty_) return;
-    std::stable_sort(updates_.begin(), updates_.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
+    // Scheduling orders are unique, so the order is total and any sort gives the one result.
+    // New entries come last and mostly belong there (a crowded frame schedules new emitters and
+    // shots every frame): an insertion sort, without the buffer a stable sort takes each time,
+    // handing over to a full sort if the list turns out shuffled.
+    auto before = [](const UpdateEntry& a, const UpdateEntry& b) {
         return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
-    });
+    };
+    size_t moves = 0;
+    const size_t budget = 4 * updates_.size() + 16;
+    for (size_t i = 1; i < updates_.size() && moves <= budget; ++i) {
+        const UpdateEntry e = updates_[i];
+        size_t j = i;
+        for (; j > 0 && before(e, updates_[j - 1]); --j) updates_[j] = updates_[j - 1];
+        updates_[j] = e;
+        moves += i - j;
+    }
+    if (moves > budget) std::sort(updates_.begin(), updates_.end(), before);
     updatesDirty_ = false;
 }
 
