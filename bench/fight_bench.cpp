@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "action/Actions.h"
+#include "app/SceneRouter.h"
 #include "app/HostCallbacks.h"
 #include "armature/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
@@ -35,6 +36,7 @@
 #include "fight/Bullet.h"
 #include "fight/Enemy.h"
 #include "fight/FightDump.h"
+#include "hub/common/HubGlobals.h"
 #include "fight/FightGlobals.h"
 #include "fight/FightScene.h"
 #include "fight/Hero.h"
@@ -70,6 +72,7 @@ void boot(qv::Renderer* renderer = nullptr) {
     resetConfigData();
     resetHostCallbacks();
     resetFightGlobals();
+    resetHubGlobals();
     ConfigLoader::loadingAll();
     for (auto& t : TalkData) t.MAX = 0;
     std::error_code ec;
@@ -83,6 +86,7 @@ void boot(qv::Renderer* renderer = nullptr) {
                 qv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(rel);
         }
     qv::Random::setFixedSeed(1);
+    SceneRouter::installRoutes();
     registerFightModule();
 }
 

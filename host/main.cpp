@@ -1,4 +1,8 @@
+// The program's entry on every platform: on Android SDL_main.h renames it SDL_main, which SDL's
+// activity calls on its own thread.
 #include <cstdio>
+
+#include <SDL_main.h>
 
 #include "common/HostApp.h"
 #include "common/HostOptions.h"

@@ -10,7 +10,9 @@ packages=(build-essential cmake ninja-build pkg-config
   abcmidi libfluidsynth-dev fluid-soundfont-gm)
 if [ "${1:-play}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format sox libsox-fmt-mp3
-    postgresql)
+    postgresql
+    # The Android package's checks: aapt2 and the platform's framework resources to link against.
+    aapt android-framework-res)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/FileSource.h"
 #include "base/Log.h"
 
 namespace qv {
@@ -38,8 +39,7 @@ std::string FileUtils::fullPath(const std::string& name) {
 bool FileUtils::exists(const std::string& name) {
     std::string p = fullPath(name);
     if (p.empty()) return false;
-    // Asked without opening: opening a FIFO would wait for a writer.
-    return ::access(p.c_str(), R_OK) == 0;
+    return FileSource::get().exists(p);
 }
 
 std::optional<std::string> FileUtils::readFile(const std::string& path) {
@@ -98,10 +98,22 @@ std::optional<std::string> FileUtils::readRegularFile(const std::string& path, s
     return out;
 }
 
+std::optional<std::string> FileUtils::readAsset(const std::string& name, std::string& error) {
+    const std::string p = fullPath(name);
+    if (p.empty()) {
+        error = "not a safe asset path";
+        return std::nullopt;
+    }
+    return FileSource::get().read(p, kMaxContentBytes, error);
+}
+
 std::optional<std::string> FileUtils::readAsset(const std::string& name) {
-    std::string p = fullPath(name);
-    if (p.empty()) return std::nullopt;
-    return readFile(p);
+    std::string error;
+    std::optional<std::string> text = readAsset(name, error);
+    // As readFile: a missing asset is the callers' to report, a refused one is said here.
+    if (!text && !fullPath(name).empty() && error.find("No such file") == std::string::npos)
+        log("%s: %s", fullPath(name).c_str(), error.c_str());
+    return text;
 }
 
 std::string FileUtils::directoryOf(const std::string& name) {

@@ -4,7 +4,9 @@
 // are identical. The renderer and the audio backend are chosen by the host at start-up.
 #include <memory>
 
+#ifndef __ANDROID__
 #include "net/curl/CurlTransport.h"
+#endif
 #include "render/sdl_image/SdlImageCodec.h"
 #include "scene/ttf/TtfFontBackend.h"
 
@@ -12,7 +14,11 @@ namespace {
 const bool installed = [] {
     qv::FontBackend::install(std::make_unique<qv::TtfFontBackend>());
     qv::ImageCodec::install(std::make_unique<qv::SdlImageCodec>());
+#ifndef __ANDROID__
     qv::HttpTransport::install(std::make_unique<qv::CurlTransport>());
+#endif
+    // A device has no libcurl: the Android bridge installs its transport when it is loaded
+    // (host/android/JniHttpTransport).
     return true;
 }();
 }  // namespace

@@ -44,7 +44,14 @@ bool Image::loadAsset(const std::string& assetName) {
         error_ = "refused asset name " + assetName;
         return false;
     }
-    return loadFile(path);
+    auto bytes = FileUtils::readAsset(assetName);
+    if (!bytes) {
+        width = height = 0;
+        pixels.clear();
+        error_ = "missing file " + path;
+        return false;
+    }
+    return loadMemory(bytes->data(), bytes->size(), path);
 }
 
 bool Image::savePng(const std::string& path) const {

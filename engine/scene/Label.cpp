@@ -13,8 +13,13 @@
 
 namespace qv {
 namespace {
-// CJK-capable fonts found on common Linux desktops, tried in order.
+// CJK-capable fonts found on common Linux desktops and Android devices, tried in order.
 const char* const kKnownFonts[] = {
+#ifdef __ANDROID__
+    "/system/fonts/NotoSansCJK-Regular.ttc",
+    "/system/fonts/NotoSansSC-Regular.otf",
+    "/system/fonts/DroidSansFallback.ttf",
+#endif
     "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
     "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",

@@ -133,8 +133,7 @@ bool PlistReader::checkDictionary(const std::string& assetName, std::string& err
     const std::string path = FileUtils::fullPath(assetName);
     if (path.empty() || !FileUtils::exists(assetName)) return error = "missing", false;
     std::string why;
-    const std::optional<std::string> text =
-        FileUtils::readRegularFile(path, FileUtils::kMaxContentBytes, why);
+    const std::optional<std::string> text = FileUtils::readAsset(assetName, why);
     if (!text) return error = "unreadable: " + why, false;
     error.clear();
     const Value v = parseDocument(*text, error);
@@ -157,7 +156,7 @@ ValueMap PlistReader::readDictionary(const std::string& assetName) {
         logFailureOnce(assetName, "name outside the asset folder");
         return {};
     }
-    std::optional<std::string> text = FileUtils::readFile(path);
+    std::optional<std::string> text = FileUtils::readAsset(assetName);
     if (!text) {
         logFailureOnce(path, "missing or unreadable");
         return {};

@@ -1,12 +1,14 @@
 #include "app/GameApplication.h"
 
 #include "audio/AudioEngine.h"
-#include "app/AppGlobals.h"
+#include "screenkit/MsgboxGlobals.h"
 #include "app/HostCallbacks.h"
+#include "app/SceneRouter.h"
 #include "app/SplashScene.h"
-#include "app/StateDump.h"
+#include "screenkit/StateDump.h"
 #include "fight/FightDump.h"
 #include "guide/GuideDump.h"
+#include "title/MainMenuScene.h"
 #include "progress/ProgressDump.h"
 #include "base/Log.h"
 #include "director/Director.h"
@@ -52,8 +54,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Design area 800 x 480 stretched over the whole screen, both axes independently.
     director->setDesignResolution(800, 480);
     StateDump::addSection("app", appSection);
+    SceneRouter::installRoutes();
     registerFightModule();
     registerGuideModule();
+    registerTitleModule();
     StateDump::addSection("progress", [] { return nlohmann::ordered_json(progressToJson()); });
     director->runWithScene(SplashScene::scene());
     return true;

@@ -1,13 +1,11 @@
 #include "app/HostCallbacks.h"
 
-#include "app/InputHint.h"
-#include "app/MusicPlay.h"
+#include "screenkit/InputHint.h"
+#include "screenkit/MusicPlay.h"
 #include "base/Log.h"
 #include "director/TaskQueue.h"
 #include "progress/DataManager.h"
 #include "progress/ProgressData.h"
-
-float androidVersionLow = 1.0f;
 
 void loginSuccess(int uid, const std::string& data) {
     qv::TaskQueue::post([uid, data] {

@@ -3,9 +3,7 @@
 #pragma once
 #include <string>
 
-// Game speed factor: 1.0, or 1.6 once the host reported a slow device. Multiplies movement,
-// riding animation speed and road speed.
-extern float androidVersionLow;
+#include "hostcall/DeviceSpeed.h"  // androidVersionLow, which setVersionLow raises
 
 // A finished login: the account and its stored snapshot ("" for an account without one, which
 // plays on the local progress).

@@ -1,14 +1,10 @@
 #include "app/SceneRouter.h"
 
-#include "hub/HubGlobals.h"
+#include "screenkit/HandOver.h"
 #include "hub/MapScene.h"
 #include "progress/DataManager.h"
 #include "progress/ProgressData.h"
 
-std::function<qv::Scene*()> guideSceneFactory;
-std::function<qv::Scene*()> hubSceneFactory;
-std::function<qv::Scene*(int, int)> fightSceneFactory;
-std::function<qv::Scene*()> mainMenuSceneFactory;
 int startFightScene = -1;
 int startFightTask = -1;
 
@@ -45,7 +41,17 @@ qv::Scene* SceneRouter::nextAfterLoading() {
     return guide_or_not == 1 ? guideScene() : hubScene();
 }
 
+void SceneRouter::installRoutes() {
+    SceneRouteTable table;
+    table.hub = &SceneRouter::hubScene;
+    table.fight = &SceneRouter::fightScene;
+    table.guide = &SceneRouter::guideScene;
+    table.mainMenu = &SceneRouter::mainMenuScene;
+    SceneRoutes::install(table);
+}
+
 void resetSceneRouter() {
+    SceneRouter::installRoutes();
     startFightScene = -1;
     startFightTask = -1;
 }

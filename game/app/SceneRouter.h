@@ -1,18 +1,8 @@
 // Where the game goes between scenes. The tutorial, the fight and the title screen install their
-// factories when the application registers their modules; the hub is built here directly.
+// factories (screenkit/SceneRoutes.h) when the application registers their modules; the hub is
+// built here directly. Screens reach it through SceneRoutes, which installRoutes fills in.
 #pragma once
-#include <functional>
-
-namespace qv {
-class Scene;
-}
-
-// Installed by registerFightModule / registerGuideModule. A test that boots only part of the game
-// leaves some empty and gets the fallback each operation names below.
-extern std::function<qv::Scene*()> guideSceneFactory;          // the tutorial fight
-extern std::function<qv::Scene*()> hubSceneFactory;            // replaces the hub (tests)
-extern std::function<qv::Scene*(int, int)> fightSceneFactory;  // fight of scene S, task T
-extern std::function<qv::Scene*()> mainMenuSceneFactory;       // the title screen
+#include "screenkit/SceneRoutes.h"
 
 // --start-fight S T (development and QA): the fight to open instead of the hub; -1 when none.
 extern int startFightScene;
@@ -20,6 +10,9 @@ extern int startFightTask;
 
 class SceneRouter {
 public:
+    // Makes the screens' SceneRoutes answer with the functions below (start-up, and every
+    // resetSceneRouter).
+    static void installRoutes();
     // The next scene after loading: the requested fight, else the tutorial while it is due
     // (guide_or_not 1), else the hub. Never null.
     static qv::Scene* nextAfterLoading();
@@ -34,5 +27,6 @@ public:
     static bool hasMainMenuScene() { return static_cast<bool>(mainMenuSceneFactory); }
 };
 
-// The start-fight request back to none (tests, automation). Factories are left installed.
+// The start-fight request back to none and the routes installed (tests, automation). Factories
+// are left installed.
 void resetSceneRouter();

@@ -1,10 +1,10 @@
 #include "app/SplashScene.h"
 
-#include "app/AppGlobals.h"
-#include "app/InputHint.h"
-#include "app/JavaCall.h"
-#include "app/MsgboxLayer.h"
-#include "app/MusicPlay.h"
+#include "screenkit/MsgboxGlobals.h"
+#include "screenkit/InputHint.h"
+#include "hostcall/JavaCall.h"
+#include "screenkit/MsgboxLayer.h"
+#include "screenkit/MusicPlay.h"
 #include "app/SceneRouter.h"
 #include "armature/ArmatureDataManager.h"
 #include "base/Log.h"
@@ -167,6 +167,11 @@ void SplashScene::update(float dt) {
     int next = -1;  // the step's new counter and bar value; -1: not one of the eight steps
     switch (c) {
         case 0:
+            // Reading the weapon table starts the current weapon and motorbike over.
+            ConfigLoader::onWeaponTable = [] {
+                weapon = 0;
+                motoType = 0;
+            };
             ConfigLoader::loadingStep(0);
             next = 29;
             break;

@@ -8,7 +8,6 @@
 #include "base/Value.h"
 #include "config/ConfigData.h"
 #include "config/ConfigFields.h"
-#include "progress/ProgressData.h"
 #include "storage/PlistReader.h"
 
 namespace {
@@ -138,9 +137,10 @@ void ConfigLoader::loadingHeroData() {
     readFields(entryOf(root, "HERO" + num(1)), heroFields(), HeroData, "setting/hero.xml", "HERO1");
 }
 
+std::function<void()> ConfigLoader::onWeaponTable;
+
 void ConfigLoader::loadingWeaponData() {
-    weapon = 0;
-    motoType = 0;
+    if (onWeaponTable) onWeaponTable();
     ValueMap root = qv::PlistReader::readDictionary("setting/weapon.xml");
     for (int i = 1; i <= 3; ++i) {
         const std::string key = "WEAPON" + num(i);

@@ -3,13 +3,18 @@
 // the same names. A missing entry or key reads as 0 or ""; a file that is missing or cannot be
 // parsed at all is what unusableSettingsFiles reports, and a normal start refuses to go on.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 class ConfigLoader {
 public:
+    // Called as "setting/weapon.xml" is about to be read. The loading scene sets it to reset the
+    // current weapon and motorbike (they are the player's progress, which this layer never sees).
+    static std::function<void()> onWeaponTable;
+
     static void loadingHeroData();    // "setting/hero.xml" -> HeroData
-    static void loadingWeaponData();  // "setting/weapon.xml" -> WeaponData; resets weapon, motoType
+    static void loadingWeaponData();  // "setting/weapon.xml" -> WeaponData; calls onWeaponTable first
     static void loadingSkillData();   // "setting/skill.xml" -> SkillData, then MotoData
     static void loadingEnemyData();   // "setting/enemy.xml" -> NpcData, then BossData
     static void loadingTaskData();    // "setting/task.xml" -> TaskData

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "action/Actions.h"
-#include "app/HostCallbacks.h"
-#include "app/JavaCall.h"
-#include "app/MusicPlay.h"
+#include "hostcall/DeviceSpeed.h"
+#include "hostcall/JavaCall.h"
+#include "screenkit/MusicPlay.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureDataManager.h"
 #include "base/Log.h"
@@ -13,8 +13,8 @@
 #include "director/Director.h"
 #include "event/Event.h"
 #include "fight/FightGlobals.h"
-#include "hub/KeyCodeHelper.h"
-#include "hub/BitmapLabelNumberChange.h"
+#include "screenkit/KeyCodeHelper.h"
+#include "screenkit/BitmapLabelNumberChange.h"
 #include "scene/SpriteFrameCache.h"
 #include "ui/ImageView.h"
 #include "ui/TextBMFont.h"

@@ -8,7 +8,7 @@
 
 #include "armature/ArmatureAnimation.h"
 #include "base/Types.h"
-#include "hub/ScreenLayer.h"
+#include "screenkit/ScreenLayer.h"
 
 namespace qv::ui {
 class ImageView;

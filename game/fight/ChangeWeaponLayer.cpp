@@ -1,7 +1,7 @@
 #include "fight/ChangeWeaponLayer.h"
 
-#include "app/JavaCall.h"
-#include "app/MusicPlay.h"
+#include "hostcall/JavaCall.h"
+#include "screenkit/MusicPlay.h"
 #include "base/Log.h"
 #include "director/Director.h"
 #include "event/Event.h"

@@ -5,7 +5,7 @@
 // remote moves it along a fixed table; the tutorial locks the keys (keysLocked) and steers the
 // focus with guideWithType.
 #pragma once
-#include "hub/ScreenLayer.h"
+#include "screenkit/ScreenLayer.h"
 
 namespace qv::ui {
 class Button;

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "action/Actions.h"
-#include "app/HostCallbacks.h"
-#include "app/MusicPlay.h"
+#include "hostcall/DeviceSpeed.h"
+#include "screenkit/MusicPlay.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "config/ConfigData.h"

@@ -1,7 +1,7 @@
 #include "fight/FightDump.h"
 
-#include "app/SceneRouter.h"
-#include "app/StateDump.h"
+#include "screenkit/SceneRoutes.h"
+#include "screenkit/StateDump.h"
 #include "fight/BonusLayer.h"
 #include "fight/Bullet.h"
 #include "fight/ChangeWeaponLayer.h"
@@ -9,6 +9,7 @@
 #include "fight/FightFailureLayer.h"
 #include "fight/FightScene.h"
 #include "fight/Hero.h"
+#include "fight/HeroPreview.h"
 #include "fight/SimpleBullet.h"
 
 namespace {
@@ -80,6 +81,7 @@ nlohmann::ordered_json fightToJson() {
 
 void registerFightModule() {
     fightSceneFactory = [](int s, int t) { return FightScene::scene(s, t); };
+    riderPreviewFactory = []() -> RiderPreview* { return new HeroPreview(); };
     if (g_registered) return;
     g_registered = true;
     StateDump::addSection("fight", [] { return fightToJson(); });

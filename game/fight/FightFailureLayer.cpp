@@ -2,7 +2,7 @@
 
 #include "action/Actions.h"
 #include "director/Director.h"
-#include "hub/KeyCodeHelper.h"
+#include "screenkit/KeyCodeHelper.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrameCache.h"
 #include "ui/Widget.h"

@@ -5,7 +5,7 @@
 // takes every key.
 #pragma once
 #include "base/Types.h"
-#include "hub/ScreenLayer.h"
+#include "screenkit/ScreenLayer.h"
 
 namespace qv::ui {
 class Widget;

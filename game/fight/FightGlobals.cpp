@@ -38,5 +38,5 @@ void resetFightGlobals() {
     bonusResult = 1;
     npc_nan_beaten = false;
     npc_nv_beaten = false;
-    resetHubGlobals();
+    resetHandOver();
 }

@@ -2,7 +2,7 @@
 // (weapon, inFightScene, loginUid, loginResult live with the progress globals; the game speed
 // factor androidVersionLow with the host callbacks.)
 #pragma once
-#include "hub/HubGlobals.h"  // the hand-over to the hub: fromFightScene, currentLevel, ...
+#include "screenkit/HandOver.h"  // the hand-over to the hub: fromFightScene, currentLevel, ...
 
 class FightScene;
 class Hero;
@@ -37,6 +37,6 @@ extern int bonusResult;        // 1 while the scene bonus is not (or no longer) 
 extern bool npc_nan_beaten;
 extern bool npc_nv_beaten;
 
-// Every fight global back to its program default, the hub's hand-over globals (hub/HubGlobals.h)
+// Every fight global back to its program default, the hand-over to the hub (screenkit/HandOver.h)
 // with them (tests, automation). Does not touch a running fight's nodes: call it between fights.
 void resetFightGlobals();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/HostCallbacks.h"
-#include "app/MusicPlay.h"
-#include "app/SceneRouter.h"
+#include "hostcall/DeviceSpeed.h"
+#include "screenkit/MusicPlay.h"
+#include "screenkit/SceneRoutes.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "director/Director.h"
@@ -19,7 +19,7 @@
 #include "fight/FightDump.h"
 #include "fight/FightFailureLayer.h"
 #include "fight/Hero.h"
-#include "hub/KeyCodeHelper.h"
+#include "screenkit/KeyCodeHelper.h"
 #include "fight/SimpleBullet.h"
 #include "progress/ProgressStore.h"
 #include "progress/Saturate.h"
@@ -329,7 +329,7 @@ FightScene::~FightScene() {
 void FightScene::toMapScene() {
     MusicPlay::stopAllEffects();
     if (pFightScene) pFightScene->leaving = true;
-    qv::Director::getInstance()->replaceScene(SceneRouter::hubScene());
+    qv::Director::getInstance()->replaceScene(SceneRoutes::hubScene());
 }
 
 void FightScene::changeToTask(int sceneId, int taskId) {

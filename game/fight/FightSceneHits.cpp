@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "action/Actions.h"
-#include "app/MusicPlay.h"
+#include "screenkit/MusicPlay.h"
 #include "base/Log.h"
 #include "fight/Bullet.h"
 #include "fight/Enemy.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "action/Actions.h"
-#include "app/JavaCall.h"
-#include "app/MusicPlay.h"
+#include "hostcall/JavaCall.h"
+#include "screenkit/MusicPlay.h"
 #include "base/Log.h"
 #include "fight/ControlLayer.h"
 #include "fight/Enemy.h"

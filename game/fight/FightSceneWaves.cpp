@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "action/Actions.h"
-#include "app/HostCallbacks.h"
-#include "app/JavaCall.h"
-#include "app/MusicPlay.h"
+#include "hostcall/DeviceSpeed.h"
+#include "hostcall/JavaCall.h"
+#include "screenkit/MusicPlay.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "fight/BonusLayer.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "action/Actions.h"
-#include "app/HostCallbacks.h"
-#include "app/MusicPlay.h"
+#include "hostcall/DeviceSpeed.h"
+#include "screenkit/MusicPlay.h"
 #include "armature/Bone.h"
 #include "armature/Skin.h"
 #include "base/Log.h"

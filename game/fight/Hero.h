@@ -12,6 +12,7 @@
 #include "armature/ArmatureAnimation.h"
 #include "scene/Node.h"
 #include "scene/Sprite.h"
+#include "screenkit/RiderPreview.h"  // SkinState, MotoGunState: the hub previews the same looks
 
 class Joystick;
 
@@ -30,18 +31,6 @@ enum HeroState : int32_t {
 };
 
 enum AttackType : int { AT_NORMAL = 0, AT_SKILL1 = 1, AT_SKILL2 = 2, AT_SKILL3 = 3 };
-
-// Blade looks (one per WeaponType) and motorbike looks (one per MotoType).
-enum SkinState : int {
-    SKIN_DAO1 = 0,
-    SKIN_DAO2 = 1,
-    SKIN_DAO3 = 2,
-    SKIN_MOTO1 = 3,
-    SKIN_MOTO2 = 4,
-    SKIN_MOTO3 = 5,
-};
-
-enum MotoGunState : int { GUN_FIRE = 0, GUN_IDLE = 1 };
 
 // One skin change: bone "moto_<bone>" shows image "vantor_moto_<image><suffix>" at display index.
 struct SkinEntry {

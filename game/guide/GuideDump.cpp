@@ -1,8 +1,7 @@
 #include "guide/GuideDump.h"
 
-#include "app/MainMenuScene.h"
-#include "app/SceneRouter.h"
-#include "app/StateDump.h"
+#include "screenkit/SceneRoutes.h"
+#include "screenkit/StateDump.h"
 #include "guide/GuideScene.h"
 
 namespace {
@@ -25,7 +24,6 @@ nlohmann::ordered_json guideToJson() {
 
 void registerGuideModule() {
     guideSceneFactory = [] { return GuideScene::scene(); };
-    mainMenuSceneFactory = [] { return MainMenuScene::scene(); };
     if (g_registered) return;
     g_registered = true;
     StateDump::addSection("guide", [] { return guideToJson(); });

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "action/Actions.h"
-#include "app/HostCallbacks.h"
-#include "app/MsgboxLayer.h"
-#include "app/MusicPlay.h"
-#include "app/SceneRouter.h"
+#include "hostcall/DeviceSpeed.h"
+#include "screenkit/MsgboxLayer.h"
+#include "screenkit/MusicPlay.h"
+#include "screenkit/SceneRoutes.h"
 #include "base/Log.h"
 #include "config/ConfigData.h"
 #include "director/Director.h"
@@ -15,7 +15,7 @@
 #include "fight/ChangeWeaponLayer.h"
 #include "fight/Enemy.h"
 #include "fight/Hero.h"
-#include "hub/TutorialReward.h"
+#include "hub/reward/TutorialReward.h"
 #include "progress/ProgressData.h"
 #include "progress/ProgressStore.h"
 #include "scene/Label.h"
@@ -777,7 +777,7 @@ void GuideScene::finishGuide() {
     }
     heroStopShoot();
     MusicPlay::stopAllEffects();
-    qv::Scene* hub = SceneRouter::hubScene();
+    qv::Scene* hub = SceneRoutes::hubScene();
     if (firstFinish) TutorialReward::showOnHub(hub, goldBefore);
     qv::Director::getInstance()->replaceScene(hub);
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "armature/Armature.h"
-#include "app/InputHint.h"
+#include "screenkit/InputHint.h"
 #include "armature/ArmatureAnimation.h"
 #include "base/Types.h"
 #include "fight/HeadState.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "action/Actions.h"
-#include "app/AppGlobals.h"
-#include "app/MsgboxLayer.h"
-#include "app/MusicPlay.h"
+#include "screenkit/MsgboxGlobals.h"
+#include "screenkit/MsgboxLayer.h"
+#include "screenkit/MusicPlay.h"
 #include "base/Log.h"
 #include "config/ConfigData.h"
 #include "director/Director.h"
@@ -20,7 +20,7 @@
 #include "fight/ShakeAction.h"
 #include "fight/TalkTyping.h"
 #include "guide/GuideScene.h"
-#include "hub/KeyCodeHelper.h"
+#include "screenkit/KeyCodeHelper.h"
 #include "progress/ProgressStore.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"

@@ -1,8 +1,8 @@
 #include "hub/HubDump.h"
 
-#include "app/StateDump.h"
+#include "screenkit/StateDump.h"
 #include "director/Director.h"
-#include "hub/HubGlobals.h"
+#include "hub/common/HubGlobals.h"
 #include "hub/MapScene.h"
 #include "progress/ProgressData.h"
 #include "scene/Scene.h"

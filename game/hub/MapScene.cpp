@@ -5,23 +5,24 @@
 #include <ctime>
 
 #include "action/Actions.h"
-#include "app/AppGlobals.h"
-#include "app/JavaCall.h"
-#include "app/MsgboxLayer.h"
-#include "app/MusicPlay.h"
-#include "app/SceneRouter.h"
+#include "screenkit/MsgboxGlobals.h"
+#include "hostcall/JavaCall.h"
+#include "screenkit/MsgboxLayer.h"
+#include "screenkit/MusicPlay.h"
+#include "screenkit/Today.h"
+#include "screenkit/SceneRoutes.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
 #include "armature/ArmatureDataManager.h"
 #include "base/Log.h"
 #include "director/Director.h"
-#include "hub/BulletinBoardLayer.h"
-#include "hub/FanPaiLayer.h"
-#include "hub/FreeBoxLayer.h"
+#include "hub/reward/BulletinBoardLayer.h"
+#include "hub/reward/FanPaiLayer.h"
+#include "hub/reward/FreeBoxLayer.h"
 #include "hub/HubDump.h"
-#include "hub/HubGlobals.h"
-#include "hub/KeyCodeHelper.h"
-#include "hub/SubLayer.h"
+#include "hub/common/HubGlobals.h"
+#include "screenkit/KeyCodeHelper.h"
+#include "hub/common/SubLayer.h"
 #include "hub/SubLayerFactory.h"
 #include "net/HttpClient.h"
 #include "progress/DataManager.h"
@@ -57,13 +58,6 @@ void ensureArmature(const char* name, const char* image, const char* plist, cons
     if (!data->getArmatureData(name)) data->addArmatureFileInfo(image, plist, config);
 }
 
-bool isEightDigits(const std::string& s) {
-    if (s.size() != 8) return false;
-    for (char c : s)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
 // The focused and plain images of a settings-row button (the voice button's depend on the sound).
 struct RowLook {
     const char* name;
@@ -90,6 +84,7 @@ qv::Scene* MapScene::scene() {
     parentScene = s;
     MapScene* layer = create();
     pMapScene = layer;
+    pHubHost = layer;
     s->addChild(layer, 0);
     return s;
 }
@@ -103,7 +98,10 @@ MapScene* MapScene::create() {
 }
 
 MapScene::~MapScene() {
-    if (pMapScene == this) pMapScene = nullptr;
+    if (pMapScene == this) {
+        pMapScene = nullptr;
+        pHubHost = nullptr;
+    }
     if (parentScene && parentScene == getParent()) parentScene = nullptr;
 }
 
@@ -163,7 +161,7 @@ bool MapScene::init() {
     // The title screen's button shows when the title screen is installed; it closes the row, after the
     // banner button when that one shows, else in its place.
     if (backButton_) {
-        backButton_->setVisible(SceneRouter::hasMainMenuScene());
+        backButton_->setVisible(SceneRoutes::hasMainMenuScene());
         if (banner_ && !banner_->isVisible()) backButton_->setPosition(banner_->getPosition());
     }
 
@@ -211,19 +209,12 @@ bool MapScene::init() {
 
 // --- dates and stored values ---------------------------------------------------------------------
 
-std::string MapScene::getToday() {
-    if (isEightDigits(todayOverride)) return todayOverride;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    return buf;
-}
+std::string MapScene::getToday() { return todayDate(); }
 
-std::string MapScene::storedLoginDate() {
-    const std::string s = ProgressStore::storedLoginDate();
-    return isEightDigits(s) ? s : "19000101";
+std::string MapScene::storedLoginDate() { return hubLoginDate(); }
+
+bool MapScene::showsPopupOn(const qv::Node* scene) const {
+    return getScene() == scene && !visiblePopups().empty();
 }
 
 int MapScene::storedGuideStage() {
@@ -240,7 +231,7 @@ void MapScene::saveGuideStage(int stage) {
 
 void MapScene::toMainMenuScene() {
     if (pMapScene && pMapScene->leaving_) return;
-    qv::Scene* s = SceneRouter::mainMenuScene();
+    qv::Scene* s = SceneRoutes::mainMenuScene();
     if (!s) return;  // no title screen: the hub stays usable
     if (pMapScene) pMapScene->leaving_ = true;
     qv::Director::getInstance()->replaceScene(s);
@@ -360,7 +351,7 @@ void MapScene::checkPopups() {
         qv::log("loginResult,%d", guide_or_not);
         leaving_ = true;
         if (guide_or_not == 1) {
-            qv::Director::getInstance()->replaceScene(SceneRouter::guideScene());
+            qv::Director::getInstance()->replaceScene(SceneRoutes::guideScene());
         } else {
             qv::log("loginResult replace");
             qv::Director::getInstance()->replaceScene(MapScene::scene());

@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "base/Ref.h"
-#include "hub/ScreenLayer.h"
+#include "hub/common/HubHost.h"
+#include "screenkit/ScreenLayer.h"
 
 namespace qv {
 class ClippingNode;
@@ -33,7 +34,7 @@ class Button;
 class MsgboxLayer;
 class SubLayer;
 
-class MapScene : public ScreenLayer {
+class MapScene : public ScreenLayer, public HubHost {
 public:
     static constexpr int kRootTag = 10004;
     static constexpr int kTabCount = 6;
@@ -92,7 +93,8 @@ public:
     void uiGuideEngine();
     // Input ignored by the tour's stage (reads only currentGuideStage).
     static bool isInUIGuide(int tag);
-    void finishUIGuide1();
+    void finishUIGuide1() override;
+    bool guideIgnores(int tag) const override { return isInUIGuide(tag); }
     void finishUIGuide2_1();
     void finishUIGuide2_2();
 
@@ -103,7 +105,8 @@ public:
     void focusToMainLayer(int direction);
     void settingfocusViewChange(qv::ui::Widget* widget, bool focused);
     // A touch gave `sub` (the shown sub-layer) a focus: the hub's focus area becomes 1.
-    void subLayerTookFocus(SubLayer* sub);
+    void subLayerTookFocus(SubLayer* sub) override;
+    bool showsPopupOn(const qv::Node* scene) const override;
 
     void onButtonTouch(qv::Ref* sender, qv::ui::TouchEventType type) override;
     void update(float dt) override;

@@ -1,11 +1,11 @@
 #include "hub/SubLayerFactory.h"
 
-#include "hub/ChekuLayer.h"
-#include "hub/HeroLayer.h"
-#include "hub/JiNengLayer.h"
-#include "hub/MapLayer.h"
-#include "hub/StoreLayer.h"
-#include "hub/WeaponLayer.h"
+#include "hub/upgrade/ChekuLayer.h"
+#include "hub/upgrade/HeroLayer.h"
+#include "hub/upgrade/JiNengLayer.h"
+#include "hub/stage/MapLayer.h"
+#include "hub/upgrade/StoreLayer.h"
+#include "hub/upgrade/WeaponLayer.h"
 
 SubLayer* createSubLayer(int tab) {
     switch (tab) {

@@ -1,6 +1,6 @@
 // DataManager's account operations: login state, the cloud fetch at start-up and its completion,
 // logging out.
-#include "app/JavaCall.h"
+#include "hostcall/JavaCall.h"
 #include "base/Log.h"
 #include "progress/CloudSync.h"
 #include "progress/DataManager.h"

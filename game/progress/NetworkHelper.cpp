@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/JavaCall.h"
+#include "hostcall/JavaCall.h"
 #include "base/Log.h"
 #include "net/HttpClient.h"
 #include "progress/CloudSync.h"

@@ -1,6 +1,6 @@
 #include "progress/ProgressStore.h"
 
-#include "app/JavaCall.h"
+#include "hostcall/JavaCall.h"
 #include "base/Log.h"
 #include "progress/CloudSync.h"
 #include "progress/DataManager.h"

@@ -22,6 +22,7 @@ constexpr MethodSpec kMethods[JniHostActivity::MethodCount] = {
     {"hasTouchScreen", "()Z"},
     {"getBaseUrl", "()Ljava/lang/String;"},
     {"uploadDataPointThree", "(III)V"},
+    {"getLanguage", "()Ljava/lang/String;"},
 };
 
 // True when the last call threw; the exception is cleared so that the thread can go on using JNI.
@@ -110,16 +111,19 @@ bool JniHostActivity::callBoolean(Method m) {
 bool JniHostActivity::hasBanner() { return callBoolean(HasBanner); }
 bool JniHostActivity::hasTouchScreen() { return callBoolean(HasTouchScreen); }
 
-std::string JniHostActivity::getBaseUrl() {
-    if (!methods_[GetBaseUrl]) return std::string();
+std::string JniHostActivity::callString(Method m) {
+    if (!methods_[m]) return std::string();
     JniThreadEnv env;
     if (!env) return std::string();
-    jobject o = env.get()->CallStaticObjectMethodA(class_, methods_[GetBaseUrl], nullptr);
-    if (threw(env.get(), kMethods[GetBaseUrl].name)) return std::string();
-    std::string url = javaStringToUtf8(env.get(), static_cast<jstring>(o));
+    jobject o = env.get()->CallStaticObjectMethodA(class_, methods_[m], nullptr);
+    if (threw(env.get(), kMethods[m].name)) return std::string();
+    std::string text = javaStringToUtf8(env.get(), static_cast<jstring>(o));
     if (o) env.get()->DeleteLocalRef(o);
-    return url;
+    return text;
 }
+
+std::string JniHostActivity::getBaseUrl() { return callString(GetBaseUrl); }
+std::string JniHostActivity::getLanguage() { return callString(GetLanguage); }
 
 void JniHostActivity::uploadDataPointThree(int a, int b, int c) {
     jvalue args[3];

@@ -2,14 +2,14 @@
 // class ("com/nuv/tavk/tavk" in the shipped application). The class and its methods are looked up
 // once, when the bridge is installed; a missing class or method (or one with another signature)
 // is logged then and its operation does nothing: hasBanner and hasTouchScreen give false,
-// getBaseUrl "". Any thread may call; a Java exception thrown by the host is cleared and logged,
-// never left pending.
+// getBaseUrl and getLanguage "". Any thread may call; a Java exception thrown by the host is cleared and
+// logged, never left pending.
 #pragma once
 #include <jni.h>
 
 #include <string>
 
-#include "app/HostBridge.h"
+#include "hostcall/HostBridge.h"
 
 class JniHostActivity : public HostActivity {
 public:
@@ -33,6 +33,8 @@ public:
     bool hasTouchScreen() override;
     std::string getBaseUrl() override;
     void uploadDataPointThree(int a, int b, int c) override;
+    // The system's language code ("en", "zh"; "" when the host cannot tell).
+    std::string getLanguage();
 
     enum Method {
         StartLogin,
@@ -44,13 +46,15 @@ public:
         HasTouchScreen,
         GetBaseUrl,
         UploadDataPointThree,
+        GetLanguage,
         MethodCount
     };
     bool hasMethod(Method m) const { return methods_[m] != nullptr; }
 
 private:
     void callVoid(Method m, const jvalue* args = nullptr);
-    bool callBoolean(Method m);  // false when missing or when the host threw
+    bool callBoolean(Method m);        // false when missing or when the host threw
+    std::string callString(Method m);  // "" when missing, null or when the host threw
 
     std::string className_;
     jclass class_ = nullptr;  // global reference

@@ -13,7 +13,7 @@
 #include <SDL_mixer.h>
 #include <nlohmann/json.hpp>
 
-#include "app/MusicPlay.h"
+#include "screenkit/MusicPlay.h"
 #include "app/SplashScene.h"
 #include "armature/ArmatureDataManager.h"
 #include "base/FileUtils.h"

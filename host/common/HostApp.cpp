@@ -15,14 +15,17 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApplication.h"
-#include "app/StateDump.h"
+#include "base/FileSource.h"
+#include "screenkit/StateDump.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "common/ControlChannel.h"
 #include "common/HostHooks.h"
+#include "common/HostPlatform.h"
 #include "common/InputScript.h"
 #include "common/PlatformWindow.h"
+#include "common/SdlFileSource.h"
 #include "common/SessionRecorder.h"
 #include "director/Director.h"
 #include "scene/LabelBMFont.h"
@@ -30,17 +33,7 @@
 #include "storage/DataFolderLock.h"
 #include "storage/UserDefault.h"
 
-#ifndef QUORVEX_DEFAULT_ASSETS
-#define QUORVEX_DEFAULT_ASSETS "assets"
-#endif
-
 namespace {
-
-std::string defaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/quorvex";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/quorvex";
-    return ".quorvex";
-}
 
 // The class name of the game screen that runs: game scenes are named after their layer.
 std::string runningSceneName() {
@@ -165,13 +158,19 @@ int runHost(const HostOptions& o) {
     } channelCloser{channelOut};
 
     if (!o.logFile.empty()) qv::setLogFile(o.logFile);
-    qv::FileUtils::setAssetRoot(o.assets.empty() ? std::string(QUORVEX_DEFAULT_ASSETS) : o.assets);
+    const PlatformPaths paths = platformPaths(o);
+    // Assets are read through SDL on every platform, so the desktop reads them as a device does.
+    qv::FileSource::install(std::make_unique<SdlFileSource>());
+    struct SourceRestorer {
+        ~SourceRestorer() { qv::FileSource::install(nullptr); }
+    } sourceRestorer;
+    qv::FileUtils::setAssetRoot(paths.assetRoot);
     if (o.dumpConfig || o.checkAssets) {
         // Neither writes progress: they run beside a game on the same folder and leave it alone.
         qv::UserDefault::setDataDirectory("");
     } else {
         // One writer per data folder, taken before the store is read (loading may move files).
-        const std::string dataDir = o.data.empty() ? defaultDataDir() : o.data;
+        const std::string& dataDir = paths.dataDir;
         std::string lockError;
         if (!qv::DataFolderLock::acquire(dataDir, lockError)) {
             if (!qv::DataFolderLock::isReadOnly(dataDir)) {

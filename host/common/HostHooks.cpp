@@ -1,10 +1,11 @@
+#include "screenkit/Today.h"
 #include "common/HostHooks.h"
 
 #include <climits>
 #include <cstdio>
 #include <memory>
 
-#include "app/HostBridge.h"
+#include "hostcall/HostBridge.h"
 #include "app/SceneRouter.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudio.h"
@@ -13,9 +14,10 @@
 #include "base/Log.h"
 #include "config/ConfigDump.h"
 #include "config/ConfigLoader.h"
+#include "common/HostPlatform.h"
 #include "desktop/DesktopActivity.h"
 #include "director/Director.h"
-#include "hub/HubGlobals.h"
+#include "hub/common/HubGlobals.h"
 #include "net/HttpClient.h"
 #include "scene/Scene.h"
 #include "ui/WidgetDump.h"
@@ -90,6 +92,11 @@ void startHostActivity(const HostOptions& o, PlatformWindow* window) {
     // The request paths are appended directly, so the address must end with a slash.
     if (!cloud.empty() && cloud.back() != '/') cloud += '/';
     setHostActivity(nullptr);
+    // A device's activity came with the library; its login, cloud address and toasts are its own.
+    if (HostActivity* platform = platformActivity()) {
+        setHostActivity(platform);
+        return;
+    }
     g_activity = std::make_unique<DesktopActivity>(window, cloud, uid);
     setHostActivity(g_activity.get());
 }

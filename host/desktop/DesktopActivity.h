@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "app/HostBridge.h"
+#include "hostcall/HostBridge.h"
 
 class PlatformWindow;
 

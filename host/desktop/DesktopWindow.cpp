@@ -22,14 +22,23 @@ struct KeyMapping {
 };
 
 constexpr KeyMapping kKeys[] = {
-    {SDL_SCANCODE_LEFT, qv::KeyCode::LEFT_ARROW},  {SDL_SCANCODE_RIGHT, qv::KeyCode::RIGHT_ARROW},
-    {SDL_SCANCODE_UP, qv::KeyCode::UP_ARROW},      {SDL_SCANCODE_DOWN, qv::KeyCode::DOWN_ARROW},
-    {SDL_SCANCODE_RETURN, qv::KeyCode::ENTER},     {SDL_SCANCODE_RETURN2, qv::KeyCode::ENTER},
-    {SDL_SCANCODE_KP_ENTER, qv::KeyCode::ENTER},   {SDL_SCANCODE_ESCAPE, qv::KeyCode::BACK},
-    {SDL_SCANCODE_BACKSPACE, qv::KeyCode::BACK},   {SDL_SCANCODE_AC_BACK, qv::KeyCode::BACK},
-    {SDL_SCANCODE_KP_4, qv::KeyCode::DPAD_LEFT},   {SDL_SCANCODE_KP_6, qv::KeyCode::DPAD_RIGHT},
-    {SDL_SCANCODE_KP_8, qv::KeyCode::DPAD_UP},     {SDL_SCANCODE_KP_2, qv::KeyCode::DPAD_DOWN},
+    {SDL_SCANCODE_LEFT, qv::KeyCode::LEFT_ARROW},
+    {SDL_SCANCODE_RIGHT, qv::KeyCode::RIGHT_ARROW},
+    {SDL_SCANCODE_UP, qv::KeyCode::UP_ARROW},
+    {SDL_SCANCODE_DOWN, qv::KeyCode::DOWN_ARROW},
+    {SDL_SCANCODE_RETURN, qv::KeyCode::ENTER},
+    {SDL_SCANCODE_RETURN2, qv::KeyCode::ENTER},
+    {SDL_SCANCODE_KP_ENTER, qv::KeyCode::ENTER},
+    {SDL_SCANCODE_ESCAPE, qv::KeyCode::BACK},
+    {SDL_SCANCODE_BACKSPACE, qv::KeyCode::BACK},
+    {SDL_SCANCODE_AC_BACK, qv::KeyCode::BACK},
+    {SDL_SCANCODE_KP_4, qv::KeyCode::DPAD_LEFT},
+    {SDL_SCANCODE_KP_6, qv::KeyCode::DPAD_RIGHT},
+    {SDL_SCANCODE_KP_8, qv::KeyCode::DPAD_UP},
+    {SDL_SCANCODE_KP_2, qv::KeyCode::DPAD_DOWN},
     {SDL_SCANCODE_KP_5, qv::KeyCode::DPAD_CENTER},
+    // Android: SDL turns the remote's D-pad centre into SELECT (and its Back into AC_BACK).
+    {SDL_SCANCODE_SELECT, qv::KeyCode::DPAD_CENTER},
 };
 
 struct ButtonMapping {
@@ -96,6 +105,8 @@ bool DesktopWindow::videoDriverAsked(const char* hint, const char* driver) {
 bool DesktopWindow::open(const std::string& title, int width, int height) {
     if (window_) return true;
     openError_.clear();
+    // Android: Back reaches the game as AC_BACK instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         openError_ = std::string("cannot start SDL video: ") + SDL_GetError();
         qv::log("window: %s", openError_.c_str());
@@ -195,15 +206,24 @@ void DesktopWindow::translate(const SDL_Event& e, qv::Director* director) {
         case SDL_CONTROLLERBUTTONUP:
             key(e.type == SDL_CONTROLLERBUTTONDOWN, keyCodeForButton(e.cbutton.button));
             return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            finger(e.tfinger, director);
+            return;
         case SDL_MOUSEBUTTONDOWN:
+            // A touch screen's fingers arrive as finger events; SDL's mouse copy of them is dropped.
+            if (e.button.which == SDL_TOUCH_MOUSEID) return;
             if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) return;
             mouseDown_ = true;
             touch(Kind::TouchBegin, e.button.x, e.button.y);
             return;
         case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
             if (mouseDown_) touch(Kind::TouchMove, e.motion.x, e.motion.y);
             return;
         case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) return;
             if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return;
             mouseDown_ = false;
             touch(Kind::TouchEnd, e.button.x, e.button.y);
@@ -215,9 +235,65 @@ void DesktopWindow::translate(const SDL_Event& e, qv::Director* director) {
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onBackground) onBackground(true);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED && onBackground) onBackground(false);
             return;
+        // A device's activity leaving the screen and coming back.
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (onBackground) onBackground(true);
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (onBackground) onBackground(false);
+            return;
+        case SDL_RENDER_DEVICE_RESET:
+            // The GL context was lost (an Android activity resumed without it): every texture is
+            // gone with it. A new device takes the textures up again from their pixel copies.
+            recreateRenderer();
+            return;
         default:
             return;
     }
+}
+
+void DesktopWindow::finger(const SDL_TouchFingerEvent& f, qv::Director* director) {
+    using Kind = qv::InputEvent::Kind;
+    // Finger ids are SDL's; the engine's touch ids are small numbers, the lowest free one each.
+    int id = -1;
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == f.fingerId) id = (int)i;
+    if (f.type == SDL_FINGERDOWN) {
+        if (id >= 0) return;  // already down
+        for (size_t i = 0; i < fingers_.size() && id < 0; ++i)
+            if (fingers_[i] == kNoFinger) id = (int)i;
+        if (id < 0) {
+            id = (int)fingers_.size();
+            fingers_.push_back(kNoFinger);
+        }
+        fingers_[id] = f.fingerId;
+    } else if (id < 0) {
+        return;  // a finger that went down before the window saw it
+    }
+    updateFrameSize(director);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    qv::InputEvent ev;
+    ev.kind = f.type == SDL_FINGERDOWN ? Kind::TouchBegin
+              : f.type == SDL_FINGERUP ? Kind::TouchEnd
+                                       : Kind::TouchMove;
+    ev.touchId = id;
+    ev.location = director->convertToGL(qv::Vec2(f.x * (float)w, f.y * (float)h));
+    director->queueInput(ev);
+    if (f.type == SDL_FINGERUP) fingers_[id] = kNoFinger;
+}
+
+bool DesktopWindow::recreateRenderer() {
+    if (!renderer_ || !window_) return false;
+    // The toast's texture belongs to the old device, which takes it along.
+    overlayTexture_ = nullptr;
+    if (!renderer_->recreateDevice(window_)) {
+        qv::log("window: cannot re-create the renderer: %s", SDL_GetError());
+        return false;
+    }
+    overlayForWidth_ = overlayForHeight_ = 0;
+    ++rendererResets_;
+    return true;
 }
 
 void DesktopWindow::present() {

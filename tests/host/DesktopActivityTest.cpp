@@ -1,7 +1,7 @@
 // The desktop host activity: toasts on the window for 120 frames, logins handed to the main thread.
 #include <gtest/gtest.h>
 
-#include "app/HostBridge.h"
+#include "hostcall/HostBridge.h"
 #include "common/PlatformWindow.h"
 #include "desktop/DesktopActivity.h"
 #include "director/TaskQueue.h"

@@ -1,5 +1,6 @@
-// The desktop host maps keyboards and game controllers onto the remote's key codes; a TV remote
-// may arrive as either, so both tables must agree on what is OK and Back.
+// The SDL host maps keyboards and game controllers onto the remote's key codes; a TV remote
+// may arrive as either, so both tables must agree on what is OK and Back. On Android SDL gives
+// the remote's Back as AC_BACK and its D-pad centre as SELECT.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -23,6 +24,7 @@ TEST(DesktopKeyMap, KeyboardKeysBecomeRemoteKeys) {
         {SDL_SCANCODE_KP_4, qv::KeyCode::DPAD_LEFT},   {SDL_SCANCODE_KP_6, qv::KeyCode::DPAD_RIGHT},
         {SDL_SCANCODE_KP_8, qv::KeyCode::DPAD_UP},     {SDL_SCANCODE_KP_2, qv::KeyCode::DPAD_DOWN},
         {SDL_SCANCODE_KP_5, qv::KeyCode::DPAD_CENTER}, {SDL_SCANCODE_A, 0},
+        {SDL_SCANCODE_AC_BACK, qv::KeyCode::BACK},     {SDL_SCANCODE_SELECT, qv::KeyCode::DPAD_CENTER},
     };
     for (const KeyCase& c : cases)
         EXPECT_EQ(DesktopWindow::keyCodeForScancode(c.scancode), c.code) << SDL_GetScancodeName(c.scancode);

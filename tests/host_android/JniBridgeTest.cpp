@@ -1,12 +1,13 @@
 // The JNI bridge against the JDK's VM: the game's host calls reach Java stand-ins of the host
-// classes (tests/host_android/java), the host's callbacks reach the game on its main thread, and
-// the activity's frame entry points drive the game.
+// classes (tests/host_android/java) once the SDL host has taken up the activity the library
+// supplied, and the host's callbacks reach the game on its main thread.
 #include <gtest/gtest.h>
 
 #if defined(QUORVEX_ANDROID_BRIDGE_TEST)
 #include <jni.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <functional>
 #include <memory>
@@ -15,22 +16,27 @@
 #include <vector>
 
 #include "android/JniHostActivity.h"
-#include "app/AppGlobals.h"
+#include "android/JniHttpTransport.h"
+#include "screenkit/MsgboxGlobals.h"
 #include "app/GameApplication.h"
-#include "app/HostBridge.h"
+#include "hostcall/HostBridge.h"
 #include "app/HostCallbacks.h"
-#include "app/InputHint.h"
-#include "app/JavaCall.h"
+#include "screenkit/InputHint.h"
+#include "hostcall/JavaCall.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudio.h"
 #include "base/FileUtils.h"
+#include "common/HostHooks.h"
+#include "common/HostPlatform.h"
 #include "base/Log.h"
 #include "director/Director.h"
 #include "director/TaskQueue.h"
 #include "event/EventDispatcher.h"
 #include "event/EventListener.h"
 #include "progress/ProgressData.h"
+#include "progress/GameData.h"
 #include "storage/UserDefault.h"
+#include "support/CloudServerProcess.h"
 #include "support/TestSupport.h"
 
 // The JDK's VM keeps process-lifetime allocations that the leak checker of the sanitizer build
@@ -76,15 +82,18 @@ protected:
         qv::Director::reset();
         qv::TaskQueue::clear();
         resetProgressData();
-        resetAppGlobals();
+        resetMsgboxGlobals();
         resetHostCallbacks();
         qv::FileUtils::setAssetRoot(QUORVEX_ASSET_DIR);
         qv::UserDefault::setDataDirectory(data.path());
         qv::AudioEngine::getInstance()->setBackend(nullptr);
         qv::setLogToStderr(false);
         sink = qv::addLogSink([this](const std::string& line) { logLines.push_back(line); });
-        // What the host's System.loadLibrary does.
+        // What the host's System.loadLibrary does, then the SDL host's start.
         ASSERT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_6);
+        ASSERT_NE(platformActivity(), nullptr);
+        HostHooks::startHostActivity(HostOptions{}, nullptr);
+        ASSERT_EQ(hostActivity(), platformActivity()) << "the host keeps the activity the library supplied";
         host = findClass("com/nuv/tavk/tavk");
         jniCall = findClass("com/core/JniCall");
         script = findClass("com/core/HostScript");
@@ -372,119 +381,100 @@ TEST_F(JniBridgeTest, SetVersionLowSlowsTheGameOnTheMainThread) {
     EXPECT_FLOAT_EQ(androidVersionLow, 1.6f);
 }
 
-// ---- the activity's frame entry points ----
-
-TEST_F(JniBridgeTest, FrameEntryPointsLaunchStepPauseAndFeedInput) {
-    jstring assets = env->NewStringUTF(QUORVEX_ASSET_DIR);
-    jstring dataDir = env->NewStringUTF(data.path().c_str());
-    jmethodID init = native("nativeInit", "(IILjava/lang/String;Ljava/lang/String;)V");
-    jmethodID step = native("nativeStep", "()Z");
-    env->CallStaticVoidMethod(jniCall, init, (jint)1600, (jint)960, assets, dataDir);
-    ASSERT_FALSE(env->ExceptionCheck());
-    qv::Director* director = qv::Director::getInstance();
-    ASSERT_NE(director->getRunningScene(), nullptr);
-    EXPECT_EQ(linesEqual("applicationDidFinishLaunching"), 1);
-
-    std::vector<std::pair<int, bool>> keys;
-    std::vector<qv::Vec2> touches;
-    auto* kl = qv::EventListenerKeyboard::create();
-    kl->onKeyPressed = [&](int code, qv::Event*) { keys.emplace_back(code, true); };
-    kl->onKeyReleased = [&](int code, qv::Event*) { keys.emplace_back(code, false); };
-    director->getEventDispatcher()->addEventListenerWithFixedPriority(kl, -1);
-    auto* tl = qv::EventListenerTouchOneByOne::create();
-    tl->onTouchBegan = [&](qv::Touch* t, qv::Event*) {
-        touches.push_back(t->getLocation());
-        return false;
-    };
-    director->getEventDispatcher()->addEventListenerWithFixedPriority(tl, -1);
-
-    jmethodID key = native("nativeKey", "(ZI)Z");
-    EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, key, JNI_TRUE, (jint)23));   // DPAD_CENTER
-    EXPECT_FALSE(env->CallStaticBooleanMethod(jniCall, key, JNI_TRUE, (jint)24));  // VOLUME_UP: the system's
-    env->CallStaticVoidMethod(jniCall, native("nativeTouch", "(IIFF)V"), (jint)0, (jint)0, 400.0f, 240.0f);
-    // The very next frame dispatches the input, as on the desktop.
-    EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, step));
-    EXPECT_EQ(director->getTotalFrames(), 1);
-    EXPECT_EQ(keys, (std::vector<std::pair<int, bool>>{{163, true}}));
-    ASSERT_EQ(touches.size(), 1u);
-    // A key from another thread (the activity's UI thread) reaches the next frame as well.
-    std::thread ui([&] {
-        JNIEnv* uiEnv = nullptr;
-        ASSERT_EQ(vm->AttachCurrentThread(reinterpret_cast<void**>(&uiEnv), nullptr), JNI_OK);
-        uiEnv->CallStaticBooleanMethod(jniCall, key, JNI_FALSE, (jint)23);
-        vm->DetachCurrentThread();
-    });
-    ui.join();
-    EXPECT_EQ(keys.size(), 1u) << "nothing reaches the engine between frames";
-    EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, step));
-    EXPECT_EQ(director->getTotalFrames(), 2);
-    EXPECT_EQ(keys, (std::vector<std::pair<int, bool>>{{163, true}, {163, false}}));
-    // 1600 x 960 pixels from the top-left onto 800 x 480 design units from the bottom-left.
-    EXPECT_FLOAT_EQ(touches[0].x, 200.0f);
-    EXPECT_FLOAT_EQ(touches[0].y, 360.0f);
-
-    env->CallStaticVoidMethod(jniCall, native("nativePause", "()V"));
-    EXPECT_FALSE(director->isAnimating());
-    EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, step));
-    EXPECT_EQ(director->getTotalFrames(), 2) << "a frame ran in the background";
-    env->CallStaticVoidMethod(jniCall, native("nativeResume", "()V"));
-    EXPECT_TRUE(director->isAnimating());
-    EXPECT_EQ(linesEqual("applicationWillEnterForeground"), 1);
-    EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, step));
-    EXPECT_EQ(director->getTotalFrames(), 3);
-
-    // A re-created surface: new size, same game.
-    env->CallStaticVoidMethod(jniCall, init, (jint)800, (jint)480, assets, dataDir);
-    EXPECT_EQ(linesEqual("applicationDidFinishLaunching"), 1);
-    EXPECT_EQ(director->getFrameSize().width, 800);
-
-    director->end();
-    EXPECT_FALSE(env->CallStaticBooleanMethod(jniCall, step));
-    director->getEventDispatcher()->removeEventListener(kl);
-    director->getEventDispatcher()->removeEventListener(tl);
-    env->DeleteLocalRef(assets);
-    env->DeleteLocalRef(dataDir);
-}
+// ---- the game's start on a device ----
 
 // A phone's host reports its touch screen: from the launch on, before any input, hints read for
 // touch; the remote's first key turns them to the remote's words.
 TEST_F(JniBridgeTest, ALaunchOnATouchScreenReadsTouchHintsUntilAKey) {
     env->SetStaticBooleanField(host, env->GetStaticFieldID(host, "touchScreen", "Z"), JNI_TRUE);
-    jstring assets = env->NewStringUTF(QUORVEX_ASSET_DIR);
-    jstring dataDir = env->NewStringUTF(data.path().c_str());
-    env->CallStaticVoidMethod(jniCall, native("nativeInit", "(IILjava/lang/String;Ljava/lang/String;)V"),
-                              (jint)800, (jint)480, assets, dataDir);
-    env->DeleteLocalRef(assets);
-    env->DeleteLocalRef(dataDir);
-    ASSERT_FALSE(env->ExceptionCheck());
-    jmethodID step = native("nativeStep", "()Z");
-    EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, step));
+    auto* app = new GameApplication();
+    app->applicationDidFinishLaunching();
+    qv::Director* director = qv::Director::getInstance();
+    EXPECT_TRUE(director->tick());
     EXPECT_EQ(InputHint::form(), HintForm::Touch);
     EXPECT_EQ(intField(host, "hasTouchScreenCalls"), 1);
-    jmethodID key = native("nativeKey", "(ZI)Z");
-    env->CallStaticBooleanMethod(jniCall, key, JNI_TRUE, (jint)22);  // DPAD_RIGHT
-    env->CallStaticBooleanMethod(jniCall, key, JNI_FALSE, (jint)22);
-    EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, step));
+    for (qv::InputEvent::Kind kind : {qv::InputEvent::Kind::KeyDown, qv::InputEvent::Kind::KeyUp}) {
+        qv::InputEvent e;
+        e.kind = kind;
+        e.keyCode = 160;  // D-pad right
+        director->queueInput(e);
+    }
+    EXPECT_TRUE(director->tick());
     EXPECT_EQ(InputHint::form(), HintForm::Remote);
-    qv::Director::getInstance()->end();
+    director->end();
+    qv::Director::reset();
+    delete app;
 }
 
-TEST_F(JniBridgeTest, BackFromTheRemoteIsTakenByTheGame) {
-    // Through Java, as the activity's onKeyDown does.
-    EXPECT_TRUE(env->CallStaticBooleanMethod(script, env->GetStaticMethodID(script, "key", "(ZI)Z"), JNI_TRUE,
-                                             (jint)4));
-    std::vector<std::pair<int, bool>> keys;
-    auto* kl = qv::EventListenerKeyboard::create();
-    kl->onKeyReleased = [&](int code, qv::Event*) { keys.emplace_back(code, false); };
-    kl->onKeyPressed = [&](int code, qv::Event*) { keys.emplace_back(code, true); };
-    qv::Director* director = qv::Director::getInstance();
-    director->getEventDispatcher()->addEventListenerWithFixedPriority(kl, -1);
-    jmethodID key = native("nativeKey", "(ZI)Z");
-    EXPECT_TRUE(env->CallStaticBooleanMethod(jniCall, key, JNI_FALSE, (jint)4));
-    director->tick();
-    director->tick();
-    EXPECT_EQ(keys, (std::vector<std::pair<int, bool>>{{6, true}, {6, false}}));
-    director->getEventDispatcher()->removeEventListener(kl);
+TEST_F(JniBridgeTest, LanguageIsTheHostsAnswerAndEmptyWithoutOne) {
+    auto* jni = static_cast<JniHostActivity*>(platformActivity());
+    ASSERT_TRUE(jni->hasMethod(JniHostActivity::GetLanguage));
+    setStringField(host, "language", u"en");
+    EXPECT_EQ(jni->getLanguage(), "en");
+    env->SetStaticObjectField(host, env->GetStaticFieldID(host, "language", "Ljava/lang/String;"), nullptr);
+    EXPECT_EQ(jni->getLanguage(), "");
+    EXPECT_EQ(intField(host, "getLanguageCalls"), 2);
+}
+
+// ---- the device's HTTP transport, through the shipped com.core.HttpCall ----
+
+// Against the cloud-save server on a loopback port, as the cloud save uses it on a device.
+TEST_F(JniBridgeTest, HttpRequestsGoThroughJavaAndComeBackAsTheCurlTransportsDo) {
+    JniHttpTransport transport(env);
+    ASSERT_TRUE(transport.usable());
+    testsupport::CloudServerProcess server;
+    std::string error;
+    ASSERT_TRUE(server.start(data.path() + "/cloud.db", error)) << error;
+    GameData snapshot(GameData::Source::Defaults);
+    snapshot.gold = 4321;
+    const std::string base = server.baseUrl();
+    std::atomic<bool> cancelled{true};
+    struct Case {
+        const char* what;
+        qv::HttpRequest request;
+        size_t maxResponse;
+        const std::atomic<bool>* cancel;
+        bool succeeded;
+        long status;
+        const char* bodyHas;  // "" for no check
+        const char* errorHas;
+    };
+    qv::HttpRequest update;
+    update.method = qv::HttpRequest::Method::Post;
+    update.url = base + "api/player/kv/update";
+    update.headers = {"Content-Type: application/json; charset=utf-8"};
+    update.body = GameData::getUploadBody(snapshot, 77);
+    qv::HttpRequest query;
+    query.url = base + "api/player/kv/query?gameId=quorvex&uid=77&key=user_info";
+    query.tag = "query";
+    qv::HttpRequest missing;
+    missing.url = base + "no/such/call";
+    qv::HttpRequest refused;
+    refused.url = "http://127.0.0.1:1/";
+    qv::HttpRequest notHttp;
+    notHttp.url = "file:///etc/passwd";
+    const Case cases[] = {
+        {"an update (POST with a JSON body)", update, 1 << 20, nullptr, true, 200, "", ""},
+        {"a query of what it stored", query, 1 << 20, nullptr, true, 200, "4321", ""},
+        {"an unknown call", missing, 1 << 20, nullptr, false, 404, "", "HTTP status 404"},
+        {"an answer over the cap", query, 8, nullptr, false, 200, "", "too large"},
+        {"no server", refused, 1 << 20, nullptr, false, 0, "", "Connect"},
+        {"not an HTTP address", notHttp, 1 << 20, nullptr, false, 0, "", "not an http"},
+        {"a cancelled client", query, 1 << 20, &cancelled, false, 0, "", "cancelled"},
+    };
+    for (const Case& c : cases) {
+        qv::HttpTransfer job;
+        job.request = &c.request;
+        job.maxResponse = c.maxResponse;
+        job.cancel = c.cancel;
+        const qv::HttpResponse r = transport.perform(job);
+        EXPECT_EQ(r.succeeded, c.succeeded) << c.what << ": " << r.error;
+        EXPECT_EQ(r.statusCode, c.status) << c.what;
+        EXPECT_NE(r.body.find(c.bodyHas), std::string::npos) << c.what << ": " << r.body;
+        EXPECT_NE(r.error.find(c.errorHas), std::string::npos) << c.what << ": " << r.error;
+        EXPECT_EQ(r.tag, c.request.tag) << c.what;
+        ASSERT_FALSE(env->ExceptionCheck()) << c.what;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 //        quorvex-artgen --contact-sheet OUT.png [--columns N] [--font FILE] SHOT.png...
 //        quorvex-artgen --levels SOUND.mp3...
 //        quorvex-artgen --waveform OUT.png SOUND.mp3 [WIDTH HEIGHT]
+//        quorvex-artgen --android-res RES_DIR SVG_DIR [--font FILE]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "artgen/ArtAndroid.h"
 #include "artgen/ArtContact.h"
 #include "artgen/ArtGenerator.h"
 #include "artgen/ArtLevels.h"
@@ -74,7 +76,20 @@ int waveform(int argc, char** argv) {
     return 0;
 }
 
+// quorvex-artgen --android-res RES_DIR SVG_DIR [--font FILE]: the package's launcher icons and
+// TV banner.
+int androidRes(int argc, char** argv) {
+    std::string font = artgen::ArtgenOptions().font;
+    if (argc >= 6 && std::strcmp(argv[4], "--font") == 0) font = argv[5];
+    std::vector<std::string> errors;
+    const bool ok = artgen::renderAndroidArt(argv[3], argv[2], font, errors);
+    for (const std::string& e : errors) std::fprintf(stderr, "quorvex-artgen: error: %s\n", e.c_str());
+    if (ok) std::printf("quorvex-artgen: %zu Android pictures written\n", artgen::androidArtTable().size());
+    return ok ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::strcmp(argv[1], "--android-res") == 0) return androidRes(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--contact-sheet") == 0) return contactSheet(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--levels") == 0) return levels(argc, argv);
     if (argc >= 4 && std::strcmp(argv[1], "--waveform") == 0) return waveform(argc, argv);

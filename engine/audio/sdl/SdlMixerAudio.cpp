@@ -1,6 +1,7 @@
 #include "audio/sdl/SdlMixerAudio.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -53,25 +54,32 @@ bool SdlMixerAudio::failedOnce(const std::string& path, const char* what, const 
     return false;
 }
 
-// Why a path cannot be loaded before the decoder is asked, so the log says what went wrong.
-static const char* unloadable(const std::string& path, std::string& full) {
-    full = FileUtils::fullPath(path);
-    if (full.empty()) return "not a safe asset path";
-    if (!FileUtils::exists(path)) return "file not found";
-    return nullptr;
+// The file's bytes, or nothing with the reason, so the log says what went wrong.
+static std::optional<std::string> soundBytes(const std::string& path, std::string& why) {
+    if (FileUtils::fullPath(path).empty()) {
+        why = "not a safe asset path";
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes = FileUtils::readAsset(path, why);
+    if (!bytes && why.find("No such file") != std::string::npos) why = "file not found";
+    return bytes;
 }
 
 Mix_Music* SdlMixerAudio::music(const std::string& path) {
     if (!open_ || failed_.count(path)) return nullptr;
     auto it = musics_.find(path);
     if (it != musics_.end()) return it->second;
-    std::string full;
-    if (const char* why = unloadable(path, full)) {
-        failedOnce(path, "music", why);
+    std::string why;
+    std::optional<std::string> bytes = soundBytes(path, why);
+    if (!bytes) {
+        failedOnce(path, "music", why.c_str());
         return nullptr;
     }
-    Mix_Music* m = Mix_LoadMUS(full.c_str());
+    std::string& kept = musicBytes_[path];
+    kept = std::move(*bytes);
+    Mix_Music* m = Mix_LoadMUS_RW(SDL_RWFromConstMem(kept.data(), (int)kept.size()), 1);
     if (!m) {
+        musicBytes_.erase(path);
         failedOnce(path, "music", Mix_GetError());
         return nullptr;
     }
@@ -83,12 +91,14 @@ Mix_Chunk* SdlMixerAudio::chunk(const std::string& path) {
     if (!open_ || failed_.count(path)) return nullptr;
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    std::string full;
-    if (const char* why = unloadable(path, full)) {
-        failedOnce(path, "effect", why);
+    std::string why;
+    std::optional<std::string> bytes = soundBytes(path, why);
+    if (!bytes) {
+        failedOnce(path, "effect", why.c_str());
         return nullptr;
     }
-    Mix_Chunk* c = Mix_LoadWAV(full.c_str());
+    // An effect is decoded whole here, so its bytes are not needed afterwards.
+    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), (int)bytes->size()), 1);
     if (!c) {
         failedOnce(path, "effect", Mix_GetError());
         return nullptr;

@@ -1,7 +1,9 @@
 // SdlMixerAudio: the audio backend on SDL2_mixer (44.1 kHz stereo). The background track is a
 // Mix_Music; effects are decoded once into a chunk cache and each playing effect holds one mixer
 // channel (more channels are allocated when all are busy). A file that is missing or cannot be
-// decoded is logged once and then skipped. When no audio device opens, every call does nothing.
+// decoded is logged once and then skipped. Files are read through the asset source (FileUtils),
+// so sounds inside a package play as those in a folder do. When no audio device opens, every call does
+// nothing.
 #pragma once
 #include <map>
 #include <set>
@@ -54,6 +56,8 @@ private:
     bool open_ = false;
     bool ownsAudioSubsystem_ = false;
     std::map<std::string, Mix_Music*> musics_;
+    // A track is decoded while it plays, from its file's bytes read through the asset source.
+    std::map<std::string, std::string> musicBytes_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::set<std::string> failed_;
     Mix_Music* current_ = nullptr;

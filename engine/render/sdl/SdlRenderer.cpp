@@ -98,10 +98,15 @@ SDL_Renderer* SdlRenderer::createDeviceRenderer(SDL_Window* window) {
     ::setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0);
     // Naming a driver turns SDL's command batching off unless asked for explicitly.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+#ifdef __ANDROID__
+    const char* const driver = "opengles2";  // what Android devices offer
+#else
+    const char* const driver = "opengl";
+#endif
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!r) {
-        log("renderer: OpenGL unavailable (%s), trying the default driver", SDL_GetError());
+        log("renderer: %s unavailable (%s), trying the default driver", driver, SDL_GetError());
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
     }
@@ -119,8 +124,13 @@ SDL_Renderer* SdlRenderer::createDeviceRenderer(SDL_Window* window) {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* device, bool offscreen)
-    : device_(device), shared_(std::make_shared<Device>()), offscreen_(offscreen) {
+    : device_(device), shared_(std::make_shared<Device>()), offscreen_(offscreen), wantOffscreen_(offscreen) {
+    startDevice();
+}
+
+void SdlRenderer::startDevice() {
     shared_->renderer = device_;
+    offscreen_ = wantOffscreen_;
     maskMul_ =
         SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                    SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -155,18 +165,53 @@ SdlRenderer::SdlRenderer(SDL_Renderer* device, bool offscreen)
 }
 
 SdlRenderer::~SdlRenderer() {
+    stopDevice();
+    shared_->renderer = nullptr;
+}
+
+void SdlRenderer::stopDevice() {
     for (auto& f : foreign_) SDL_DestroyTexture(f.second);
     foreign_.clear();
     destroyTargets();
     if (white_) SDL_DestroyTexture(white_);
+    white_ = nullptr;
     for (const Texture* t : shared_->live) {
         auto* st = const_cast<SdlTexture*>(static_cast<const SdlTexture*>(t));
         if (st->handle) SDL_DestroyTexture(st->handle);
         st->handle = nullptr;
     }
-    shared_->live.clear();
-    shared_->renderer = nullptr;
     if (device_) SDL_DestroyRenderer(device_);
+    device_ = nullptr;
+    batch_.clear();
+    batchTexture_ = nullptr;
+    currentTarget_ = nullptr;
+}
+
+bool SdlRenderer::recreateDevice(SDL_Window* window) {
+    // The textures stay the engine's: each is uploaded again from its pixel copy, so nothing
+    // that holds one (caches, sprites) notices the change. A window has one renderer at a time,
+    // so the old device goes first.
+    std::unordered_set<const Texture*> live = shared_->live;
+    stopDevice();
+    shared_->live = std::move(live);
+    device_ = createDeviceRenderer(window);
+    shared_->renderer = device_;
+    if (!device_) return false;  // SDL's calls on no renderer fail harmlessly until the next try
+    startDevice();
+    int lost = 0;
+    for (const Texture* t : shared_->live) {
+        auto* st = const_cast<SdlTexture*>(static_cast<const SdlTexture*>(t));
+        if (st->width <= 0 || st->height <= 0) continue;
+        if (st->pixels.size() < (size_t)st->width * st->height * 4) {
+            ++lost;  // made without pixels (a render target's texture): it starts out blank
+            st->handle = uploadRgba(device_, st->width, st->height, nullptr);
+            continue;
+        }
+        st->handle = uploadRgba(device_, st->width, st->height, st->pixels.data());
+    }
+    log("renderer: device re-created, %d textures uploaded again%s", (int)shared_->live.size(),
+        lost ? " (some without pixels start blank)" : "");
+    return true;
 }
 
 const char* SdlRenderer::driverName() const {

@@ -38,6 +38,9 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     SDL_Renderer* device() const { return device_; }
+    // Destroys the device and makes a new one on `window`, as after a lost GL context: every live
+    // texture is uploaded again from its pixel copy. False (logged) when no new device starts.
+    bool recreateDevice(SDL_Window* window);
     // Design size mapped onto the output (800 x 480 unless changed).
     void setDesignSize(float width, float height);
 
@@ -99,6 +102,9 @@ private:
     };
 
     SDL_Texture* deviceTexture(const Texture* texture);
+    // Set-up of a device (blend modes, targets, the white texel) and its release.
+    void startDevice();
+    void stopDevice();
     void flush();
     void appendCut(const SDL_Vertex* tri);
     void ensureTargets();
@@ -110,6 +116,7 @@ private:
     SDL_Renderer* device_ = nullptr;
     std::shared_ptr<Device> shared_;
     bool offscreen_ = false;
+    bool wantOffscreen_ = false;  // as constructed (a driver without targets turns it off)
     bool keepCopy_ = false;
     bool maskedClip_ = false;
     float designW_ = 800, designH_ = 480;

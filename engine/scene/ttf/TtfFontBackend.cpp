@@ -9,13 +9,18 @@
 
 namespace qv {
 
-TtfFontBackend::~TtfFontBackend() { closeAll(); }
+TtfFontBackend::~TtfFontBackend() {
+    closeAll();
+    if (started_) TTF_Quit();
+}
 
 bool TtfFontBackend::ready() {
     if (started_) return true;
     // The TrueType engine needs only SDL's core, no video device.
     if (!SDL_WasInit(0)) SDL_Init(0);
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    // A reference of its own (TTF_Init counts them): a window that started and quits the engine
+    // for its own text must not close it under the fonts opened here.
+    if (TTF_Init() != 0) {
         error_ = std::string("TrueType engine unavailable: ") + TTF_GetError();
         return false;
     }

@@ -1,9 +1,9 @@
 #include "game/app/BootFixture.h"
 
-#include "app/AppGlobals.h"
-#include "app/HostBridge.h"
+#include "screenkit/MsgboxGlobals.h"
+#include "hostcall/HostBridge.h"
 #include "app/HostCallbacks.h"
-#include "app/MsgboxLayer.h"
+#include "screenkit/MsgboxLayer.h"
 #include "app/SceneRouter.h"
 #include "app/SplashScene.h"
 #include "audio/AudioEngine.h"
@@ -12,7 +12,7 @@
 #include "config/ConfigData.h"
 #include "scene/SpriteFrameCache.h"
 #include "director/TaskQueue.h"
-#include "hub/HubGlobals.h"
+#include "hub/common/HubGlobals.h"
 #include "progress/NetworkHelper.h"
 #include "progress/ProgressData.h"
 #include "scene/Scene.h"
@@ -24,7 +24,7 @@ void BootFixture::prepare() {
     qv::Director::reset();
     qv::TaskQueue::clear();
     resetProgressData();
-    resetAppGlobals();
+    resetMsgboxGlobals();
     resetHostCallbacks();
     resetNetworkHelper();
     resetSceneRouter();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "app/RecordingHostActivity.h"
+#include "hostcall/RecordingHostActivity.h"
 #include "director/Director.h"
 #include "support/TestSupport.h"
 

@@ -2,8 +2,8 @@
 // the screen base's key guard: no key pressed before the box showed, or in its first 0.4 s.
 #include <gtest/gtest.h>
 
-#include "app/AppGlobals.h"
-#include "app/MsgboxLayer.h"
+#include "screenkit/MsgboxGlobals.h"
+#include "screenkit/MsgboxLayer.h"
 #include "config/ConfigData.h"
 #include "config/ConfigLoader.h"
 #include "event/Event.h"

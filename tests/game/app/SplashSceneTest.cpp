@@ -2,9 +2,9 @@
 // gate runs, where it goes, and the exit box.
 #include <gtest/gtest.h>
 
-#include "app/AppGlobals.h"
+#include "screenkit/MsgboxGlobals.h"
 #include "app/HostCallbacks.h"
-#include "app/MsgboxLayer.h"
+#include "screenkit/MsgboxLayer.h"
 #include "app/SceneRouter.h"
 #include "app/SplashScene.h"
 #include "armature/ArmatureDataManager.h"
@@ -105,6 +105,18 @@ INSTANTIATE_TEST_SUITE_P(Gate, HostLogin,
 
 // The tip under the bar names the remote's keys or the touch screen's taps: the device's own
 // input until the player uses one, then the input used last.
+// Reading the weapon table, in the first loading step, starts the current weapon and motorbike
+// over; the stored progress read in the next step sets them again.
+TEST_F(Splash, TheFirstStepResetsTheCurrentWeaponAndMotorbike) {
+    boot();
+    weapon = 2;
+    motoType = 1;
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(splash()->getPercent(), 29);
+    EXPECT_EQ(weapon, 0);
+    EXPECT_EQ(motoType, 0);
+}
+
 TEST_F(Splash, TheTipNamesTheInputUsedLast) {
     for (bool touchScreen : {false, true}) {
         SCOPED_TRACE(touchScreen ? "a phone" : "a TV box");

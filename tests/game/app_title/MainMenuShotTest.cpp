@@ -9,7 +9,7 @@
 #include <set>
 
 #include "app/HostCallbacks.h"
-#include "app/MainMenuScene.h"
+#include "title/MainMenuScene.h"
 #include "director/Director.h"
 #include "event/Event.h"
 #include "game/app/BootFixture.h"

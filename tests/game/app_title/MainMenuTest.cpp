@@ -3,16 +3,17 @@
 // frame records the day played.
 #include <gtest/gtest.h>
 
-#include "app/AppGlobals.h"
+#include "screenkit/Today.h"
+#include "screenkit/MsgboxGlobals.h"
 #include "app/HostCallbacks.h"
-#include "app/MainMenuScene.h"
-#include "app/MsgboxLayer.h"
+#include "title/MainMenuScene.h"
+#include "screenkit/MsgboxLayer.h"
 #include "audio/AudioEngine.h"
 #include "director/Director.h"
 #include "event/Event.h"
 #include "game/app/BootFixture.h"
 #include "hub/HubDump.h"
-#include "hub/HubGlobals.h"
+#include "hub/common/HubGlobals.h"
 #include "hub/MapScene.h"
 #include "progress/ProgressData.h"
 #include "storage/UserDefault.h"

@@ -112,12 +112,16 @@ TEST_F(SettingsTest, WeaponRealsAreTruncatedTowardZero) {
     EXPECT_EQ(WeaponData[2].NAME, "");
 }
 
-TEST_F(SettingsTest, ReadingWeaponsResetsWeaponAndMotorbikeEvenWithoutFile) {
-    weapon = 2;
-    motoType = 1;
+// The loading scene resets the current weapon and motorbike there (tests/game/app).
+TEST_F(SettingsTest, ReadingWeaponsCallsItsHookFirstEvenWithoutFile) {
+    WeaponData[0].ATTACK = 5;
+    std::vector<int> seen;  // the table's first attack as each call found it
+    ConfigLoader::onWeaponTable = [&seen] { seen.push_back(WeaponData[0].ATTACK); };
     ConfigLoader::loadingWeaponData();
-    EXPECT_EQ(weapon, 0);
-    EXPECT_EQ(motoType, 0);
+    ConfigLoader::onWeaponTable = nullptr;
+    EXPECT_EQ(seen, std::vector<int>{5});
+    EXPECT_EQ(WeaponData[0].ATTACK, 0);
+    ConfigLoader::loadingWeaponData();  // no hook: reads all the same
     EXPECT_EQ(WeaponData[0].ATTACK, 0);
 }
 

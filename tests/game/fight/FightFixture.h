@@ -22,6 +22,7 @@
 #include "config/ConfigLoader.h"
 #include "director/Director.h"
 #include "fight/FightDump.h"
+#include "hub/common/HubGlobals.h"
 #include "fight/FightGlobals.h"
 #include "fight/FightScene.h"
 #include "fight/Hero.h"
@@ -71,6 +72,7 @@ protected:
         qv::AudioEngine::getInstance()->setBackend(nullptr);
         qv::Random::clearFixedSeed();
         resetFightGlobals();
+        resetHubGlobals();
         resetProgressData();
         resetConfigData();
         resetHostCallbacks();
@@ -97,6 +99,7 @@ protected:
         resetConfigData();
         resetHostCallbacks();
         resetFightGlobals();
+        resetHubGlobals();
         resetSceneRouter();
         FightScene::parentScene = nullptr;
         canPlaySound = 1;

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "app/HostBridge.h"
-#include "app/InputHint.h"
+#include "hostcall/HostBridge.h"
+#include "screenkit/InputHint.h"
 #include "event/Event.h"
 #include "fight/ChangeWeaponLayer.h"
 #include "fight/Hero.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/AppGlobals.h"
-#include "app/MsgboxLayer.h"
+#include "screenkit/MsgboxGlobals.h"
+#include "screenkit/MsgboxLayer.h"
 #include "config/ConfigData.h"
 #include "event/Event.h"
 #include "fight/ChangeWeaponLayer.h"

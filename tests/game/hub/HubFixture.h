@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "screenkit/Today.h"
 #include "app/HostCallbacks.h"
 #include "game/app/BootFixture.h"
 #include "hub/HubDump.h"
-#include "hub/HubGlobals.h"
+#include "hub/common/HubGlobals.h"
 #include "hub/MapScene.h"
-#include "hub/SubLayer.h"
+#include "hub/common/SubLayer.h"
 #include "event/Event.h"
 #include "storage/UserDefault.h"
 #include "ui/Button.h"

@@ -9,9 +9,9 @@
 #include "event/Event.h"
 #include "fight/FightScene.h"
 #include "game/hub/HubFixture.h"
-#include "hub/FanPaiLayer.h"
-#include "hub/FreeBoxLayer.h"
-#include "hub/MapLayer.h"
+#include "hub/reward/FanPaiLayer.h"
+#include "hub/reward/FreeBoxLayer.h"
+#include "hub/stage/MapLayer.h"
 #include "progress/DataManager.h"
 #include "ui/Helper.h"
 

@@ -2,7 +2,8 @@
 // the sound switch, the guided tour's gates and the pop-ups an entry opens.
 #include <gtest/gtest.h>
 
-#include "app/AppGlobals.h"
+#include "screenkit/Today.h"
+#include "screenkit/MsgboxGlobals.h"
 #include "app/SceneRouter.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"

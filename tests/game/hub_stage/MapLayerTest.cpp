@@ -2,7 +2,7 @@
 // motorbike choice and the start of the fight.
 #include "fight/FightGlobals.h"
 #include "game/hub_stage/StageFixture.h"
-#include "hub/MapLayer.h"
+#include "hub/stage/MapLayer.h"
 #include "progress/DataManager.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"

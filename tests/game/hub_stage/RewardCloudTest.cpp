@@ -10,7 +10,7 @@
 #include "director/TaskQueue.h"
 #include "event/Event.h"
 #include "game/hub/HubFixture.h"
-#include "hub/FanPaiLayer.h"
+#include "hub/reward/FanPaiLayer.h"
 #include "net/HttpClient.h"
 #include "progress/DataManager.h"
 #include "progress/NetworkHelper.h"

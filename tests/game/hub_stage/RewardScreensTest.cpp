@@ -3,14 +3,14 @@
 #include <climits>
 #include <cmath>
 
-#include "app/HostBridge.h"
-#include "app/InputHint.h"
-#include "app/RecordingHostActivity.h"
+#include "hostcall/HostBridge.h"
+#include "screenkit/InputHint.h"
+#include "hostcall/RecordingHostActivity.h"
 #include "game/hub_stage/StageFixture.h"
-#include "hub/BulletinBoardLayer.h"
-#include "hub/FanPaiLayer.h"
-#include "hub/FreeBoxLayer.h"
-#include "hub/PromptLayer.h"
+#include "hub/reward/BulletinBoardLayer.h"
+#include "hub/reward/FanPaiLayer.h"
+#include "hub/reward/FreeBoxLayer.h"
+#include "hub/reward/PromptLayer.h"
 #include "progress/DataManager.h"
 #include "ui/Button.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "screenkit/Today.h"
 #include "app/HostCallbacks.h"
 #include "app/SceneRouter.h"
 #include "armature/ArmatureDataManager.h"
@@ -26,8 +27,8 @@
 #include "event/EventListener.h"
 #include "fight/FightDump.h"
 #include "fight/FightGlobals.h"
-#include "hub/HubGlobals.h"
-#include "hub/ScreenLayer.h"
+#include "hub/common/HubGlobals.h"
+#include "screenkit/ScreenLayer.h"
 #include "progress/ProgressData.h"
 #include "scene/Scene.h"
 #include "scene/SpriteFrameCache.h"

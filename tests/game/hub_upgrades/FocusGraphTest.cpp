@@ -2,11 +2,11 @@
 // which keys go on to the hub (the edges of the graph, Back, and anything while nothing is
 // focused), and that the entry points are the ones the hub expects.
 #include "ScreenFixture.h"
-#include "hub/ChekuLayer.h"
-#include "hub/HeroLayer.h"
-#include "hub/JiNengLayer.h"
-#include "hub/StoreLayer.h"
-#include "hub/WeaponLayer.h"
+#include "hub/upgrade/ChekuLayer.h"
+#include "hub/upgrade/HeroLayer.h"
+#include "hub/upgrade/JiNengLayer.h"
+#include "hub/upgrade/StoreLayer.h"
+#include "hub/upgrade/WeaponLayer.h"
 
 using namespace upgradetest;
 

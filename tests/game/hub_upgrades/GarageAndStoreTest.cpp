@@ -3,10 +3,10 @@
 #include "ScreenFixture.h"
 #include "config/ConfigData.h"
 #include "fight/Hero.h"
-#include "hub/ChekuLayer.h"
-#include "hub/LabelNumberChange.h"
-#include "hub/StoreLayer.h"
-#include "hub/WeaponLayer.h"
+#include "hub/upgrade/ChekuLayer.h"
+#include "screenkit/LabelNumberChange.h"
+#include "hub/upgrade/StoreLayer.h"
+#include "hub/upgrade/WeaponLayer.h"
 
 using namespace upgradetest;
 

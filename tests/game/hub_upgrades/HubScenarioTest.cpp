@@ -6,7 +6,7 @@
 #include "app/HostCallbacks.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudio.h"
-#include "app/StateDump.h"
+#include "screenkit/StateDump.h"
 #include "game/app/BootFixture.h"
 #include "progress/DataManager.h"
 #include "storage/UserDefault.h"

@@ -2,13 +2,13 @@
 // charges exactly the formula's cost and adds exactly one or ten levels, stored at once; with
 // one coin too few nothing changes; locked items are activated for free by the ten-level button.
 #include "ScreenFixture.h"
-#include "hub/ChekuLayer.h"
-#include "hub/HeroLayer.h"
-#include "hub/HubNotice.h"
-#include "hub/JiNengLayer.h"
-#include "hub/LabelNumberChange.h"
-#include "hub/UpgradeRules.h"
-#include "hub/WeaponLayer.h"
+#include "hub/upgrade/ChekuLayer.h"
+#include "hub/upgrade/HeroLayer.h"
+#include "hub/common/HubNotice.h"
+#include "hub/upgrade/JiNengLayer.h"
+#include "screenkit/LabelNumberChange.h"
+#include "hub/upgrade/UpgradeRules.h"
+#include "hub/upgrade/WeaponLayer.h"
 #include "ui/Button.h"
 
 using namespace upgradetest;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "config/ConfigData.h"
-#include "hub/UpgradeRules.h"
+#include "hub/upgrade/UpgradeRules.h"
 #include "progress/DataManager.h"
 #include "progress/ProgressData.h"
 #include "storage/UserDefault.h"

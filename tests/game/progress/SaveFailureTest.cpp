@@ -2,8 +2,8 @@
 #include <filesystem>
 
 #include "ProgressFixture.h"
-#include "app/HostBridge.h"
-#include "app/RecordingHostActivity.h"
+#include "hostcall/HostBridge.h"
+#include "hostcall/RecordingHostActivity.h"
 #include "progress/ProgressStore.h"
 
 class SaveFailure : public ProgressTest {

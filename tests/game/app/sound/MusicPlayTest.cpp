@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/HostCallbacks.h"
-#include "app/MusicPlay.h"
+#include "screenkit/MusicPlay.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudio.h"
 #include "director/TaskQueue.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/fight/balance/Autopilot.h"
-#include "hub/UpgradeRules.h"
+#include "hub/upgrade/UpgradeRules.h"
 #include "support/TestSupport.h"
 
 namespace {

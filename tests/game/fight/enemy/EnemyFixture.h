@@ -20,6 +20,7 @@
 #include "config/ConfigLoader.h"
 #include "director/Director.h"
 #include "fight/Enemy.h"
+#include "hub/common/HubGlobals.h"
 #include "fight/FightGlobals.h"
 #include "progress/ProgressData.h"
 #include "scene/Scene.h"
@@ -37,6 +38,7 @@ protected:
         resetConfigData();
         resetProgressData();
         resetFightGlobals();
+        resetHubGlobals();
         resetHostCallbacks();
         canPlaySound = 1;
         ConfigLoader::loadingEnemyData();
@@ -60,6 +62,7 @@ protected:
         qv::AudioEngine::getInstance()->setBackend(nullptr);
         qv::Random::clearFixedSeed();
         resetFightGlobals();
+        resetHubGlobals();
         resetHostCallbacks();
     }
 

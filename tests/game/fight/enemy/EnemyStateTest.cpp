@@ -3,7 +3,7 @@
 #include <set>
 
 #include "EnemyFixture.h"
-#include "app/MusicPlay.h"
+#include "screenkit/MusicPlay.h"
 #include "fight/Hero.h"
 
 namespace {

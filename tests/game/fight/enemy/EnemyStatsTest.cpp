@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "EnemyFixture.h"
-#include "app/MusicPlay.h"
+#include "screenkit/MusicPlay.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "fight/ChangeWeaponLayer.h"
 #include "fight/FightFailureLayer.h"
 #include "game/fight/panels/PanelFixture.h"
-#include "hub/ButtonAni.h"
-#include "hub/HelpLayer.h"
-#include "hub/PromptLayer.h"
+#include "screenkit/ButtonAni.h"
+#include "screenkit/HelpLayer.h"
+#include "hub/reward/PromptLayer.h"
 
 namespace {
 

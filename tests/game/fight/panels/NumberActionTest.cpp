@@ -1,7 +1,7 @@
 // The counting actions: what the label shows on the way and at the end, and which labels they
 // touch at all.
-#include "hub/BitmapLabelNumberChange.h"
-#include "hub/LabelNumberChange.h"
+#include "screenkit/BitmapLabelNumberChange.h"
+#include "screenkit/LabelNumberChange.h"
 #include "game/fight/panels/PanelFixture.h"
 #include "scene/Label.h"
 #include "scene/LabelBMFont.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "app/HostBridge.h"
+#include "screenkit/MsgboxGlobals.h"
+#include "hostcall/HostBridge.h"
 #include "app/HostCallbacks.h"
-#include "app/MusicPlay.h"
-#include "app/RecordingHostActivity.h"
+#include "screenkit/MusicPlay.h"
+#include "hostcall/RecordingHostActivity.h"
 #include "armature/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudio.h"
@@ -23,6 +23,7 @@
 #include "event/Event.h"
 #include "event/EventDispatcher.h"
 #include "event/EventListener.h"
+#include "hub/common/HubGlobals.h"
 #include "fight/FightGlobals.h"
 #include "progress/ProgressData.h"
 #include "scene/Scene.h"
@@ -49,8 +50,9 @@ protected:
         resetProgressData();
         resetConfigData();
         resetHostCallbacks();
-        resetAppGlobals();
+        resetMsgboxGlobals();
         resetFightGlobals();
+        resetHubGlobals();
         canPlaySound = 1;
         setHostActivity(&host);
         qv::setLogToStderr(false);
@@ -67,6 +69,7 @@ protected:
         qv::AudioEngine::getInstance()->setBackend(nullptr);
         setHostActivity(nullptr);
         resetFightGlobals();
+        resetHubGlobals();
         resetProgressData();
         resetConfigData();
         resetHostCallbacks();

@@ -11,9 +11,9 @@
 #include "fight/ChangeWeaponLayer.h"
 #include "fight/FightFailureLayer.h"
 #include "game/fight/panels/PanelFixture.h"
-#include "hub/ButtonAni.h"
-#include "hub/HelpLayer.h"
-#include "hub/PromptLayer.h"
+#include "screenkit/ButtonAni.h"
+#include "screenkit/HelpLayer.h"
+#include "hub/reward/PromptLayer.h"
 #include "render/Image.h"
 #include "render/sdl/SdlRenderer.h"
 

@@ -5,7 +5,7 @@
 #include "game/fight/FightFixture.h"
 #include "fight/ChangeWeaponLayer.h"
 #include "fight/ControlLayer.h"
-#include "hub/KeyCodeHelper.h"
+#include "screenkit/KeyCodeHelper.h"
 #include "scene/Label.h"
 #include "ui/Widget.h"
 

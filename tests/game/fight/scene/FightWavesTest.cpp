@@ -3,7 +3,7 @@
 #include "game/fight/FightFixture.h"
 #include "fight/BonusLayer.h"
 #include "fight/Enemy.h"
-#include "hub/HubGlobals.h"
+#include "hub/common/HubGlobals.h"
 #include "hub/MapScene.h"
 #include "progress/DataManager.h"
 

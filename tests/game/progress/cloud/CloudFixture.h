@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/HostBridge.h"
-#include "app/RecordingHostActivity.h"
+#include "hostcall/HostBridge.h"
+#include "hostcall/RecordingHostActivity.h"
 #include "director/TaskQueue.h"
 #include "net/HttpClient.h"
 #include "progress/NetworkHelper.h"

@@ -20,6 +20,4 @@ public final class HostScript {
     }
 
     public static void setVersionLow() throws InterruptedException { onHostThread(JniCall::setVersionLow); }
-
-    public static boolean key(boolean down, int keyCode) { return JniCall.nativeKey(down, keyCode); }
 }

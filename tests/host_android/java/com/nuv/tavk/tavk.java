@@ -11,6 +11,7 @@ public final class tavk {
     public static int hasBannerCalls;
     public static int hasTouchScreenCalls;
     public static int getBaseUrlCalls;
+    public static int getLanguageCalls;
     public static int pointCalls;
     public static int[] lastPoint;
     // The Java name of the thread of the last call.
@@ -20,16 +21,18 @@ public final class tavk {
     public static boolean banner;
     public static boolean touchScreen;
     public static String baseUrl;
+    public static String language;
 
     public static void reset() {
         startLoginCalls = toastCalls = showSettingCalls = enterMapCalls = showBannerCalls = 0;
-        hasBannerCalls = hasTouchScreenCalls = getBaseUrlCalls = pointCalls = 0;
+        hasBannerCalls = hasTouchScreenCalls = getBaseUrlCalls = getLanguageCalls = pointCalls = 0;
         lastToast = null;
         lastPoint = null;
         lastThread = null;
         banner = false;
         touchScreen = false;
         baseUrl = null;
+        language = null;
     }
 
     private static void seen() { lastThread = Thread.currentThread().getName(); }
@@ -42,6 +45,7 @@ public final class tavk {
     public static boolean hasBanner() { seen(); hasBannerCalls++; return banner; }
     public static boolean hasTouchScreen() { seen(); hasTouchScreenCalls++; return touchScreen; }
     public static String getBaseUrl() { seen(); getBaseUrlCalls++; return baseUrl; }
+    public static String getLanguage() { seen(); getLanguageCalls++; return language; }
     public static void uploadDataPointThree(int a, int b, int c) {
         seen();
         pointCalls++;

@@ -1,9 +1,0 @@
-#include "app/AppGlobals.h"
-
-int msgResult = 0;
-int msgType = 0;
-
-void resetAppGlobals() {
-    msgResult = 0;
-    msgType = 0;
-}

@@ -1,8 +1,0 @@
-#include "app/HostBridge.h"
-
-namespace {
-HostActivity* g_activity = nullptr;
-}
-
-void setHostActivity(HostActivity* activity) { g_activity = activity; }
-HostActivity* hostActivity() { return g_activity; }

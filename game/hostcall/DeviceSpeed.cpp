@@ -1,0 +1,3 @@
+#include "hostcall/DeviceSpeed.h"
+
+float androidVersionLow = 1.0f;

@@ -1,0 +1,3 @@
+#include "screenkit/RiderPreview.h"
+
+std::function<RiderPreview*()> riderPreviewFactory;
