@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Two builds of one benchmark program side by side: runs them in turn (A, B, A, B, ...), each
-run a whole process, and prints the median of every figure per benchmark with B's ratio to A.
+run a whole process, and prints the median of every figure per benchmark, with the smallest
+and largest of the runs (their spread says how noisy the machine was) and B's ratio to A.
 
     bench/compare.py --runs 5 OLD/bench/bench_fight_bench NEW/bench/bench_fight_bench \\
         -- --benchmark_filter=Crowded
@@ -52,8 +53,8 @@ def main():
         for side in ("a", "b"):
             runs[side].append(run(getattr(args, side), args.extra))
         print("run %d of %d done" % (i + 1, args.runs), file=sys.stderr)
-    print("| benchmark | figure | A median | B median | B / A |")
-    print("|---|---|---:|---:|---:|")
+    print("| benchmark | figure | A median | A min-max | B median | B min-max | B / A |")
+    print("|---|---|---:|---:|---:|---:|---:|")
     for name in runs["a"][0]:
         for fig in runs["a"][0][name]:
             va = [r[name][fig] for r in runs["a"] if fig in r.get(name, {})]
@@ -62,7 +63,8 @@ def main():
                 continue
             ma, mb = statistics.median(va), statistics.median(vb)
             ratio = "%.2f" % (mb / ma) if ma else "-"
-            print("| %s | %s | %.4g | %.4g | %s |" % (name, fig, ma, mb, ratio))
+            print("| %s | %s | %.4g | %.4g-%.4g | %.4g | %.4g-%.4g | %s |" % (
+                name, fig, ma, min(va), max(va), mb, min(vb), max(vb), ratio))
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@ T* autoreleased(T* a) {
 
 std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& in) {
     std::vector<FiniteTimeAction*> out;
+    out.reserve(in.size());  // made for every shot and every damage number: one allocation
     for (FiniteTimeAction* a : in)
         if (a) {
             a->retain();
@@ -34,6 +35,7 @@ void releaseAll(std::vector<FiniteTimeAction*>& v) {
 
 std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& in) {
     std::vector<FiniteTimeAction*> out;
+    out.reserve(in.size());
     for (FiniteTimeAction* a : in) out.push_back(a->clone());
     return out;
 }
@@ -45,6 +47,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Sequence();
     s->actions_ = retainAll(actions);
     double t = 0;
+    s->starts_.reserve(s->actions_.size());
     for (FiniteTimeAction* a : s->actions_) {
         s->starts_.push_back(t);
         t += a->getDuration();

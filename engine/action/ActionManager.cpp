@@ -7,7 +7,10 @@
 
 namespace qv {
 
+ActionManager::ActionManager() : stamp_(Node::newServiceStamp()) {}
+
 ActionManager::Entry* ActionManager::find(const Node* target) const {
+    if (!walking_ && (!target || target->serviceMarks().actioned != stamp_)) return nullptr;
     auto it = index_.find(target);
     return it == index_.end() ? nullptr : it->second;
 }
@@ -15,6 +18,7 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     Entry* e = find(target);
+    target->serviceMarks().actioned = stamp_;
     if (!e) {
         e = new Entry{target, {}, paused, false};
         entries_.push_back(e);
@@ -27,8 +31,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    Entry* e = find(action->getOriginalTarget());
-    if (!e) return;
+    // By the index alone: the action may outlive the node it ran on, so no mark is read.
+    auto it = index_.find(action->getOriginalTarget());
+    if (it == index_.end()) return;
+    Entry* e = it->second;
     for (auto& a : e->actions)
         if (a == action) {
             a = nullptr;
@@ -101,6 +107,11 @@ void ActionManager::update(float dt) {
     // Entries and actions added during the walk are appended and stepped from the next frame on.
     size_t entryCount = entries_.size();
     for (size_t i = 0; i < entryCount; ++i) {
+        // Hundreds of entries and their actions lie apart in memory: they are asked for ahead
+        // (the entry two on, and the first action of the next, whose entry was asked for before).
+        if (i + 2 < entryCount) __builtin_prefetch(entries_[i + 2]);
+        if (i + 1 < entryCount && !entries_[i + 1]->actions.empty())
+            __builtin_prefetch(entries_[i + 1]->actions.front());
         Entry* e = entries_[i];
         if (e->dead) continue;
         // An entry emptied earlier in this walk may belong to a node that no longer exists.
@@ -155,6 +166,7 @@ void ActionManager::clear() {
     }
     entries_.clear();
     index_.clear();
+    stamp_ = Node::newServiceStamp();  // every mark made so far reads as unset
 }
 
 }  // namespace qv

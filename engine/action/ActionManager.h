@@ -24,6 +24,8 @@ public:
     void update(float dt);
     void clear();
 
+    ActionManager();
+
 private:
     struct Entry {
         Node* target;
@@ -38,6 +40,11 @@ private:
 
     std::vector<Entry*> entries_;
     std::unordered_map<const Node*, Entry*> index_;
+    // Nodes that were ever given an action carry a mark under this stamp: the others need no
+    // look-up. During a walk the index may still hold the entry of a node that died in it (the
+    // walk tidies up at its end), which a new node at the same address must find: there the
+    // index is always asked.
+    unsigned stamp_;
     bool walking_ = false;
     bool holes_ = false;  // some slot was cleared since the last compaction
 };

@@ -51,6 +51,7 @@ Armature::Armature(std::shared_ptr<const ArmatureData> data) : data_(std::move(d
             b->slots_.push_back(slot);
         }
         b->display_ = bd.display < (int)b->slots_.size() ? bd.display : -1;
+        b->refreshShown();
         bones_.push_back(b);
     }
     // Parents by name; a link that would close a loop is dropped so transforms always end.
@@ -103,13 +104,22 @@ void Armature::draw(const DrawState& state) {
     if (!state.renderer || bones_.empty()) return;
     // Stable insertion sort into a kept buffer: a handful of bones, nearly always in order already,
     // drawn every frame for every actor (a fresh vector and a merge sort each time showed up).
+    // Bones lie apart in memory; all of them are read below.
+    for (const Bone* b : bones_) {
+        __builtin_prefetch(b);
+        __builtin_prefetch(&b->localFor_);
+    }
+    // Made again only when a bone's z changed since (the animation says so).
     std::vector<Bone*>& order = drawOrder_;
-    order.assign(bones_.begin(), bones_.end());
-    for (size_t i = 1; i < order.size(); ++i) {
-        Bone* b = order[i];
-        size_t j = i;
-        for (; j > 0 && order[j - 1]->z_ > b->z_; --j) order[j] = order[j - 1];
-        order[j] = b;
+    if (drawOrderDirty_ || order.size() != bones_.size()) {
+        order.assign(bones_.begin(), bones_.end());
+        for (size_t i = 1; i < order.size(); ++i) {
+            Bone* b = order[i];
+            size_t j = i;
+            for (; j > 0 && order[j - 1]->z_ > b->z_; --j) order[j] = order[j - 1];
+            order[j] = b;
+        }
+        drawOrderDirty_ = false;
     }
     // Each pose turned into a matrix once, not once per descendant (the chain below multiplies
     // in the same order as Bone::getNodeToArmatureTransform, so the result is the same).
@@ -120,7 +130,7 @@ void Armature::draw(const DrawState& state) {
     shift.tx = anchor.x;
     shift.ty = anchor.y;
     for (Bone* b : order) {
-        Node* n = b->getDisplayRenderNode();
+        Node* n = b->shown_;
         if (!n) continue;
         float op = b->pose_.opacity;
         for (Bone* p = b->parent_; p; p = p->parent_) op = op * p->pose_.opacity / 255.0f;
@@ -128,8 +138,7 @@ void Armature::draw(const DrawState& state) {
         for (const Bone* p = b->parent_; p; p = p->parent_)
             toArmature = boneLocals_[(size_t)p->index_].concat(toArmature);
         DrawState s = state;
-        s.transform =
-            state.transform.concat(shift.concat(toArmature)).concat(b->slots_[(size_t)b->display_].place);
+        s.transform = state.transform.concat(shift.concat(toArmature)).concat(b->shownPlace_);
         s.opacity = (uint8_t)std::clamp(state.opacity * op / 255.0f + 0.5f, 0.0f, 255.0f);
         n->visit(s);
     }

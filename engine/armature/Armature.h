@@ -41,12 +41,14 @@ public:
     std::string getDescription() const override { return "Armature"; }
 
 private:
+    friend class ArmatureAnimation;  // marks the draw order stale when it moves a bone in z
     explicit Armature(std::shared_ptr<const ArmatureData> data);
 
     std::string armatureName_;
     std::shared_ptr<const ArmatureData> data_;
     std::vector<Bone*> bones_;                // owned (one reference each)
-    std::vector<Bone*> drawOrder_;            // scratch of draw(): bones by z, kept to spare allocations
+    std::vector<Bone*> drawOrder_;            // bones by z (ties: file order), kept between draws
+    bool drawOrderDirty_ = true;              // a bone's z changed since drawOrder_ was made
     std::vector<Affine> boneLocals_;          // scratch of draw(): each bone's own pose, by index
     ArmatureAnimation* animation_ = nullptr;  // owned
     bool nodePaused_ = false;

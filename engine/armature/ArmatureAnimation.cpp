@@ -117,6 +117,8 @@ void ArmatureAnimation::runPhase(float dt) {
     r.walking = true;
     const size_t count = r.live.size();
     for (size_t i = 0; i < count; ++i) {
+        // Hundreds of animations lie apart in memory: the next one is asked for ahead.
+        if (i + 1 < count && r.live[i + 1]) __builtin_prefetch(r.live[i + 1]);
         ArmatureAnimation* a = r.live[i];
         if (!a) continue;  // destroyed by an earlier armature's handler
         Armature* arm = a->armature_;
@@ -222,6 +224,12 @@ void ArmatureAnimation::step(float dt) {
     if (!armature_ || !armature_->isRunning() || armature_->isNodePaused()) return;
     if (!movement_ || stopped_ || paused_) return;
     if (complete_ && !startPending_) return;
+    // The pose is applied to every bone below: their lines are asked for now, while the head
+    // moves and the events are gathered.
+    for (const Bone* b : armature_->getBones()) {
+        __builtin_prefetch(b);
+        __builtin_prefetch(&b->pose_);
+    }
     std::vector<PendingEvent> frameEvents, movementEvents;
     if (startPending_) {
         startPending_ = false;
@@ -316,13 +324,18 @@ void ArmatureAnimation::applyPose(bool entering) {
         } else {
             b->pose_ = target;
         }
-        b->z_ = b->setupZ_;
+        int z = b->setupZ_;
+        if (line)
+            for (int k = seg; k >= 0; --k)
+                if ((*line)[(size_t)k].hasZ) {
+                    z = (*line)[(size_t)k].z;
+                    break;
+                }
+        if (z != b->z_) {
+            b->z_ = z;
+            armature_->drawOrderDirty_ = true;
+        }
         if (!line) continue;
-        for (int k = seg; k >= 0; --k)
-            if ((*line)[(size_t)k].hasZ) {
-                b->z_ = (*line)[(size_t)k].z;
-                break;
-            }
         // Displays switch when a key frame naming one is entered, so a display chosen by the
         // game stays until the movement itself changes it.
         if (seg != segment_[i] && seg >= 0) {

@@ -51,12 +51,19 @@ void Bone::addDisplay(Node* display, int index) {
         for (size_t i = old; i < slots_.size(); ++i) setSlotOffset(slots_[i], placement);
     }
     slots_[(size_t)index].node = display;
+    refreshShown();
 }
 
 void Bone::changeDisplayWithIndex(int index, bool force) {
     (void)force;
     if (index < -1 || index >= (int)slots_.size()) return;
     display_ = index;
+    refreshShown();
+}
+
+void Bone::refreshShown() {
+    shown_ = getDisplayAt(display_);
+    if (shown_) shownPlace_ = slots_[(size_t)display_].place;
 }
 
 }  // namespace qv::armature

@@ -70,24 +70,32 @@ private:
         return local_;
     }
     void keepLocalTransform();
+    // Takes the shown display's node and placement into shown_ and shownPlace_; called
+    // wherever the display index or the slots change.
+    void refreshShown();
     void setSlotOffset(Slot& slot, const BonePose& offset) {
         slot.offset = offset;
         slot.place = poseTransform(offset);
     }
 
-    std::string name_;
-    Armature* armature_ = nullptr;  // owner, not retained
+    // What the armature's draw and its animation's step read of every bone every frame comes
+    // first, together: bones lie apart in memory and each line of one is a wait.
     Bone* parent_ = nullptr;
     int index_ = 0;  // position in the file
-    BonePose setup_;
-    BonePose pose_;
-    int setupZ_ = 0;
     int z_ = 0;
+    int setupZ_ = 0;
     int display_ = -1;
-    std::vector<Slot> slots_;
     bool localKept_ = false;
+    Node* shown_ = nullptr;  // the node of the shown slot (held by the slot), or null
+    Affine shownPlace_;      // that slot's placement
+    BonePose pose_;
     BonePose localFor_;
     Affine local_;
+    std::vector<Slot> slots_;
+
+    std::string name_;
+    Armature* armature_ = nullptr;  // owner, not retained
+    BonePose setup_;
 };
 
 }  // namespace qv::armature

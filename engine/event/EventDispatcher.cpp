@@ -20,11 +20,18 @@ void numberInDrawOrder(Node* n, std::unordered_map<const Node*, int>& order, int
 }
 }  // namespace
 
+EventDispatcher::EventDispatcher() : stamp_(Node::newServiceStamp()) {}
+
+bool EventDispatcher::isPaused(const Node* node) const {
+    return node->serviceMarks().listenersPaused == stamp_;
+}
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node || listener->registered_) return;
     listener->retain();
     listener->registered_ = true;
     listener->node_ = node;
+    node->serviceMarks().listened = stamp_;
     listener->fixedPriority_ = 0;
     listener->order_ = nextOrder_++;
     listeners_.push_back(listener);
@@ -47,18 +54,28 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
+    if (!node) return;  // listeners without a node are removed one by one
+    Node::ServiceMarks& m = node->serviceMarks();
+    m.listenersPaused = 0;
+    // Most nodes never listen: no walk for them.
+    if (m.listened != stamp_) return;
     bool any = false;
     for (EventListener* l : listeners_)
         if (l->node_ == node) {
             l->removed_ = true;
             any = true;
         }
-    paused_.erase(node);
     if (any) purgeRemoved();
+    // None of its listeners is left in the list unless a dispatch holds the purge back.
+    if (!any || dispatching_ == 0) m.listened = 0;
 }
 
-void EventDispatcher::pauseEventListenersForTarget(Node* node) { paused_[node] = true; }
-void EventDispatcher::resumeEventListenersForTarget(Node* node) { paused_.erase(node); }
+void EventDispatcher::pauseEventListenersForTarget(Node* node) {
+    if (node) node->serviceMarks().listenersPaused = stamp_;
+}
+void EventDispatcher::resumeEventListenersForTarget(Node* node) {
+    if (node) node->serviceMarks().listenersPaused = 0;
+}
 
 size_t EventDispatcher::listenerCount() const {
     return (size_t)std::count_if(listeners_.begin(), listeners_.end(),
@@ -81,7 +98,7 @@ void EventDispatcher::purgeRemoved() {
 // A listener earlier in the same dispatch may remove or pause the node of a later one.
 bool EventDispatcher::stillListening(const EventListener* l) const {
     if (l->removed_ || !l->isEnabled()) return false;
-    return !l->node_ || (l->node_->isRunning() && !paused_.count(l->node_));
+    return !l->node_ || (l->node_->isRunning() && !isPaused(l->node_));
 }
 
 std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) {
@@ -97,7 +114,7 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) {
     for (EventListener* l : listeners_) {
         if (l->removed_ || !l->isEnabled() || l->getType() != type) continue;
         if (l->node_) {
-            if (!l->node_->isRunning() || paused_.count(l->node_)) continue;
+            if (!l->node_->isRunning() || isPaused(l->node_)) continue;
             auto it = drawOrder.find(l->node_);
             if (it == drawOrder.end()) continue;
             // Front to back; for one node, the listener added last goes first.
@@ -211,7 +228,7 @@ void EventDispatcher::clear() {
         l->release();
     }
     listeners_.clear();
-    paused_.clear();
+    stamp_ = Node::newServiceStamp();  // every mark made so far reads as unset
     for (auto& [id, t] : touches_) delete t;
     touches_.clear();
     lastInput_ = InputKind::None;

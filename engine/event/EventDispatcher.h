@@ -32,13 +32,18 @@ public:
     void clear();
     InputKind lastInputKind() const { return lastInput_; }
 
+    EventDispatcher();
+
 private:
     std::vector<EventListener*> ordered(EventListener::Type type);
     void purgeRemoved();
     bool stillListening(const EventListener* l) const;
+    bool isPaused(const Node* node) const;
 
     std::vector<EventListener*> listeners_;  // retained
-    std::unordered_map<const Node*, bool> paused_;
+    // Which nodes may have listeners here and which are paused: marks on the nodes under this
+    // stamp (a node dying or leaving would otherwise cost a walk over every listener).
+    unsigned stamp_;
     std::unordered_map<int, Touch*> touches_;
     unsigned long long nextOrder_ = 0;
     int dispatching_ = 0;

@@ -12,7 +12,10 @@
 namespace qv {
 namespace {
 unsigned g_arrival = 0;
-}
+unsigned g_serviceStamp = 0;
+}  // namespace
+
+unsigned Node::newServiceStamp() { return ++g_serviceStamp; }
 
 Node* Node::create() {
     auto* n = new Node();
@@ -342,12 +345,18 @@ void Node::visit(const DrawState& parent) {
             Color3B((uint8_t)(parent.color.r * color_.r / 255), (uint8_t)(parent.color.g * color_.g / 255),
                     (uint8_t)(parent.color.b * color_.b / 255));
     // A hidden child draws nothing, and neither does any override of visit for it.
+    // Siblings lie apart in memory and each visit starts with reads of one: the next one's
+    // lines are asked for while this one is visited.
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i)
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) {
+        prefetchChild(i + 1);
         if (children_[i]->visible_) children_[i]->visit(s);
+    }
     draw(s);
-    for (; i < children_.size(); ++i)
+    for (; i < children_.size(); ++i) {
+        prefetchChild(i + 1);
         if (children_[i]->visible_) children_[i]->visit(s);
+    }
 }
 
 }  // namespace qv

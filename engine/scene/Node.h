@@ -135,6 +135,21 @@ public:
     // Class name of the game object for diagnostics and the state dump.
     virtual std::string getDescription() const { return "Node"; }
 
+    // What the director's services know of this node, kept on the node rather than in tables
+    // keyed by its address: they are asked for every update of every frame and for every node
+    // that enters, leaves or dies. Each mark holds the stamp of the service that set it (0: not
+    // set); a service that is cleared or replaced takes a new stamp, so old marks read as unset.
+    struct ServiceMarks {
+        unsigned scheduled = 0;        // the scheduler may hold updates or timers of the node
+        unsigned schedulePaused = 0;   // ... and holds them paused
+        unsigned listened = 0;         // the event dispatcher may hold listeners of the node
+        unsigned listenersPaused = 0;  // ... and holds them paused
+        unsigned actioned = 0;         // the action manager was given an action for the node
+    };
+    ServiceMarks& serviceMarks() const { return marks_; }
+    // A stamp no service has had yet.
+    static unsigned newServiceStamp();
+
     // --- life cycle ------------------------------------------------------------------------
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish() {}
@@ -187,30 +202,37 @@ protected:
     // Called when a child is added or removed, for nodes that cache child data.
     virtual void childrenChanged() {}
     void insertChild(Node* child, int z);
+    // A hint to the processor: child `i` (if any) is read soon.
+    void prefetchChild(size_t i) const {
+        if (i < children_.size()) {
+            const Node* c = children_[i];
+            __builtin_prefetch(c);
+            __builtin_prefetch(&c->toParent_);
+        }
+    }
     void detachChild(size_t index, bool cleanup);
 
-    Node* parent_ = nullptr;
-    std::vector<Node*> children_;
+    // What a parent's visit reads of every child, and the child's own visit of itself, comes
+    // first and together: nodes lie apart in memory and each line of one is a wait (a crowded
+    // frame visits thousands, hundreds of them hidden).
+    bool visible_ = true;
     bool childrenDirty_ = false;
+    // The transform's parts (below) are written through the setters (constructors excepted),
+    // which mark the kept transform stale: most nodes do not move from one frame to the next.
+    mutable bool transformDirty_ = true;
+    uint8_t opacity_ = 255;
+    Color3B color_;
+    int localZ_ = 0;
+    std::vector<Node*> children_;
+    mutable Affine toParent_;
 
-    // The transform's parts. Written through the setters (constructors excepted), which mark
-    // the kept transform stale: most nodes do not move from one frame to the next.
+    Node* parent_ = nullptr;
     Vec2 position_;
     Vec2 anchor_;
     Size size_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     bool ignoreAnchor_ = false;
-    mutable bool transformDirty_ = true;
-    mutable Affine toParent_;
-
-    uint8_t opacity_ = 255;
-    Color3B color_;
-
-    // Side by side: a parent's visit reads both of every child, and skips the hidden ones
-    // without touching anything else of them (a crowded frame holds hundreds of hidden nodes).
-    int localZ_ = 0;
-    bool visible_ = true;
 
     int tag_ = INVALID_TAG;
     std::string name_;
@@ -218,6 +240,7 @@ protected:
     void* userData_ = nullptr;
 
     bool running_ = false;
+    mutable ServiceMarks marks_;
 };
 
 }  // namespace qv

@@ -10,16 +10,23 @@ namespace {
 // float steps may sum to a hair below it.
 constexpr double kEpsilon = 1e-7;
 
-bool runnable(const Node* target, const std::unordered_map<const Node*, int>& paused) {
+bool runnable(const Node* target, unsigned stamp) {
     if (!target) return true;
-    if (!target->isRunning()) return false;
-    auto it = paused.find(target);
-    return it == paused.end() || it->second == 0;
+    return target->isRunning() && target->serviceMarks().schedulePaused != stamp;
 }
 }  // namespace
 
+Scheduler::Scheduler() : stamp_(Node::newServiceStamp()) {}
+
+void Scheduler::markOwner(const Node* target) {
+    if (target)
+        target->serviceMarks().scheduled = stamp_;
+    else
+        globalOwner_ = true;
+}
+
 void Scheduler::scheduleUpdate(Node* target, int priority) {
-    owners_.insert(target);
+    markOwner(target);
     for (auto* list : {&updates_, &pendingUpdates_})
         for (auto& e : *list)
             if (e.target == target && !e.dead) {
@@ -57,7 +64,7 @@ void Scheduler::schedule(Callback cb, Node* target, float interval, unsigned rep
         t->interval = interval;
         return;
     }
-    owners_.insert(target);
+    markOwner(target);
     auto* t = new Timer{target, key,        std::move(cb), (double)interval, (double)delay, 0, repeat,
                         0,      delay <= 0, false};
     (ticking_ ? pendingTimers_ : timers_).push_back(t);
@@ -69,22 +76,41 @@ void Scheduler::unschedule(Node* target, const std::string& key) {
 
 void Scheduler::unscheduleAll(Node* target) {
     // Most nodes never schedule anything; they die without a walk over every entry.
-    paused_.erase(target);
-    if (!owners_.erase(target)) return;
+    bool owner;
+    if (target) {
+        Node::ServiceMarks& m = target->serviceMarks();
+        owner = m.scheduled == stamp_;
+        m.scheduled = m.schedulePaused = 0;
+    } else {
+        owner = globalOwner_;
+        globalOwner_ = globalPaused_ = false;
+    }
+    if (!owner) return;
     unscheduleUpdate(target);
     for (auto* list : {&timers_, &pendingTimers_})
         for (Timer* t : *list)
             if (t->target == target) t->dead = true;
-    paused_.erase(target);
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
     return const_cast<Scheduler*>(this)->findTimer(target, key) != nullptr;
 }
 
-void Scheduler::pauseTarget(Node* target) { paused_[target] = 1; }
-void Scheduler::resumeTarget(Node* target) { paused_.erase(target); }
-bool Scheduler::isTargetPaused(const Node* target) const { return paused_.count(target) != 0; }
+void Scheduler::pauseTarget(Node* target) {
+    if (target)
+        target->serviceMarks().schedulePaused = stamp_;
+    else
+        globalPaused_ = true;
+}
+void Scheduler::resumeTarget(Node* target) {
+    if (target)
+        target->serviceMarks().schedulePaused = 0;
+    else
+        globalPaused_ = false;
+}
+bool Scheduler::isTargetPaused(const Node* target) const {
+    return target ? target->serviceMarks().schedulePaused == stamp_ : globalPaused_;
+}
 
 void Scheduler::scheduleGlobal(Callback cb, float interval, const std::string& key) {
     schedule(std::move(cb), nullptr, interval, Node::REPEAT_FOREVER, 0, key);
@@ -93,9 +119,23 @@ void Scheduler::unscheduleGlobal(const std::string& key) { unschedule(nullptr, k
 
 void Scheduler::sortUpdates() {
     if (!updatesDirty_) return;
-    std::stable_sort(updates_.begin(), updates_.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
+    // Scheduling orders are unique, so the order is total and any sort gives the one result.
+    // New entries come last and mostly belong there (a crowded frame schedules new emitters and
+    // shots every frame): an insertion sort, without the buffer a stable sort takes each time,
+    // handing over to a full sort if the list turns out shuffled.
+    auto before = [](const UpdateEntry& a, const UpdateEntry& b) {
         return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
-    });
+    };
+    size_t moves = 0;
+    const size_t budget = 4 * updates_.size() + 16;
+    for (size_t i = 1; i < updates_.size() && moves <= budget; ++i) {
+        const UpdateEntry e = updates_[i];
+        size_t j = i;
+        for (; j > 0 && before(e, updates_[j - 1]); --j) updates_[j] = updates_[j - 1];
+        updates_[j] = e;
+        moves += i - j;
+    }
+    if (moves > budget) std::sort(updates_.begin(), updates_.end(), before);
     updatesDirty_ = false;
 }
 
@@ -108,8 +148,10 @@ void Scheduler::runUpdates(float dt) {
     sortUpdates();
     ticking_ = true;
     for (size_t i = 0; i < updates_.size(); ++i) {
+        // Hundreds of targets lie apart in memory: the next one is asked for ahead.
+        if (i + 1 < updates_.size() && updates_[i + 1].target) __builtin_prefetch(updates_[i + 1].target);
         UpdateEntry e = updates_[i];
-        if (e.dead || !runnable(e.target, paused_)) continue;
+        if (e.dead || !runnable(e.target, stamp_)) continue;
         // Keep the node alive through its own update even if it removes itself.
         e.target->retain();
         e.target->update(dt);
@@ -131,7 +173,7 @@ void Scheduler::runTimers(float dt) {
     ticking_ = true;
     for (size_t i = 0; i < timers_.size(); ++i) {
         Timer* t = timers_[i];
-        if (t->dead || !runnable(t->target, paused_)) continue;
+        if (t->dead || !runnable(t->target, stamp_)) continue;
         t->elapsed += dt;
         if (!t->delayDone) {
             if (t->elapsed + kEpsilon < t->delay) continue;
@@ -188,8 +230,9 @@ void Scheduler::clear() {
     pendingTimers_.clear();
     updates_.clear();
     pendingUpdates_.clear();
-    paused_.clear();
-    owners_.clear();
+    // Every mark made so far reads as unset from now on.
+    stamp_ = Node::newServiceStamp();
+    globalOwner_ = globalPaused_ = false;
 }
 
 }  // namespace qv

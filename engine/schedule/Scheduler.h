@@ -5,8 +5,6 @@
 #pragma once
 #include <functional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace qv {
@@ -39,6 +37,8 @@ public:
     void clear();
     size_t timerCount() const;
 
+    Scheduler();
+
 private:
     struct UpdateEntry {
         Node* target;
@@ -59,6 +59,7 @@ private:
         bool dead;
     };
     void sortUpdates();
+    void markOwner(const Node* target);
     Timer* findTimer(const Node* target, const std::string& key);
 
     std::vector<UpdateEntry> updates_;
@@ -66,8 +67,11 @@ private:
     bool updatesDirty_ = false;
     std::vector<Timer*> timers_;
     std::vector<Timer*> pendingTimers_;
-    std::unordered_map<const Node*, int> paused_;
-    std::unordered_set<const Node*> owners_;  // targets that ever scheduled (since unscheduleAll)
+    // Which nodes scheduled something (since their unscheduleAll) and which are paused: marks
+    // on the nodes under this stamp; the same for the targetless (global) entries here.
+    unsigned stamp_;
+    bool globalOwner_ = false;
+    bool globalPaused_ = false;
     unsigned long long nextOrder_ = 0;
     bool ticking_ = false;
 };

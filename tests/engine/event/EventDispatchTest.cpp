@@ -168,3 +168,18 @@ TEST_F(EventDispatchTest, TheLastInputKindFollowsKeysAndTouches) {
     ed->clear();
     EXPECT_EQ(ed->lastInputKind(), Kind::None);
 }
+
+// A node's listeners go with it however often it stopped listening and started again, and
+// whatever the dispatcher forgot in a clear.
+TEST_F(EventDispatchTest, ANodeThatListensAgainHasItsNewListenersRemovedWhenItGoes) {
+    Node* n = keyNode("a", 0, false);
+    ed->removeEventListenersForTarget(n);
+    EXPECT_EQ(ed->listenerCount(), 0u);
+    ed->addEventListenerWithSceneGraphPriority(EventListenerKeyboard::create(), n);
+    ed->clear();
+    ed->addEventListenerWithSceneGraphPriority(EventListenerKeyboard::create(), n);
+    ed->addEventListenerWithSceneGraphPriority(EventListenerKeyboard::create(), n);
+    EXPECT_EQ(ed->listenerCount(), 2u);
+    n->removeFromParent();
+    EXPECT_EQ(ed->listenerCount(), 0u);
+}

@@ -109,3 +109,72 @@ TEST_F(SchedulerTest, PausedAndRemovedTargetsDoNotFire) {
     EXPECT_EQ(fired, 1);
     (void)updates;
 }
+
+// A clear forgets every pause and every timer: a node paused before it runs what it schedules
+// after, and a node that scheduled before it is unscheduled without harm.
+TEST_F(SchedulerTest, AClearForgetsPausesAndOwners) {
+    Scheduler* s = Director::getInstance()->getScheduler();
+    int fired = 0;
+    node->schedule([&](float) { ++fired; }, 0, "old");
+    node->pause();
+    ASSERT_TRUE(s->isTargetPaused(node));
+    s->clear();
+    EXPECT_FALSE(s->isTargetPaused(node));
+    EXPECT_EQ(s->timerCount(), 0u);
+    node->schedule([&](float) { ++fired; }, 0, "new");
+    run(2, fired);
+    EXPECT_EQ(fired, 2);
+    node->unscheduleAllCallbacks();
+    run(2, fired);
+    EXPECT_EQ(fired, 2);
+    // Global timers keep their own books.
+    s->scheduleGlobal([&](float) { ++fired; }, 0, "g");
+    s->pauseTarget(nullptr);
+    EXPECT_TRUE(s->isTargetPaused(nullptr));
+    s->clear();
+    EXPECT_FALSE(s->isTargetPaused(nullptr));
+}
+
+namespace {
+// Writes its name into a shared list on each update.
+class Updater : public Node {
+public:
+    static Updater* make(std::vector<char>* log, char name) {
+        auto* u = new Updater();
+        u->autorelease();
+        u->log_ = log;
+        u->name_ = name;
+        return u;
+    }
+    void update(float) override { log_->push_back(name_); }
+
+private:
+    std::vector<char>* log_ = nullptr;
+    char name_ = 0;
+};
+}  // namespace
+
+// Updates run by priority, then in scheduling order, however they arrive: some before the first
+// frame, some between frames, one moved to another priority.
+TEST_F(SchedulerTest, UpdatesRunByPriorityThenSchedulingOrder) {
+    std::vector<char> log;
+    struct Case {
+        char name;
+        int priority;
+    };
+    auto add = [&](const Case& c) {
+        Updater* u = Updater::make(&log, c.name);
+        scene->addChild(u);
+        u->scheduleUpdateWithPriority(c.priority);
+        return u;
+    };
+    for (const Case& c : {Case{'a', 0}, Case{'b', -1}, Case{'c', 5}, Case{'d', 0}}) add(c);
+    Director::getInstance()->tick();
+    EXPECT_EQ(std::string(log.begin(), log.end()), "badc");
+    log.clear();
+    Updater* e = add({'e', -1});
+    for (const Case& c : {Case{'f', 5}, Case{'g', -2}}) add(c);
+    e->scheduleUpdateWithPriority(6);
+    Director::getInstance()->tick();
+    EXPECT_EQ(std::string(log.begin(), log.end()), "gbadcfe");
+}
