@@ -3,6 +3,8 @@
 #
 #   scripts/gallery.sh [BUILD_DIR] [OUT_DIR]      (defaults: build, BUILD_DIR/gallery)
 #   GALLERY_ONLY=hub scripts/gallery.sh ...       only the shots whose name holds "hub"
+#   GALLERY_LANG=en scripts/gallery.sh ...        every shot in English (zh, en; default: the
+#                                                 game's own choice)
 #
 # Each shot starts the real game in a fresh data folder (with the progress the shot needs),
 # plays a scripted input, and is taken under Xvfb when the state it shows has been reached. The
@@ -20,7 +22,7 @@ done
 command -v xvfb-run >/dev/null || { echo "gallery: xvfb-run is missing (scripts/deps.sh test)" >&2; exit 2; }
 mkdir -p "$out"
 [ -n "${GALLERY_ONLY:-}" ] || rm -f "$out"/*.png
-GAME=$game OUT=$out GALLERY_ONLY=${GALLERY_ONLY:-} exec python3 - "$artgen" <<'PY'
+GAME=$game OUT=$out GALLERY_ONLY=${GALLERY_ONLY:-} GALLERY_LANG=${GALLERY_LANG:-} exec python3 - "$artgen" <<'PY'
 import concurrent.futures as cf
 import json
 import os
@@ -30,6 +32,7 @@ import sys
 import tempfile
 
 GAME, OUT, ARTGEN = os.environ["GAME"], os.environ["OUT"], sys.argv[1]
+LANG_ARGS = ["--lang", os.environ["GALLERY_LANG"]] if os.environ.get("GALLERY_LANG") else []
 OK, BACK, LEFT, RIGHT, UP, DOWN = 164, 6, 26, 27, 28, 29
 HUB = {"GUIDE_OR_NOT": 0, "HEROJINBI": 20000, "PASSED_LEVEL": 12, "HEROLV": 12}
 STRONG = {"GUIDE_OR_NOT": 0, "HEROLV": 60, "WEAPON1_LV": 30, "MOTO1_LV": 30, "HEROXUEPING": 9, "SKILL2_LV": 10,
@@ -77,7 +80,7 @@ class Run:
                 f.write("\n".join(sorted(self.lines, key=lambda l: int(l.split()[0]))) + "\n")
             dump = os.path.join(d, "state.json")
             cmd = [GAME, "--data", os.path.join(d, "data"), "--frames", str(frames), "--seed", "7", "--input", inp,
-                   "--dump-state", dump] + self.args
+                   "--dump-state", dump] + LANG_ARGS + self.args
             os.makedirs(os.path.join(d, "data"))
             if self.prefs is not None:
                 shutil.move(os.path.join(d, "prefs.json"), os.path.join(d, "data", "prefs.json"))

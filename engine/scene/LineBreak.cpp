@@ -104,11 +104,21 @@ const LineBreakRules& LineBreakRules::chinese() {
     return rules;
 }
 
+const LineBreakRules& LineBreakRules::english() {
+    static const LineBreakRules rules = [] {
+        LineBreakRules more;
+        more.breakAfter = codePoints("-/\u2013\u2014");
+        return chinese().extendedWith(more);
+    }();
+    return rules;
+}
+
 LineBreakRules LineBreakRules::extendedWith(const LineBreakRules& more) const {
     LineBreakRules r = *this;
     appendMissing(r.noLineStart, more.noLineStart);
     appendMissing(r.noLineEnd, more.noLineEnd);
     r.breakAnywhere.insert(r.breakAnywhere.end(), more.breakAnywhere.begin(), more.breakAnywhere.end());
+    appendMissing(r.breakAfter, more.breakAfter);
     return r;
 }
 
@@ -124,7 +134,7 @@ bool LineBreakRules::breaksAnywhere(uint32_t cp) const {
 
 bool LineBreakRules::mayBreakBetween(uint32_t before, uint32_t after) const {
     if (!mayEndLine(before) || !mayStartLine(after)) return false;
-    return breaksAnywhere(before) || breaksAnywhere(after);
+    return breaksAnywhere(before) || breaksAnywhere(after) || contains(breakAfter, before);
 }
 
 std::vector<std::string> breakParagraph(const std::string& paragraph, float maxWidth,

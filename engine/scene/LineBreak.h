@@ -21,9 +21,14 @@ struct LineBreakRules {
     std::vector<uint32_t> noLineStart;
     std::vector<uint32_t> noLineEnd;
     std::vector<Range> breakAnywhere;
+    // Characters a line may end with inside a word ("card-" / "flip").
+    std::vector<uint32_t> breakAfter;
 
     // The rules of Chinese text (full-width and ASCII punctuation, CJK ideographs and symbols).
     static const LineBreakRules& chinese();
+    // English: the Chinese rules (quoted Chinese names stay well broken) and breaks after a
+    // hyphen, a dash or a slash inside a word.
+    static const LineBreakRules& english();
     // These rules with another set's characters and ranges added.
     LineBreakRules extendedWith(const LineBreakRules& more) const;
 

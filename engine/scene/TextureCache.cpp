@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/Language.h"
 #include "base/Log.h"
 #include "director/Director.h"
 #include "render/Image.h"
@@ -36,7 +37,10 @@ Renderer* currentRenderer() {
 }
 }  // namespace
 
-TexturePtr TextureCache::addImage(const std::string& assetName) {
+TexturePtr TextureCache::addImage(const std::string& asked) {
+    // A picture with text is the current language's; the cache holds each language's under its
+    // own file name.
+    const std::string assetName = localizedAsset(asked);
     Renderer* r = currentRenderer();
     CacheState& s = state();
     auto it = s.textures.find(assetName);

@@ -10,8 +10,10 @@ namespace qv {
 
 class TextureCache {
 public:
-    // The texture of an image asset ("publish/ui/a.png"); null (logged once) when the file is
-    // missing or cannot be decoded.
+    // The texture of an image asset ("publish/ui/a.png"), the current language's picture when
+    // it has one under "en/" (base/Language.h; a sheet's image too: its English twin holds the
+    // same frames at the same places); null (logged once) when the file is missing or cannot be
+    // decoded.
     static TexturePtr addImage(const std::string& assetName);
     // A texture made from pixels the caller owns (RGBA8, top row first), cached under `key`.
     static TexturePtr addPixels(const std::string& key, int width, int height, const uint8_t* rgba);

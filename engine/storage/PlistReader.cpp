@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "base/FileUtils.h"
+#include "base/Language.h"
 #include "base/Log.h"
 
 namespace qv {
@@ -120,7 +121,69 @@ Value parseDocument(const std::string& xml, std::string& error) {
     return v;
 }
 
+bool isText(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return true;
+    return false;
+}
+
+std::set<std::string>& missingTextsLogged() {
+    static std::set<std::string> s;
+    return s;
+}
+
+// Lays `over` on `base` where both hold strings at the same key path; logs the base texts
+// `over` does not give.
+void overlayTexts(Value& base, const Value* over, const std::string& file, const std::string& path) {
+    switch (base.getType()) {
+        case Value::Type::Map:
+            for (auto& [key, v] : base.asValueMap()) {
+                const Value* o = nullptr;
+                if (over && over->getType() == Value::Type::Map) {
+                    auto it = over->asValueMap().find(key);
+                    if (it != over->asValueMap().end()) o = &it->second;
+                }
+                overlayTexts(v, o, file, path.empty() ? key : path + "/" + key);
+            }
+            break;
+        case Value::Type::Vector: {
+            ValueVector& list = base.asValueVector();
+            for (size_t i = 0; i < list.size(); ++i) {
+                const Value* o = nullptr;
+                if (over && over->getType() == Value::Type::Vector && i < over->asValueVector().size())
+                    o = &over->asValueVector()[i];
+                overlayTexts(list[i], o, file, path + "/" + std::to_string(i));
+            }
+            break;
+        }
+        case Value::Type::String:
+            // Only texts are translated: codes and names the game reads (enemy lists, animation
+            // names) stay the base's whatever an overlay says.
+            if (!isText(base.asString())) break;
+            if (over && over->getType() == Value::Type::String) {
+                base = *over;
+            } else if (missingTextsLogged().insert(file + " " + path).second) {
+                log("texts: %s has no %s text for %s; the Chinese is shown", file.c_str(),
+                    languageCode(currentLanguage()), path.c_str());
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace
+
+ValueMap PlistReader::readLocalizedDictionary(const std::string& assetName) {
+    ValueMap base = readDictionary(assetName);
+    const std::string overlay = overlayAsset(assetName);
+    if (overlay.empty() || base.empty()) return base;
+    Value over;
+    if (FileUtils::exists(overlay)) over = Value(readDictionary(overlay));
+    Value merged(std::move(base));
+    overlayTexts(merged, &over, overlay, "");
+    return merged.asValueMap();
+}
 
 Value PlistReader::parse(const std::string& xml, const std::string& origin) {
     std::string error;

@@ -16,6 +16,11 @@ public:
     static ValueMap parseDictionary(const std::string& xml, const std::string& origin);
     // Any root value (dictionary or array) of a document in memory; null when unusable.
     static Value parse(const std::string& xml, const std::string& origin);
+    // A settings file with the current language's texts laid over it (base/Language.h): each
+    // text of the base (a string with a non-ASCII character) is replaced by the overlay file's
+    // string at the same key path, key by key; nothing else of the base changes. A text the
+    // overlay lacks keeps its Chinese and is logged once, with its key path.
+    static ValueMap readLocalizedDictionary(const std::string& assetName);
     // True when an asset-relative file is there and reads as a dictionary; else false with the
     // reason ("missing", "cannot be parsed (…)"). Logs nothing.
     static bool checkDictionary(const std::string& assetName, std::string& error);

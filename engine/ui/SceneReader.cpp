@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/FileUtils.h"
+#include "base/Language.h"
 #include "base/Log.h"
 #include "ui/GUIComponent.h"
 #include "ui/LayoutJson.h"
@@ -81,6 +82,51 @@ SceneNode* readNode(const nlohmann::json& json, LayoutProblems& problems, int de
     return n;
 }
 
+bool isText(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return true;
+    return false;
+}
+
+// The texts of a layout in the current language: its overlay file is one object, widget name ->
+// text. Each widget's "text" is replaced by its name's entry; a text with a non-ASCII character
+// that has none keeps its Chinese and is logged once per widget.
+void overlayTexts(nlohmann::json& widget, const nlohmann::json& texts, const std::string& overlay,
+                  int depth) {
+    if (depth > WidgetReader::kMaxDepth) return;
+    if (widget.is_object()) {
+        auto name = widget.find("name");
+        auto text = widget.find("text");
+        if (name != widget.end() && name->is_string() && text != widget.end() && text->is_string()) {
+            auto t = texts.find(name->get<std::string>());
+            if (t != texts.end() && t->is_string())
+                *text = *t;
+            else if (isText(text->get<std::string>()))
+                reportOnce(overlay + " " + name->get<std::string>(),
+                           "no " + std::string(languageCode(currentLanguage())) + " text for widget \"" +
+                               name->get<std::string>() + "\"; the Chinese is shown");
+        }
+        for (auto& [key, v] : widget.items())
+            if (v.is_object() || v.is_array()) overlayTexts(v, texts, overlay, depth + 1);
+    } else if (widget.is_array()) {
+        for (auto& v : widget) overlayTexts(v, texts, overlay, depth + 1);
+    }
+}
+
+void applyLanguage(nlohmann::json& layout, const std::string& source) {
+    const std::string overlay = overlayAsset(source);
+    if (overlay.empty()) return;
+    nlohmann::json texts = nlohmann::json::object();
+    if (std::optional<std::string> text = FileUtils::readAsset(overlay)) {
+        nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+        if (j.is_object())
+            texts = std::move(j);
+        else
+            reportOnce(overlay, "should be one object, widget name -> text");
+    }
+    overlayTexts(layout, texts, overlay, 0);
+}
+
 }  // namespace
 
 SceneReader* SceneReader::getInstance() {
@@ -108,6 +154,7 @@ Node* SceneReader::createNodeFromText(const std::string& text, const std::string
         reportOnce(source, "the top level should be an object (the root node)");
         return SceneNode::create();
     }
+    applyLanguage(json, source);
     LayoutProblems problems(source);
     SceneNode* root = readNode(json, problems, 0);
     if (problems.count() > 0)

@@ -18,7 +18,9 @@ class SceneReader {
 public:
     static SceneReader* getInstance();
 
-    // The node tree of an asset-relative layout file; an autoreleased node, never null.
+    // The node tree of an asset-relative layout file; an autoreleased node, never null. Its
+    // texts are the current language's (base/Language.h): the overlay "en/<file>" maps widget
+    // names to texts.
     Node* createNodeWithSceneFile(const std::string& file);
     // The same from the text of a file; `source` names it in the log.
     static Node* createNodeFromText(const std::string& text, const std::string& source);

@@ -14,5 +14,8 @@
 namespace qv::ui {
 
 nlohmann::ordered_json dumpVisibleWidgets(Node* root);
+// The text of every visible, non-empty label under `root` (widget texts and button titles, bitmap
+// and system-font labels such as talk lines, titles and notices), front first.
+nlohmann::ordered_json dumpVisibleTexts(Node* root);
 
 }  // namespace qv::ui

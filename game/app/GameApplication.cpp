@@ -5,14 +5,19 @@
 #include "app/HostCallbacks.h"
 #include "app/SceneRouter.h"
 #include "app/SplashScene.h"
+#include "hostcall/JavaCall.h"
 #include "screenkit/StateDump.h"
 #include "fight/FightDump.h"
 #include "guide/GuideDump.h"
 #include "title/MainMenuScene.h"
 #include "progress/ProgressDump.h"
+#include "progress/ProgressStore.h"
 #include "base/Log.h"
 #include "director/Director.h"
+#include "scene/LanguageSwitch.h"
 #include "scene/Scene.h"
+
+std::string languageOption;
 
 namespace {
 GameApplication* g_app = nullptr;
@@ -53,6 +58,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
     // Design area 800 x 480 stretched over the whole screen, both axes independently.
     director->setDesignResolution(800, 480);
+    // Before the first screen and the settings are read: both come in the chosen language.
+    qv::switchLanguage(
+        qv::chooseLanguage(languageOption, ProgressStore::storedLanguage(), JavaCall::getLanguage()));
     StateDump::addSection("app", appSection);
     SceneRouter::installRoutes();
     registerFightModule();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
+#include <iterator>
+#include <functional>
 
 #include "base/Log.h"
 #include "base/Value.h"
@@ -133,7 +136,7 @@ int ConfigLoader::parseGroups(const std::string& text, int maxGroups, std::vecto
 }
 
 void ConfigLoader::loadingHeroData() {
-    ValueMap root = qv::PlistReader::readDictionary("setting/hero.xml");
+    ValueMap root = qv::PlistReader::readLocalizedDictionary("setting/hero.xml");
     readFields(entryOf(root, "HERO" + num(1)), heroFields(), HeroData, "setting/hero.xml", "HERO1");
 }
 
@@ -141,7 +144,7 @@ std::function<void()> ConfigLoader::onWeaponTable;
 
 void ConfigLoader::loadingWeaponData() {
     if (onWeaponTable) onWeaponTable();
-    ValueMap root = qv::PlistReader::readDictionary("setting/weapon.xml");
+    ValueMap root = qv::PlistReader::readLocalizedDictionary("setting/weapon.xml");
     for (int i = 1; i <= 3; ++i) {
         const std::string key = "WEAPON" + num(i);
         readFields(entryOf(root, key), weaponFields(), WeaponData[i - 1], "setting/weapon.xml", key);
@@ -149,7 +152,7 @@ void ConfigLoader::loadingWeaponData() {
 }
 
 void ConfigLoader::loadingSkillData() {
-    ValueMap root = qv::PlistReader::readDictionary("setting/skill.xml");
+    ValueMap root = qv::PlistReader::readLocalizedDictionary("setting/skill.xml");
     for (int i = 1; i <= 3; ++i) {
         const std::string key = "SKILL" + num(i);
         readFields(entryOf(root, key), skillFields(), SkillData[i - 1], "setting/skill.xml", key);
@@ -161,7 +164,7 @@ void ConfigLoader::loadingSkillData() {
 }
 
 void ConfigLoader::loadingEnemyData() {
-    ValueMap root = qv::PlistReader::readDictionary("setting/enemy.xml");
+    ValueMap root = qv::PlistReader::readLocalizedDictionary("setting/enemy.xml");
     for (const EnemyKind& k : kEnemyKinds) {
         const std::string key = "ENEMY" + num(k.code);
         if (k.boss)
@@ -194,7 +197,7 @@ int scenesOf(const ValueMap& root, bool log) {
 int ConfigLoader::scenesInTaskFile() { return scenesOf(qv::PlistReader::readDictionary(kTaskFile), false); }
 
 void ConfigLoader::loadingTaskData() {
-    ValueMap root = qv::PlistReader::readDictionary(kTaskFile);
+    ValueMap root = qv::PlistReader::readLocalizedDictionary(kTaskFile);
     const int scenes = scenesOf(root, true);
     setCampaignScenes(scenes);
     for (int s = 1; s <= scenes; ++s) {
@@ -212,7 +215,7 @@ void ConfigLoader::loadingTaskData() {
 
 void ConfigLoader::loadingTalkData() {
     for (auto& r : TalkData) r = TalkRecord{};
-    ValueMap root = qv::PlistReader::readDictionary(kTalkFile);
+    ValueMap root = qv::PlistReader::readLocalizedDictionary(kTalkFile);
     for (int s = 1; s <= campaignScenes(); ++s) {
         int tasks = TaskData[taskNumber(s - 1, 0)].TASKMAX;
         tasks = std::clamp(tasks, 0, kTasksPerScene);
@@ -231,7 +234,7 @@ void ConfigLoader::loadingTalkData() {
 }
 
 void ConfigLoader::loadingGuideData() {
-    ValueMap root = qv::PlistReader::readDictionary(kGuideFile);
+    ValueMap root = qv::PlistReader::readLocalizedDictionary(kGuideFile);
     const ValueMap& g = entryOf(root, "GUIDETASK");
     GuideRecord& d = GuideData;
     for (int i = 0; i < 7; ++i) readGuideTalk(root, "TALK0" + num(i + 1), d.talk(i));
@@ -240,7 +243,7 @@ void ConfigLoader::loadingGuideData() {
 }
 
 void ConfigLoader::loadingMiscData() {
-    ValueMap root = qv::PlistReader::readDictionary("setting/misc.xml");
+    ValueMap root = qv::PlistReader::readLocalizedDictionary("setting/misc.xml");
     static const char* const kStringKeys[kDesStrCount] = {"JINENG1", "JINENG2",  "JINENG3", "GOODS1",
                                                           "GOODS2",  "GOODS3",   "GOODS4",  "GOODS5",
                                                           "GOODS6",  "GOODS3_1", "GOODS6_1"};
@@ -296,4 +299,59 @@ void ConfigLoader::loadingStep(int step) {
 
 void ConfigLoader::loadingAll() {
     for (const LoadingReader& r : kLoadingOrder) r.read();
+}
+
+namespace {
+// Puts the saved record back with the texts of the one just read.
+template <typename R>
+void keepTexts(R& record, const R& saved, const std::vector<Field<R>>& fields) {
+    R fresh = std::move(record);
+    record = saved;
+    for (const Field<R>& f : fields)
+        if (f.kind == FieldKind::Text) record.*f.text = std::move(fresh.*f.text);
+}
+}  // namespace
+
+void ConfigLoader::reloadTexts() {
+    const HeroRecord hero = HeroData;
+    const std::vector<WeaponRecord> weapons(std::begin(WeaponData), std::end(WeaponData));
+    const std::vector<SkillRecord> skills(std::begin(SkillData), std::end(SkillData));
+    const std::vector<MotoRecord> motos(std::begin(MotoData), std::end(MotoData));
+    const std::vector<NpcRecord> npcs(std::begin(NpcData), std::end(NpcData));
+    const std::vector<BossRecord> bosses(std::begin(BossData), std::end(BossData));
+    const std::vector<TaskRecord> tasks = TaskData;
+    const std::vector<TalkRecord> talks = TalkData;
+    const std::vector<BonusRecord> bonuses = bonusData;
+    const GuideRecord guide = GuideData;
+    // The weapon table's hook resets the current weapon: not for a reading of texts.
+    const std::function<void()> hook = onWeaponTable;
+    onWeaponTable = nullptr;
+    loadingAll();
+    onWeaponTable = hook;
+
+    keepTexts(HeroData, hero, heroFields());
+    for (size_t i = 0; i < weapons.size(); ++i) {
+        keepTexts(WeaponData[i], weapons[i], weaponFields());
+        keepTexts(SkillData[i], skills[i], skillFields());
+        keepTexts(MotoData[i], motos[i], motoFields());
+    }
+    for (size_t i = 0; i < npcs.size(); ++i) keepTexts(NpcData[i], npcs[i], npcFields());
+    for (size_t i = 0; i < bosses.size(); ++i) keepTexts(BossData[i], bosses[i], bossFields());
+    // The same task file gives the same campaign: record for record, only the texts are new.
+    if (TaskData.size() == tasks.size() && TalkData.size() == talks.size()) {
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            keepTexts(TaskData[i], tasks[i], taskFields());
+            TalkRecord fresh = std::move(TalkData[i]);
+            TalkData[i] = talks[i];
+            for (int l = 0; l < kTalkLines; ++l) TalkData[i].TEXT[l] = std::move(fresh.TEXT[l]);
+        }
+        bonusData = bonuses;
+    }
+    GuideRecord freshGuide = std::move(GuideData);
+    GuideData = guide;
+    for (int t = 0; t < 7; ++t) {
+        GuideData.talk(t).TEXT1 = freshGuide.talk(t).TEXT1;
+        GuideData.talk(t).TEXT2 = freshGuide.talk(t).TEXT2;
+        GuideData.talk(t).TEXT3 = freshGuide.talk(t).TEXT3;
+    }
 }

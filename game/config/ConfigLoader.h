@@ -30,6 +30,9 @@ public:
     static void loadingStep(int step);
     // Both steps, in order: every table as the loading scene leaves it.
     static void loadingAll();
+    // After the language changed: every text of the tables read again in the new language;
+    // everything else (levels, what a fight filled in, the current weapon) stays as it is.
+    static void reloadTexts();
 
     // The settings files the game reads, in loading order.
     static const std::vector<std::string>& settingsFiles();

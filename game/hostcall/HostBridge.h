@@ -24,6 +24,8 @@ public:
     virtual std::string getBaseUrl() = 0;
     // Analytics event a with values b and c.
     virtual void uploadDataPointThree(int a, int b, int c) = 0;
+    // The system's language or locale ("en", "zh_CN.UTF-8"); "" when the host cannot tell.
+    virtual std::string getLanguage() { return std::string(); }
 };
 
 // Not owned: the platform keeps the activity alive while it is installed. Null uninstalls.

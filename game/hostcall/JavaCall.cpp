@@ -46,6 +46,12 @@ std::string JavaCall::getBaseUrl() {
     return host ? host->getBaseUrl() : std::string();
 }
 
+std::string JavaCall::getLanguage() {
+    qv::log("JavaCall::getLanguage");
+    HostActivity* host = hostActivity();
+    return host ? host->getLanguage() : std::string();
+}
+
 void JavaCall::uploadDataPointOne(int a) {
     qv::log("JavaCall::uploadDataPointOne");
     if (HostActivity* host = hostActivity()) host->uploadDataPointThree(a, -1, -1);

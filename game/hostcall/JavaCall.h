@@ -13,6 +13,7 @@ public:
     static bool hasBanner();
     static bool hasTouchScreen();
     static std::string getBaseUrl();
+    static std::string getLanguage();
     static void uploadDataPointOne(int a);         // event a, values -1, -1
     static void uploadDataPointTwo(int a, int b);  // event a, values -1, b
     static void uploadDataPointThree(int a, int b, int c);

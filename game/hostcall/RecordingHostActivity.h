@@ -17,6 +17,7 @@ public:
     std::string baseUrl;       // what getBaseUrl answers
     bool banner = false;       // what hasBanner answers
     bool touchScreen = false;  // what hasTouchScreen answers
+    std::string language;      // what getLanguage answers
 
     void startLogin() override;
     void androidToast(const std::string& text) override;
@@ -26,6 +27,7 @@ public:
     bool hasBanner() override;
     bool hasTouchScreen() override;
     std::string getBaseUrl() override;
+    std::string getLanguage() override { return language; }
     void uploadDataPointThree(int a, int b, int c) override;
 
     // Calls with this op, in order.

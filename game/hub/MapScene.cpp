@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "action/Actions.h"
+#include "screenkit/LanguageSwitch.h"
 #include "screenkit/MsgboxGlobals.h"
 #include "hostcall/JavaCall.h"
 #include "screenkit/MsgboxLayer.h"
@@ -150,12 +151,13 @@ bool MapScene::init(const HubEntry& entry) {
     sign_ = findButton("Button_Sign");
     bulletin_ = findButton("Button_Bulletin");
     voice_ = findButton("Button_Voice");
+    language_ = findButton("Button_Language");
     banner_ = findButton("Button_tuijian");
     backButton_ = findButton("Button_Back");
-    for (qv::ui::Widget* w :
-         {static_cast<qv::ui::Widget*>(setting_), static_cast<qv::ui::Widget*>(sign_),
-          static_cast<qv::ui::Widget*>(bulletin_), static_cast<qv::ui::Widget*>(voice_),
-          static_cast<qv::ui::Widget*>(banner_), static_cast<qv::ui::Widget*>(backButton_)})
+    for (qv::ui::Widget* w : {static_cast<qv::ui::Widget*>(setting_), static_cast<qv::ui::Widget*>(sign_),
+                              static_cast<qv::ui::Widget*>(bulletin_), static_cast<qv::ui::Widget*>(voice_),
+                              static_cast<qv::ui::Widget*>(language_), static_cast<qv::ui::Widget*>(banner_),
+                              static_cast<qv::ui::Widget*>(backButton_)})
         bindWidget(w);
 
     if (banner_) banner_->setVisible(JavaCall::hasBanner());
@@ -164,6 +166,16 @@ bool MapScene::init(const HubEntry& entry) {
     if (backButton_) {
         backButton_->setVisible(SceneRoutes::hasMainMenuScene());
         if (banner_ && !banner_->isVisible()) backButton_->setPosition(banner_->getPosition());
+    }
+    // The bar under the row reaches to its last button (the row is one longer with the banner).
+    if (qv::ui::Widget* bar = findWidget("Image_BottomBar")) {
+        const std::vector<qv::ui::Widget*> row = settingsRow();
+        const float w = bar->getContentSize().width;
+        const float right = row.empty() ? w : row.back()->getPositionX() + 40;
+        if (w > 0 && right > w) {
+            bar->setScaleX(right / w);
+            bar->setPositionX(right / 2);
+        }
     }
 
     fromFightAtStart_ = entry.fromWonFight;
@@ -199,6 +211,7 @@ bool MapScene::init(const HubEntry& entry) {
 
     isHaveMoto2 = ProgressStore::storedMoto2Jihuo();
     if (voice_) voice_->loadTextureNormal(voiceIcon(false));
+    if (language_) language_->loadTextureNormal(languageswitch::rowIcon(false));
     lastLoginDate_ = storedLoginDate();
 
     MusicPlay::play(MUSIC_UI_BG);
@@ -588,6 +601,11 @@ void MapScene::onButtonClicked(qv::ui::Widget*, int tag) {
                     MusicPlay::stopAllEffects();
                 }
                 break;
+            case kTagLanguage:
+                languageswitch::toOther();
+                if (language_)
+                    language_->loadTextureNormal(languageswitch::rowIcon(language_ == getFocused()));
+                break;
             case kTagBanner:
                 JavaCall::showBanner();
                 break;
@@ -825,10 +843,10 @@ void MapScene::changeMapWithKeyCode(int keyCode) {
 
 std::vector<qv::ui::Widget*> MapScene::settingsRow() const {
     std::vector<qv::ui::Widget*> row;
-    for (qv::ui::Widget* w :
-         {static_cast<qv::ui::Widget*>(setting_), static_cast<qv::ui::Widget*>(sign_),
-          static_cast<qv::ui::Widget*>(bulletin_), static_cast<qv::ui::Widget*>(voice_),
-          static_cast<qv::ui::Widget*>(banner_), static_cast<qv::ui::Widget*>(backButton_)})
+    for (qv::ui::Widget* w : {static_cast<qv::ui::Widget*>(setting_), static_cast<qv::ui::Widget*>(sign_),
+                              static_cast<qv::ui::Widget*>(bulletin_), static_cast<qv::ui::Widget*>(voice_),
+                              static_cast<qv::ui::Widget*>(language_), static_cast<qv::ui::Widget*>(banner_),
+                              static_cast<qv::ui::Widget*>(backButton_)})
         if (w && w->isVisible()) row.push_back(w);
     return row;
 }
@@ -871,6 +889,10 @@ void MapScene::settingfocusViewChange(qv::ui::Widget* widget, bool focused) {
     if (!b) return;
     if (b == voice_) {
         b->loadTextureNormal(voiceIcon(focused));
+        return;
+    }
+    if (b == language_) {
+        b->loadTextureNormal(languageswitch::rowIcon(focused));
         return;
     }
     for (const RowLook& look : kRowLooks) {

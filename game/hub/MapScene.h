@@ -48,6 +48,7 @@ public:
     static constexpr int kTagBulletin = 103;
     static constexpr int kTagVoice = 104;
     static constexpr int kTagBanner = 105;
+    static constexpr int kTagLanguage = 106;
     static constexpr int kTagStart = 47;  // the stage selection's start button (guide stage 0)
 
     // Z orders in the hub scene and in the layout root.
@@ -181,6 +182,7 @@ private:
     qv::ui::Button* sign_ = nullptr;
     qv::ui::Button* bulletin_ = nullptr;
     qv::ui::Button* voice_ = nullptr;
+    qv::ui::Button* language_ = nullptr;  // beside the sound switch (screenkit/LanguageSwitch.h)
     qv::ui::Button* banner_ = nullptr;
     qv::ui::Button* backButton_ = nullptr;
 

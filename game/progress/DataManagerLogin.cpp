@@ -1,6 +1,7 @@
 // DataManager's account operations: login state, the cloud fetch at start-up and its completion,
 // logging out.
 #include "hostcall/JavaCall.h"
+#include "config/GameTexts.h"
 #include "base/Log.h"
 #include "progress/CloudSync.h"
 #include "progress/DataManager.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-const char* const kFetchFailedToast = "获取游戏数据失败，请检查网络后重试";
-
 // The failure branch: the account is forgotten and the player told; the store keeps the rest.
 // Failures so far (the loading scene asks the host for a login after each one).
 int failures = 0;
@@ -21,7 +20,7 @@ void fetchFailed() {
     CloudSync::accountForgotten(loginUid);
     loginUid = 0;
     qv::UserDefault::getInstance()->deleteValueForKey("uid");
-    JavaCall::androidToast(kFetchFailedToast);
+    JavaCall::androidToast(gametext::get("FETCH_FAILED"));
     ++failures;
 }
 

@@ -96,6 +96,9 @@ const StoredKey kKeys[] = {
     {kCloudAgreedKey, 0, 0, "", nullptr, false, nullptr, N, 0, 0, nullptr, 0, nullptr, nullptr, nullptr},
     {kCloudLastUidKey, 0, 0, nullptr, nullptr, false, nullptr, N, 0, INT_MAX, nullptr, 0, nullptr, nullptr,
      nullptr},
+    // The language the player chose on this device ("zh", "en"; "" before any choice: the
+    // system's language is used).
+    {kLanguageKey, 0, 0, "", nullptr, false, nullptr, N, 0, 0, nullptr, 0, nullptr, nullptr, nullptr},
 };
 
 }  // namespace

@@ -66,5 +66,6 @@ inline constexpr const char* kLoginDateKey = "LOGINDATE";
 inline constexpr const char* kCloudUnsentKey = "CLOUD_UNSENT";
 inline constexpr const char* kCloudAgreedKey = "CLOUD_AGREED";
 inline constexpr const char* kCloudLastUidKey = "CLOUD_LASTUID";
+inline constexpr const char* kLanguageKey = "LANGUAGE";
 
 }  // namespace progress

@@ -1,5 +1,6 @@
 #include "progress/ProgressStore.h"
 
+#include "config/GameTexts.h"
 #include "hostcall/JavaCall.h"
 #include "base/Log.h"
 #include "progress/CloudSync.h"
@@ -8,15 +9,13 @@
 #include "progress/ProgressKeys.h"
 #include "storage/UserDefault.h"
 
-namespace {
-const char* const kSaveFailedToast = "无法保存游戏进度，请检查存储空间";
-}
+namespace {}
 
 void ProgressStore::loadingSaveData() {
     // A player whose progress cannot be kept is told, once, instead of losing it unawares.
     qv::UserDefault::setSaveFailureHandler([](const std::string& dir) {
         qv::log("progress: saves into %s keep failing", dir.c_str());
-        JavaCall::androidToast(kSaveFailedToast);
+        JavaCall::androidToast(gametext::get("SAVE_FAILED"));
     });
     CloudSync::install();
     loginUid = progress::storedInt(progress::kUidKey);
@@ -80,6 +79,13 @@ void ProgressStore::saveLogin(int days, const std::string& date) {
     ProgressBatch batch;
     store()->setIntegerForKey(progress::kLoginDaysKey, days);
     store()->setStringForKey(progress::kLoginDateKey, date);
+}
+
+std::string ProgressStore::storedLanguage() { return progress::storedText(progress::kLanguageKey); }
+
+void ProgressStore::saveLanguage(const std::string& code) {
+    ProgressBatch batch;
+    store()->setStringForKey(progress::kLanguageKey, code);
 }
 
 ProgressBatch::ProgressBatch() { store()->beginBatch(); }

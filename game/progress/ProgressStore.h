@@ -40,6 +40,9 @@ public:
     static int storedLoginDays();
     static std::string storedLoginDate();
     static void saveLogin(int days, const std::string& date);
+    // The language the player chose ("zh", "en"; "" when none), and a new choice, stored at once.
+    static std::string storedLanguage();
+    static void saveLanguage(const std::string& code);
 };
 
 // Progress changes made while one lives land in the store in one write, or not at all.

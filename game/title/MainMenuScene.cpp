@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "action/Actions.h"
+#include "screenkit/LanguageSwitch.h"
 #include "screenkit/MsgboxGlobals.h"
 #include "screenkit/MsgboxLayer.h"
 #include "screenkit/MusicPlay.h"
@@ -68,6 +69,9 @@ bool MainMenuScene::init() {
         panelRoot->setTouchEnabled(false);
     }
     soundButton = bindButton("Button_Sound");
+    languageButton = bindButton("Button_Language");
+    if (auto* b = dynamic_cast<qv::ui::Button*>(languageButton))
+        b->loadTextureNormal(languageswitch::titleIcon());
     startButton = bindButton("Button_Start");
     helpButton = findWidget("Button_help");
     if (helpButton) {
@@ -150,6 +154,11 @@ void MainMenuScene::switchSound() {
 void MainMenuScene::onButtonClicked(qv::ui::Widget*, int tag) {
     if (leaving || exitBox) return;
     if (tag == kTagSound) switchSound();
+    if (tag == kTagLanguage) {
+        languageswitch::toOther();
+        if (auto* b = dynamic_cast<qv::ui::Button*>(languageButton))
+            b->loadTextureNormal(languageswitch::titleIcon());
+    }
     if (tag == kTagStart) startAction();
 }
 
@@ -203,7 +212,7 @@ bool MainMenuScene::onKeyReleased(int key) {
 
 std::vector<qv::ui::Widget*> MainMenuScene::focusRing() const {
     std::vector<qv::ui::Widget*> ring;
-    for (qv::ui::Widget* w : {startButton, soundButton})
+    for (qv::ui::Widget* w : {startButton, soundButton, languageButton})
         if (w && w->isVisible()) ring.push_back(w);
     return ring;
 }

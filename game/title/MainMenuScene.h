@@ -1,10 +1,10 @@
 // MainMenuScene: the title screen the hub's settings row opens. The title drops in and its wheel
 // turns, the start button blinks, a switch turns the sound on and off (stored at once), and a
 // touch on the start button (or anywhere once the title has landed) starts: the tutorial while it
-// is due, otherwise the hub. The remote moves a focus frame between the start button and the
-// sound switch (Left/Right and Up/Down, in a ring; it opens on the start button) and OK acts on
-// the focused one. Back asks before quitting. The first frame records today's date as the last
-// day played.
+// is due, otherwise the hub. A second switch changes the language. The remote moves a focus frame
+// between the start button and the two switches (Left/Right and Up/Down, in a ring; it opens on
+// the start button) and OK acts on the focused one. Back asks before quitting. The first frame records
+// today's date as the last day played.
 #pragma once
 #include <string>
 #include <vector>
@@ -24,6 +24,7 @@ public:
     static constexpr int kRootTag = 10003;
     static constexpr int kTagSound = 6;
     static constexpr int kTagStart = 7;
+    static constexpr int kTagLanguage = 9;
 
     static qv::Scene* scene();
     static MainMenuScene* create();
@@ -49,6 +50,7 @@ public:
 
     qv::ui::Widget* panelRoot = nullptr;  // "PanelRoot"
     qv::ui::Widget* soundButton = nullptr;
+    qv::ui::Widget* languageButton = nullptr;  // the language switch (screenkit/LanguageSwitch.h)
     qv::ui::Widget* helpButton = nullptr;
     qv::ui::Widget* startButton = nullptr;
     qv::ui::Widget* focusFrame = nullptr;  // the focus mark over the start button or the switch

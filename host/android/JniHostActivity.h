@@ -34,7 +34,7 @@ public:
     std::string getBaseUrl() override;
     void uploadDataPointThree(int a, int b, int c) override;
     // The system's language code ("en", "zh"; "" when the host cannot tell).
-    std::string getLanguage();
+    std::string getLanguage() override;
 
     enum Method {
         StartLogin,

@@ -39,7 +39,7 @@ namespace {
 // it draws numbers with (with the characters it draws).
 const char* const kSettingsFiles[] = {"setting/guide.xml", "setting/hero.xml",   "setting/task.xml",
                                       "setting/enemy.xml", "setting/weapon.xml", "setting/skill.xml",
-                                      "setting/talk.xml",  "setting/misc.xml"};
+                                      "setting/talk.xml",  "setting/misc.xml",   "setting/texts.xml"};
 struct CodeFont {
     const char* file;
     const char* chars;
@@ -360,6 +360,15 @@ private:
         auto text = qv::FileUtils::readAsset(f);
         if (!text) return;
         nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+        englishTexts_ = nlohmann::json::object();
+        // The English texts of the layout's widgets: a bitmap font must hold both languages'.
+        if (auto en = qv::FileUtils::readAsset("en/" + f)) {
+            nlohmann::json e = nlohmann::json::parse(*en, nullptr, false);
+            if (e.is_object())
+                englishTexts_ = std::move(e);
+            else
+                fail("en/" + f, "should be one object, widget name -> text");
+        }
         if (!j.is_discarded()) layoutRefs(f, j, 0);
     }
 
@@ -392,10 +401,15 @@ private:
             if (!font)
                 fail(f, widget + " names the bitmap font \"" + fnt + "\", which does not load");
             else
-                fontHolds(f, fnt, str("text"));
+                fontHolds(f, fnt, str("text") + englishText(str("name")));
         }
         for (const auto& [k, v] : j.items())
             if (v.is_object() || v.is_array()) layoutRefs(f, v, depth + 1);
+    }
+
+    std::string englishText(const std::string& widget) const {
+        auto it = englishTexts_.find(widget);
+        return it != englishTexts_.end() && it->is_string() ? it->get<std::string>() : std::string();
     }
 
     void checkSettings(const std::string& f) {
@@ -506,6 +520,7 @@ private:
     std::vector<std::string> plists_, animations_, fonts_, maps_, layouts_, settings_, pictures_;
     std::map<std::string, std::string> images_;  // asset -> "" when it decodes, else the reason
     std::set<std::string> failed_;
+    nlohmann::json englishTexts_;  // of the layout being checked
     int checked_ = 0;
 };
 }  // namespace
@@ -552,6 +567,12 @@ const std::vector<std::string>& namedPictures() {
         "publish/ui/ui_voice_on_select.png",
         "publish/ui/ui_voice_off.png",
         "publish/ui/ui_voice_off_select.png",
+        "publish/ui/ui_lang_en.png",
+        "publish/ui/ui_lang_en_select.png",
+        "publish/ui/ui_lang_zh.png",
+        "publish/ui/ui_lang_zh_select.png",
+        "publish/ui/ui_start_lang_en.png",
+        "publish/ui/ui_start_lang_zh.png",
         "publish/ui/ui_setting_tuijian.png",
         "publish/ui/ui_setting_tuijian_select.png",
     };

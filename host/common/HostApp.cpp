@@ -18,6 +18,7 @@
 #include "base/FileSource.h"
 #include "screenkit/StateDump.h"
 #include "base/FileUtils.h"
+#include "base/Language.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "common/ControlChannel.h"
@@ -121,6 +122,8 @@ nlohmann::ordered_json stateDump() {
     out["scene"] = runningSceneName();
     out["frames"] = qv::Director::getInstance()->getTotalFrames();
     out["widgets"] = HostHooks::visibleWidgets();
+    out["language"] = qv::languageCode(qv::currentLanguage());
+    out["texts"] = HostHooks::visibleTexts();
     StateDump::writeSections(out);
     return out;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/GameApplication.h"
 #include "hostcall/HostBridge.h"
 #include "app/SceneRouter.h"
 #include "audio/AudioEngine.h"
@@ -36,6 +37,7 @@ namespace HostHooks {
 void applyOptions(const HostOptions& o) {
     g_options = o;
     todayOverride = o.today;
+    languageOption = o.language;
     if (o.startScene && o.startTask) {
         startFightScene = *o.startScene;
         startFightTask = *o.startTask;
@@ -118,6 +120,11 @@ void afterFrame(PlatformWindow* window) {
 nlohmann::ordered_json visibleWidgets() {
     qv::Scene* s = qv::Director::getInstance()->getRunningScene();
     return s ? qv::ui::dumpVisibleWidgets(s) : nlohmann::ordered_json::array();
+}
+
+nlohmann::ordered_json visibleTexts() {
+    qv::Scene* s = qv::Director::getInstance()->getRunningScene();
+    return s ? qv::ui::dumpVisibleTexts(s) : nlohmann::ordered_json::array();
 }
 
 void shutdown() {

@@ -28,5 +28,7 @@ void startHostActivity(const HostOptions& o, PlatformWindow* window);
 void afterFrame(PlatformWindow* window);
 // The visible widgets of the running scene for the state dump.
 nlohmann::ordered_json visibleWidgets();
+// The texts of the running scene's visible labels, front first.
+nlohmann::ordered_json visibleTexts();
 void shutdown();
 }  // namespace HostHooks

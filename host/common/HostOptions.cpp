@@ -39,6 +39,7 @@ const char* hostUsage() {
            "  --uid N             account of the desktop host activity\n"
            "  --start-fight S T   after loading, open the fight of scene S, task T (0-based)\n"
            "  --today YYYYMMDD    the date the game reads as today (rewards, hub, title screen)\n"
+           "  --lang zh|en        the language to play in (else the stored choice, else the system's)\n"
            "  --log FILE          write the platform log there as well\n"
            "  --control           read commands on stdin, answer on stdout (JSON lines)\n"
            "  --record FILE       write the seed, the date and every input event to FILE\n";
@@ -141,6 +142,14 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
                 return std::nullopt;
             }
             o.today = v;
+        } else if (a == "--lang") {
+            const char* v = value("zh or en");
+            if (!v) return std::nullopt;
+            if (std::string(v) != "zh" && std::string(v) != "en") {
+                error = std::string("--lang: not zh or en: ") + v;
+                return std::nullopt;
+            }
+            o.language = v;
         } else if (a == "--log") {
             const char* v = value("a file");
             if (!v) return std::nullopt;

@@ -20,6 +20,7 @@ struct HostOptions {
     std::optional<long long> uid;              // --uid N
     std::optional<int> startScene, startTask;  // --start-fight S T
     std::string today;                         // --today YYYYMMDD: the date the game reads as today
+    std::string language;                      // --lang zh|en ("": not given)
     std::string logFile;                       // --log FILE
     bool control = false;                      // --control: commands on stdin, answers on stdout
     std::string record;                        // --record FILE: write the session as a replayable script

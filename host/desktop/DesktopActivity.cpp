@@ -1,5 +1,6 @@
 #include "desktop/DesktopActivity.h"
 
+#include "config/GameTexts.h"
 #include "app/HostCallbacks.h"
 #include "base/Log.h"
 #include "common/PlatformWindow.h"
@@ -7,9 +8,7 @@
 #include "progress/GameData.h"
 #include "progress/NetworkHelper.h"
 
-namespace {
-const char* const kCloudLoginFailed = "云存档读取失败，以游客身份进入";
-}
+namespace {}
 
 DesktopActivity::DesktopActivity(PlatformWindow* window, std::string cloudUrl, int uid)
     : window_(window), cloudUrl_(std::move(cloudUrl)), uid_(uid > 0 ? uid : 0) {}
@@ -49,7 +48,7 @@ void DesktopActivity::startLogin() {
                 : response.error.empty() ? ("status " + std::to_string(response.statusCode)).c_str()
                                          : response.error.c_str());
         // Looked up again: the activity may have been uninstalled while the request ran.
-        if (HostActivity* host = hostActivity()) host->androidToast(kCloudLoginFailed);
+        if (HostActivity* host = hostActivity()) host->androidToast(gametext::get("CLOUD_LOGIN_FAILED"));
         loginSuccess(0, "");
     });
 }

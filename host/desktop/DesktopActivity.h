@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "base/Language.h"
 #include "hostcall/HostBridge.h"
 
 class PlatformWindow;
@@ -25,6 +26,8 @@ public:
     // A keyboard is the remote here: hints read for the remote until the mouse is used.
     bool hasTouchScreen() override { return false; }
     std::string getBaseUrl() override { return cloudUrl_; }
+    // The desktop's locale variables.
+    std::string getLanguage() override { return qv::localeFromEnvironment(); }
     void uploadDataPointThree(int a, int b, int c) override;
 
     // Once a frame: counts the toast down and clears it when its time is over.

@@ -23,7 +23,7 @@ TEST(HostOptions, EveryFlagIsRead) {
     std::string error;
     auto o = parse(
         "--assets A --data D --headless --frames 600 --realtime --seed 7 --input I --dump-state S "
-        "--screenshot P --cloud http://127.0.0.1:8080/ --uid 42 --start-fight 2 5 --log L",
+        "--screenshot P --cloud http://127.0.0.1:8080/ --uid 42 --start-fight 2 5 --log L --lang en",
         error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->assets, "A");
@@ -40,13 +40,14 @@ TEST(HostOptions, EveryFlagIsRead) {
     EXPECT_EQ(o->startScene, 2);
     EXPECT_EQ(o->startTask, 5);
     EXPECT_EQ(o->logFile, "L");
+    EXPECT_EQ(o->language, "en");
 }
 
 TEST(HostOptions, MalformedLinesAreRefused) {
     const char* lines[] = {
         "--bogus",  "--frames",        "--frames abc",       "--frames -3",       "--seed 1x",
         "--uid",    "--start-fight 1", "--start-fight 99 0", "--start-fight 0 6", "--start-fight -1 3",
-        "--assets",
+        "--assets", "--lang",          "--lang fr",          "--lang EN",         "--lang ../en",
     };
     for (const char* line : lines) {
         std::string error;

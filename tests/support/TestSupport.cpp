@@ -11,6 +11,15 @@
 #include "config/ConfigLoader.h"
 
 namespace testsupport {
+namespace {
+// The game takes its language from the locale variables: the programs a test starts run in a
+// neutral locale on any machine, so they play in Chinese unless the test asks otherwise.
+const bool kNeutralLocale = [] {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) ::unsetenv(name);
+    ::setenv("LANG", "C.UTF-8", 1);
+    return true;
+}();
+}  // namespace
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "quorvex-test-XXXXXX").string();

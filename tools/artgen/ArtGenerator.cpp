@@ -109,6 +109,11 @@ public:
         res_.errors = m.errors;
         for (const auto& s : m.images) addImage(s, true);
         for (const auto& s : m.sheets) addSheet(s);
+        // The English pictures with text, after every base name is claimed.
+        for (const auto& s : m.images)
+            if (std::optional<ImageSpec> en = englishPicture(s)) addImage(*en, true);
+        for (const auto& s : m.sheets)
+            if (std::optional<SheetSpec> en = englishSheet(s)) addSheet(*en);
         for (const auto& s : m.fonts) addFont(s);
         for (const auto& s : m.sounds) addSound(s);
         if (opt_.fromContent) {
@@ -153,6 +158,42 @@ private:
         }
         for (const auto& o : outs) claimed_.insert(o);
         return true;
+    }
+
+    // The English twin of a picture whose label is drawn: the same entry under "en/" with the
+    // English label; nothing when it has none or when the label does not show (a pictogram
+    // button draws the same either way).
+    std::optional<ImageSpec> englishPicture(const ImageSpec& s, bool frame = false) {
+        if (s.labelEn.empty()) return std::nullopt;
+        ImageSpec en = s;
+        if (!frame) en.path = "en/" + s.path;
+        en.label = s.labelEn;
+        en.pictogramLabel = s.label;
+        if (en.source.empty()) en.source = stemPath(s.path);
+        std::string a, b;
+        if (sourceFor(en, a) == sourceFor(s, b)) return std::nullopt;
+        return en;
+    }
+
+    // The English sheet of a sheet with pictures with text: "en/<plist>" and "en/<image>", every
+    // frame in the same order and size, so it packs to the same rectangles and its image stands
+    // in for the base image (the game loads the base property list and the English picture).
+    std::optional<SheetSpec> englishSheet(const SheetSpec& s) {
+        SheetSpec en = s;
+        en.plist = "en/" + s.plist;
+        en.image = "en/" + s.image;
+        bool differs = false;
+        for (auto& f : en.frames)
+            if (std::optional<ImageSpec> e = englishPicture(f, true)) {
+                f = *e;
+                differs = true;
+            }
+        if (!differs) return std::nullopt;
+        return en;
+    }
+
+    static std::string stemPath(const std::string& path) {
+        return endsWith(path, ".png") ? path.substr(0, path.size() - 4) : path;
     }
 
     void addImage(const ImageSpec& s, bool fromManifest) {
@@ -533,6 +574,11 @@ private:
             std::error_code ec;
             if (fs::is_regular_file(file, ec) && readFile(file, text)) {
                 origin = (fs::path("art") / "svg" / rel).generic_string();
+                // A source that shows the entry's text says "{{label}}" where it goes, so each
+                // language's picture comes from this one file.
+                const std::string mark = "{{label}}";
+                for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+                    text.replace(at, mark.size(), xmlEscape(s.label)), at += xmlEscape(s.label).size();
                 return text;
             }
         }

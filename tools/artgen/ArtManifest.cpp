@@ -65,6 +65,7 @@ public:
         bool ok = true;
         out.kind = text(j, "kind", "icon");
         out.label = text(j, "label");
+        out.labelEn = text(j, "label_en");
         out.tiles = j.contains("tiles") ? side(j, "tiles", 1, ok) : 0;
         if (out.kind == "tile" || out.tiles > 0) {
             if (out.tiles == 0) out.tiles = 1;

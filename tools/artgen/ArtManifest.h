@@ -15,6 +15,11 @@ struct ImageSpec {
     int w = 64, h = 64;
     std::string kind = "icon";
     std::string label;
+    // "label_en": the label of the English picture, drawn into "en/<path>" (or the English
+    // sheet "en/<sheet>") from the same source.
+    std::string labelEn;
+    // The English picture's: the base label, which still picks the pictogram.
+    std::string pictogramLabel;
     std::optional<RGBA> color;
     // kind "tile": a strip of `tiles` tiles of tw x th (w and h then follow from them)
     int tiles = 0, tw = 0, th = 0;

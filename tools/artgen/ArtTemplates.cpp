@@ -280,9 +280,12 @@ std::string placed(Doc& d, const Pictogram& p, const RGBA& c, double x, double y
 // ---------------------------------------------------------------------------------------------
 // Kinds.
 
-void button(Doc& d, const RGBA& col, const std::string& name, const std::string& lab, ArtText& text) {
+// `pictogramLabel` picks the pictogram (the base language's label, so that a translated button
+// keeps its look); `lab` is drawn.
+void button(Doc& d, const RGBA& col, const std::string& name, const std::string& lab,
+            const std::string& pictogramLabel, ArtText& text) {
     double w = d.w, h = d.h;
-    const Pictogram* pic = findPictogram(name, lab);
+    const Pictogram* pic = findPictogram(name, pictogramLabel);
     // the three blades each show their own look on their buttons
     Pictogram bladePic;
     for (int i = 1; i <= 3; ++i)
@@ -735,7 +738,7 @@ std::string templateSvg(const ImageSpec& s, ArtText& text) {
     else if (k == "road")
         road(d, col);
     else if (k == "button")
-        button(d, col, name, s.label, text);
+        button(d, col, name, s.label, s.pictogramLabel.empty() ? s.label : s.pictogramLabel, text);
     else if (k == "panel")
         panel(d, col);
     else if (k == "frame")

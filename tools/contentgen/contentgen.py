@@ -16,6 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import anims  # noqa: E402
+import english  # noqa: E402
 import hub_layout  # noqa: E402
 import layout  # noqa: E402
 import maps  # noqa: E402
@@ -69,7 +70,79 @@ def build():
     files.update(stage_layouts.build(dump))
     files.update(hub_layout.build(dump))
     files.update(upgrade_layouts.build(dump))
+    for rel in [r for r in files if r.startswith("art/")]:
+        files[rel] = dump(with_english_labels(json.loads(files[rel]), rel))
     return files
+
+
+# Kinds whose label is drawn into the picture (on the others it only picks a pictogram).
+DRAWN_LABEL_KINDS = ("button", "text", "background")
+
+
+def with_english_labels(manifest, where):
+    """Every entry whose label is drawn and Chinese gets its "label_en" beside it."""
+    def visit(o):
+        if isinstance(o, dict):
+            label = o.get("label")
+            if isinstance(label, str) and o.get("kind") in DRAWN_LABEL_KINDS and english.needs_english(label):
+                out = {}
+                for k, v in o.items():
+                    if k != "label_en":
+                        out[k] = v
+                    if k == "label":
+                        out["label_en"] = english.english(label, where)
+                o = out
+            return {k: visit(v) for k, v in o.items()}
+        if isinstance(o, list):
+            return [visit(v) for v in o]
+        return o
+    return visit(manifest)
+
+
+def layout_texts(layout, where):
+    """The English overlay of a layout: widget name -> English text, for every Chinese text."""
+    out = {}
+
+    def visit(o):
+        if isinstance(o, dict):
+            text, name = o.get("text"), o.get("name")
+            if isinstance(text, str) and isinstance(name, str) and english.needs_english(text):
+                by_widget = english.BY_WIDGET.get((where, name))
+                out[name] = english.checked(by_widget, where) if by_widget else english.english(text, where + " " + name)
+            for v in o.values():
+                visit(v)
+        elif isinstance(o, list):
+            for v in o:
+                visit(v)
+    visit(layout)
+    return dict(sorted(out.items()))
+
+
+def english_overlays(files, assets):
+    """The English overlays of every layout (written here or by hand) and the check of the hand-
+    written manifests' English labels, which are edited in place."""
+    out, problems = {}, []
+    publish = os.path.join(assets, "publish")
+    for name in sorted(os.listdir(publish)):
+        if not name.endswith(".json"):
+            continue
+        rel = "publish/" + name
+        if rel in files:
+            layout = json.loads(files[rel])
+        else:
+            with open(os.path.join(publish, name), encoding="utf-8") as f:
+                layout = json.load(f)
+        out["en/" + rel] = dump(layout_texts(layout, rel))
+    art = os.path.join(assets, "art")
+    for name in sorted(os.listdir(art)):
+        rel = "art/" + name
+        if not name.endswith(".json") or rel in files:
+            continue
+        with open(os.path.join(art, name), encoding="utf-8") as f:
+            manifest = json.load(f)
+        if with_english_labels(manifest, rel) != manifest:
+            problems.append(rel + ": a drawn Chinese label lacks its \"label_en\" or it differs from english.py")
+    return out, problems
 
 
 def main():
@@ -79,7 +152,13 @@ def main():
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args()
     differ = 0
-    for rel, text in sorted(build().items()):
+    files = build()
+    overlays, problems = english_overlays(files, args.assets)
+    files.update(overlays)
+    for p in problems:
+        print("differs:", p)
+        differ += 1
+    for rel, text in sorted(files.items()):
         path = os.path.join(args.assets, rel)
         old = None
         if os.path.exists(path):

@@ -71,9 +71,10 @@ def layout():
         button("Button_Sign", 102, "ui_tv_qiandao2.png", (ROW_X0 + ROW_DX, ROW_Y)),
         button("Button_Bulletin", 103, "ui_tv_gonggao2.png", (ROW_X0 + 2 * ROW_DX, ROW_Y)),
         button("Button_Voice", 104, "publish/ui/ui_voice_on.png", (ROW_X0 + 3 * ROW_DX, ROW_Y), res="local"),
-        button("Button_tuijian", 105, "publish/ui/ui_setting_tuijian.png", (ROW_X0 + 4 * ROW_DX, ROW_Y),
+        button("Button_Language", 106, "publish/ui/ui_lang_en.png", (ROW_X0 + 4 * ROW_DX, ROW_Y), res="local"),
+        button("Button_tuijian", 105, "publish/ui/ui_setting_tuijian.png", (ROW_X0 + 5 * ROW_DX, ROW_Y),
                res="local"),
-        button("Button_Back", 12, "ui_tv_fanhui2.png", (ROW_X0 + 5 * ROW_DX, ROW_Y)),
+        button("Button_Back", 12, "ui_tv_fanhui2.png", (ROW_X0 + 6 * ROW_DX, ROW_Y)),
     ]
     children += row
     root = {"type": "Panel", "name": "Panel_Root", "size": [800, 480], "touch": False, "children": children}
@@ -98,13 +99,18 @@ def manifest():
         image_file("publish/ui/ui_voice_on_select.png", ROW_SIZE, ROW_SIZE, "button", "声音", FOCUS_COLOR),
         image_file("publish/ui/ui_voice_off.png", ROW_SIZE, ROW_SIZE, "button", "静音", "#5A5A64"),
         image_file("publish/ui/ui_voice_off_select.png", ROW_SIZE, ROW_SIZE, "button", "静音", FOCUS_COLOR),
+        # The language switch shows the language a press leads to, in its own script.
+        image_file("publish/ui/ui_lang_en.png", ROW_SIZE, ROW_SIZE, "button", "EN", PLAIN_COLOR),
+        image_file("publish/ui/ui_lang_en_select.png", ROW_SIZE, ROW_SIZE, "button", "EN", FOCUS_COLOR),
+        image_file("publish/ui/ui_lang_zh.png", ROW_SIZE, ROW_SIZE, "button", "中文", PLAIN_COLOR),
+        image_file("publish/ui/ui_lang_zh_select.png", ROW_SIZE, ROW_SIZE, "button", "中文", FOCUS_COLOR),
         image_file("publish/ui/ui_setting_tuijian.png", ROW_SIZE, ROW_SIZE, "button", "推荐", PLAIN_COLOR),
         image_file("publish/ui/ui_setting_tuijian_select.png", ROW_SIZE, ROW_SIZE, "button", "推荐", FOCUS_COLOR),
     ]
     return {
         "comment": "Made by tools/contentgen/hub_layout.py (do not edit by hand): the hub's frame, its tab "
                    "and settings buttons with their focus looks (publish/ui/ui_hub.plist, loaded by the hub) "
-                   "and the sound and banner button images.",
+                   "and the sound, language and banner button images.",
         "sheets": [{"sheet": SHEET, "image": "publish/ui/ui_hub.png", "frames": frames}],
         "images": images,
     }

@@ -1,5 +1,5 @@
 """The start screen "publish/StartScene.json": a backdrop, the blinking start button, the sound
-switch and a line telling a remote user what to press. The title animation is placed by the
+switch, the language switch below it and a line telling a remote user what to press. The title animation is placed by the
 game at the centre; the start button sits below it. Pictures: art/guide.json (backdrop, start
 button) and the loading scene's start sheet (sound switch frames)."""
 
@@ -15,6 +15,8 @@ def start_layout():
                textColor="#E8ECF8", z=2),
         widget("Button", "Button_Sound", (715, 436), tag=6, normal="ui_start_sound2.png",
                pressed="ui_start_sound2.png", res="plist", z=2),
+        widget("Button", "Button_Language", (715, 372), tag=9, normal="publish/ui/ui_start_lang_en.png",
+               pressed="publish/ui/ui_start_lang_en.png", z=2),
         widget("Button", "Button_help", (60, 430), tag=8, normal="ui_start_sound1.png",
                pressed="ui_start_sound1.png", res="plist", visible=False, touch=False, z=2),
     ])
@@ -22,5 +24,18 @@ def start_layout():
         {"tag": 10003, "name": "StartUI", "components": [{"type": "GUIComponent", "widget": root}]}]}
 
 
+def manifest():
+    # The language switch shows the language a press leads to, in its own script; the look of
+    # the sound switch beside it.
+    def image(path, label):
+        return {"path": path, "w": 140, "h": 54, "kind": "button", "label": label, "color": "#3CAA5A"}
+    return {
+        "comment": "Made by tools/contentgen/start_layout.py (do not edit by hand): the title screen's "
+                   "language switch.",
+        "images": [image("publish/ui/ui_start_lang_en.png", "English"),
+                   image("publish/ui/ui_start_lang_zh.png", "中文")],
+    }
+
+
 def build(dump):
-    return {"publish/StartScene.json": dump(start_layout())}
+    return {"publish/StartScene.json": dump(start_layout()), "art/start.json": dump(manifest())}

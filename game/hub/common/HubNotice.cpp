@@ -6,7 +6,7 @@
 
 #include "action/Actions.h"
 #include "director/Director.h"
-#include "hub/common/HubTexts.h"
+#include "config/GameTexts.h"
 #include "screenkit/LabelNumberChange.h"
 #include "scene/DrawNode.h"
 #include "scene/Label.h"
@@ -53,7 +53,7 @@ HubNotice* HubNotice::createGoldCount(const std::string& title, int from, int to
     n->text_ = title;
     n->build(260, 100);
     n->addLine(title, 22, qv::Vec2(0, 22), 0xC8D2E6);
-    n->addLine(hubtext::kGold, 24, qv::Vec2(-62, -18), 0xFFE080);
+    n->addLine(gametext::get("GOLD"), 24, qv::Vec2(-62, -18), 0xFFE080);
     n->amount_ = n->addLine(std::to_string(from), 30, qv::Vec2(28, -18), 0xFFE060);
     n->seconds_ = kGoldSeconds;
     n->countFrom_ = from;

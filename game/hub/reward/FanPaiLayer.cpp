@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/GameTexts.h"
 #include "action/Actions.h"
 #include "hostcall/JavaCall.h"
 #include "base/Log.h"
@@ -38,12 +39,12 @@ constexpr float kPrizeDrop = 50.0f;
 struct Prize {
     const char* face;
     const char* image;
-    const char* text;
+    const char* text;  // its key in the code's text table
 };
 const Prize kPrizes[3] = {
-    {"ui_kapai_pai2.png", "ui_kapai_1.png", "获得 血瓶×1"},
-    {"ui_kapai_pai3.png", "ui_kapai_2q.png", "获得 金币×2000"},
-    {"ui_kapai_pai3.png", "ui_kapai_1w.png", "获得 金币×8000"},
+    {"ui_kapai_pai2.png", "ui_kapai_1.png", "CARD_PRIZE_BOTTLE"},
+    {"ui_kapai_pai3.png", "ui_kapai_2q.png", "CARD_PRIZE_GOLD_2000"},
+    {"ui_kapai_pai3.png", "ui_kapai_1w.png", "CARD_PRIZE_GOLD_8000"},
 };
 }  // namespace
 
@@ -147,7 +148,7 @@ void FanPaiLayer::actionCallbackN(qv::Node* card) {
         face_->setPosition(at);
         face_->setVisible(true);
     }
-    if (prizeText_) prizeText_->setString(p.text);
+    if (prizeText_) prizeText_->setString(gametext::get(p.text));
     if (!prize_) {
         actionCallback();
         return;

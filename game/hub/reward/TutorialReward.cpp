@@ -2,7 +2,7 @@
 
 #include "hub/common/HubGlobals.h"
 #include "hub/common/HubNotice.h"
-#include "hub/common/HubTexts.h"
+#include "config/GameTexts.h"
 #include "hub/common/HubHost.h"
 #include "hub/reward/RewardGrant.h"
 #include "progress/DataManager.h"
@@ -22,7 +22,7 @@ int TutorialReward::grant() {
 
 void TutorialReward::showOnHub(qv::Node* hubScene, int from) {
     HubNotice* notice =
-        HubNotice::createGoldCount(hubtext::kTutorialReward, from, DataManager::getHeroJinbi());
+        HubNotice::createGoldCount(gametext::get("TUTORIAL_REWARD"), from, DataManager::getHeroJinbi());
     notice->holdWhile([hubScene, frames = 0]() mutable {
         if (++frames <= kEntryFrames) return true;
         return pHubHost && pHubHost->showsPopupOn(hubScene);

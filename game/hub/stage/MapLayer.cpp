@@ -1,5 +1,6 @@
 #include "hub/stage/MapLayer.h"
 
+#include "config/GameTexts.h"
 #include "action/Actions.h"
 #include "hostcall/JavaCall.h"
 #include "base/Log.h"
@@ -190,7 +191,7 @@ void MapLayer::updateLevelInfo() {
             marker_->stopAllActions();
             marker_->setVisible(false);
         }
-        if (intro) intro->setString("通关上一章后开启");
+        if (intro) intro->setString(gametext::get("CHAPTER_LOCKED"));
         return;
     }
     if (currentLevel > a) currentLevel = a;

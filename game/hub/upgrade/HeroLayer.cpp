@@ -1,5 +1,6 @@
 #include "hub/upgrade/HeroLayer.h"
 
+#include "config/GameTexts.h"
 #include "hostcall/JavaCall.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
@@ -95,7 +96,7 @@ void HeroLayer::updateWidget() {
     setText(findWidget("BitmapLabel_Fangyu"), num(DataManager::getHeroDefence(0)));
     setText(findWidget("BitmapLabel_Baoji"), num((int)DataManager::getHeroBighit(0)));
     setText(findWidget("BitmapLabel_Shanbi"), num((int)DataManager::getHeroMiss(0)));
-    setText(findWidget("Label_ShijiCost"), "花费 " + num(DataManager::getHeroJinbiShiji()));
+    setText(findWidget("Label_ShijiCost"), gametext::format("COST", num(DataManager::getHeroJinbiShiji())));
     refreshButtons();
 }
 
@@ -105,11 +106,11 @@ void HeroLayer::refreshButtons() {
     const bool full10 = upgrade::check(UpgradeTrack::Hero, 0, 10) == UpgradeResult::AtCap;
     if (upgrade_) {
         upgrade_->setBright(!full1);
-        upgrade_->setTitleText(full1 ? "已满级" : "升一级");
+        upgrade_->setTitleText(full1 ? gametext::get("MAX_LEVEL") : gametext::get("LEVEL_UP"));
     }
     if (upgrade10_) {
         upgrade10_->setBright(!full10);
-        upgrade10_->setTitleText(full10 ? "已满级" : "连升十级");
+        upgrade10_->setTitleText(full10 ? gametext::get("MAX_LEVEL") : gametext::get("LEVEL_UP_TEN"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "hub/upgrade/JiNengLayer.h"
 
+#include "config/GameTexts.h"
 #include "hostcall/JavaCall.h"
 #include "armature/Armature.h"
 #include "config/ConfigData.h"
@@ -120,15 +121,18 @@ void JiNengLayer::refreshButtons() {
     const bool full10 = !locked && upgrade::check(UpgradeTrack::Skill, skill, 10) == UpgradeResult::AtCap;
     if (upgrade_) {
         upgrade_->setBright(!full1);
-        upgrade_->setTitleText(full1 ? "已满级" : "升一级");
+        upgrade_->setTitleText(full1 ? gametext::get("MAX_LEVEL") : gametext::get("LEVEL_UP"));
     }
     if (upgrade10_) {
         upgrade10_->setBright(!full10);
-        upgrade10_->setTitleText(locked ? "免费激活" : full10 ? "已满级" : "连升十级");
+        upgrade10_->setTitleText(locked   ? gametext::get("UNLOCK_FREE")
+                                 : full10 ? gametext::get("MAX_LEVEL")
+                                          : gametext::get("LEVEL_UP_TEN"));
     }
     // What the ten-level button takes: nothing while it activates.
     setText(findWidget("Label_ShijiCost"),
-            locked ? "免费" : "花费 " + num(upgrade::cost(UpgradeTrack::Skill, skill, 10)));
+            locked ? gametext::get("FREE")
+                   : gametext::format("COST", num(upgrade::cost(UpgradeTrack::Skill, skill, 10))));
 }
 
 void JiNengLayer::doUpgrade() {

@@ -8,7 +8,7 @@
 #include "director/Director.h"
 #include "screenkit/ButtonAni.h"
 #include "hub/common/HubNotice.h"
-#include "hub/common/HubTexts.h"
+#include "config/GameTexts.h"
 #include "screenkit/LabelNumberChange.h"
 #include "progress/DataManager.h"
 #include "progress/NetworkHelper.h"
@@ -113,7 +113,7 @@ void UpgradeScreen::setGold(qv::ui::Widget* goldLabel) {
 
 void UpgradeScreen::showRefusal(UpgradeResult result) {
     if (result != UpgradeResult::NotEnoughGold) return;
-    HubNotice::showOn(this, HubNotice::create(hubtext::kNotEnoughGold), kZNotice);
+    HubNotice::showOn(this, HubNotice::create(gametext::get("NOT_ENOUGH_GOLD")), kZNotice);
 }
 
 HubNotice* UpgradeScreen::getNotice() const { return HubNotice::shownOn(this); }

@@ -95,6 +95,29 @@ TEST(LineBreak, AnotherLanguageExtendsTheRules) {
     EXPECT_TRUE(LineBreakRules::chinese().mayStartLine(0x3063));
 }
 
+TEST(LineBreak, EnglishBreaksAtSpacesAndAfterHyphensOnly) {
+    const LineBreakRules& en = LineBreakRules::english();
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Level up now", 8, {"Level up", "now"}},
+        {"card-flip prize", 7, {"card-", "flip", "prize"}},
+        {"on/off switch", 7, {"on/off", "switch"}},
+        // punctuation stays with its word; a name in Chinese still breaks by the Chinese rules
+        {"Ready? Go!", 6, {"Ready?", "Go!"}},
+        {"Ride 烽火流星!", 7, {"Ride 烽火", "流星!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(joined(breakByChars(c.text, c.width, en)), joined(c.lines));
+    }
+    // The Chinese rules keep a hyphenated word whole.
+    EXPECT_EQ(joined(breakByChars("card-flip", 6)), joined({"card-f", "lip"}));
+}
+
 class LabelLineBreakTest : public SceneTest {};
 
 TEST_F(LabelLineBreakTest, LabelsWrapByTheInstalledRules) {

@@ -1,5 +1,6 @@
 #include "storage/PlistReader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/FileUtils.h"
+#include "base/Language.h"
 #include "base/Log.h"
 #include "engine/storage/TempFolder.h"
 
@@ -170,4 +172,49 @@ TEST(PlistReader, ReadsAssetFilesAndReportsMissingOnesOnce) {
     EXPECT_TRUE(PlistReader::readDictionary("/etc/passwd").empty());
 
     qv::FileUtils::setAssetRoot(oldRoot);
+}
+
+// The English overlay of a settings file: texts replaced key by key, the rest of the base kept,
+// one log line for each text the overlay lacks.
+TEST(PlistReader, TheLanguageOverlayReplacesTextsKeyByKeyAndNamesEachMissingOne) {
+    TempFolder dir;
+    const std::string previous = qv::FileUtils::getAssetRoot();
+    qv::FileUtils::setAssetRoot(dir.path());
+    std::filesystem::create_directories(dir.file("en/setting"));
+    std::filesystem::create_directories(dir.file("setting"));
+    std::ofstream(dir.file("setting/t.xml")) << plist(R"(<dict>
+        <key>TALK1</key><dict><key>MAX</key><integer>2</integer>
+            <key>TEXT1</key><string>你好</string><key>TEXT2</key><string>再见</string></dict>
+        <key>LIST</key><array><string>一</string><string>二</string></array>
+        <key>ID</key><string>0102</string>
+    </dict>)");
+    std::ofstream(dir.file("en/setting/t.xml")) << plist(R"(<dict>
+        <key>TALK1</key><dict><key>MAX</key><integer>9</integer><key>TEXT1</key><string>Hello</string></dict>
+        <key>LIST</key><array><string>one</string></array>
+        <key>ID</key><string>9999</string>
+        <key>EXTRA</key><string>never read</string>
+    </dict>)");
+
+    qv::setCurrentLanguage(qv::Language::Chinese);
+    EXPECT_EQ(PlistReader::readLocalizedDictionary("setting/t.xml")["TALK1"]["TEXT1"].asString(), "你好");
+
+    qv::setCurrentLanguage(qv::Language::English);
+    for (int round = 0; round < 2; ++round) {
+        LogCapture log;
+        ValueMap m = PlistReader::readLocalizedDictionary("setting/t.xml");
+        EXPECT_EQ(m["TALK1"]["TEXT1"].asString(), "Hello");
+        EXPECT_EQ(m["TALK1"]["TEXT2"].asString(), "再见");
+        // numbers and other strings only ever come from the base
+        EXPECT_EQ(m["TALK1"]["MAX"].asInt(), 2);
+        EXPECT_EQ(m["ID"].asString(), "0102");
+        EXPECT_EQ(m.count("EXTRA"), 0u);
+        EXPECT_EQ(m["LIST"].asValueVector()[0].asString(), "one");
+        EXPECT_EQ(m["LIST"].asValueVector()[1].asString(), "二");
+        // once per missing key for the whole run
+        EXPECT_EQ(log.countContaining("TALK1/TEXT2"), round == 0 ? 1 : 0);
+        EXPECT_EQ(log.countContaining("LIST/1"), round == 0 ? 1 : 0);
+        EXPECT_EQ(log.countContaining("TEXT1"), 0);
+    }
+    qv::setCurrentLanguage(qv::Language::Chinese);
+    qv::FileUtils::setAssetRoot(previous);
 }

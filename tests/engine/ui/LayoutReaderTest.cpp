@@ -3,6 +3,7 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "base/Language.h"
 #include "ui/Button.h"
 #include "ui/GUIComponent.h"
 #include "ui/Helper.h"
@@ -264,3 +265,27 @@ TEST_F(LayoutReaderTest, NestingIsCappedWithoutCrashing) {
 }
 
 }  // namespace
+
+// In English a layout's texts come from its overlay, widget name -> text; a Chinese text the
+// overlay lacks stays and is named once.
+TEST_F(LayoutReaderTest, TheLanguageOverlayGivesTextsByWidgetName) {
+    uitest::TempAssets assets;
+    assets.write("publish/Loading.json", kLoadingLayout);
+    assets.write("en/publish/Loading.json", R"({"Button_OK": "OK", "Panel_Root": "not a text widget"})");
+    auto texts = [] {
+        Node* n = SceneReader::getInstance()->createNodeWithSceneFile("publish/Loading.json");
+        Widget* root = SceneReader::getRootWidget(n, 10106);
+        return std::make_pair(
+            dynamic_cast<Button*>(Helper::seekWidgetByName(root, "Button_OK"))->getTitleText(),
+            dynamic_cast<Text*>(Helper::seekWidgetByName(root, "Label_Tip"))->getString());
+    };
+    EXPECT_EQ(texts(), std::make_pair(std::string("确定"), std::string("正在加载")));
+
+    setCurrentLanguage(Language::English);
+    uitest::LogCapture log;
+    EXPECT_EQ(texts(), std::make_pair(std::string("OK"), std::string("正在加载")));
+    texts();
+    EXPECT_EQ(log.countContaining("Label_Tip"), 1);
+    EXPECT_EQ(log.countContaining("Button_OK"), 0);
+    setCurrentLanguage(Language::Chinese);
+}

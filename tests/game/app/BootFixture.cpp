@@ -1,3 +1,4 @@
+#include "scene/LanguageSwitch.h"
 #include "game/app/BootFixture.h"
 
 #include "screenkit/MsgboxGlobals.h"
@@ -33,6 +34,9 @@ void BootFixture::prepare() {
     qv::SpriteFrameCache::getInstance()->removeSpriteFrames();
     for (std::string& t : msgData) t.clear();
     qv::FileUtils::setAssetRoot(QUORVEX_ASSET_DIR);
+    // Chinese unless a test asks for another language.
+    languageOption.clear();
+    qv::switchLanguage(qv::Language::Chinese);
     qv::UserDefault::setDataDirectory(data.path());
     qv::AudioEngine::getInstance()->setBackend(nullptr);
     qv::setLogToStderr(false);

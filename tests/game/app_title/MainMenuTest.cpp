@@ -17,7 +17,10 @@
 #include "hub/MapScene.h"
 #include "progress/ProgressData.h"
 #include "storage/UserDefault.h"
+#include "base/Language.h"
+#include "config/ConfigData.h"
 #include "ui/Widget.h"
+#include "ui/WidgetDump.h"
 
 namespace {
 
@@ -184,7 +187,8 @@ TEST_F(MainMenuTest, BackAsksOnceDecliningKeepsTheScreenConfirmingQuits) {
 }
 
 // The remote reaches the sound switch. The focus frame opens on the start button; Left/Right
-// and Up/Down move it between the start button and the switch; OK acts on the focused one.
+// and Up/Down move it around the ring of the start button and the two switches; OK acts on the
+// focused one.
 TEST_F(MainMenuTest, TheArrowsMoveAVisibleFocusBetweenStartAndTheSoundSwitchAndOKActsOnIt) {
     openTitle(0);
     MainMenuScene* m = menu();
@@ -199,9 +203,9 @@ TEST_F(MainMenuTest, TheArrowsMoveAVisibleFocusBetweenStartAndTheSoundSwitchAndO
     const struct {
         int key;
         const char* focus;
-    } moves[] = {{qv::KeyCode::RIGHT_ARROW, "Button_Sound"}, {qv::KeyCode::LEFT_ARROW, "Button_Start"},
-                 {qv::KeyCode::DPAD_UP, "Button_Sound"},     {qv::KeyCode::DPAD_DOWN, "Button_Start"},
-                 {qv::KeyCode::LEFT_ARROW, "Button_Sound"},  {qv::KeyCode::DPAD_RIGHT, "Button_Start"},
+    } moves[] = {{qv::KeyCode::RIGHT_ARROW, "Button_Sound"},   {qv::KeyCode::LEFT_ARROW, "Button_Start"},
+                 {qv::KeyCode::DPAD_UP, "Button_Sound"},       {qv::KeyCode::DPAD_DOWN, "Button_Start"},
+                 {qv::KeyCode::LEFT_ARROW, "Button_Language"}, {qv::KeyCode::DPAD_RIGHT, "Button_Start"},
                  {qv::KeyCode::UP_ARROW, "Button_Sound"}};
     for (const auto& mv : moves) {
         press(mv.key);
@@ -273,6 +277,51 @@ TEST_F(MainMenuTest, TheFirstFrameRecordsTheDayPlayedWhenItIsNewer) {
         EXPECT_EQ(store->getIntegerForKey("BFDAY", 0), r.wantDay);
         EXPECT_EQ(now_year, 2026);
     }
+}
+
+// The language switch: OK on it (the remote) or a touch changes the language at once, stores the
+// choice, and the next screen and the settings' texts are in the new language; levels and the
+// rest of the tables stay. A new start plays in the stored language.
+TEST_F(MainMenuTest, TheLanguageSwitchWorksByRemoteAndByTouchAndIsKeptForTheNextStart) {
+    openTitle(0);
+    const std::string chineseTask = TaskData[0].INTRO;
+    const int weaponAttack = WeaponData[0].ATTACK;
+    WeaponData[0].LV = 7;  // a level of the player's, in a table the texts are read into
+    ASSERT_EQ(qv::currentLanguage(), qv::Language::Chinese);
+
+    press(qv::KeyCode::LEFT_ARROW);  // start -> the language switch (the ring's other way round)
+    frame();
+    ASSERT_EQ(menu()->getFocusName(), "Button_Language");
+    press(qv::KeyCode::ENTER);
+    frame();
+    EXPECT_EQ(qv::currentLanguage(), qv::Language::English);
+    EXPECT_EQ(qv::UserDefault::getInstance()->getStringForKey("LANGUAGE", ""), "en") << "stored at once";
+    EXPECT_EQ(sceneName(), "MainMenuScene") << "the switch does not start";
+    EXPECT_EQ(TaskData[0].INTRO, "Outskirts Road 1-1 Street Taunts");
+    EXPECT_EQ(WeaponData[0].LV, 7);
+    EXPECT_EQ(WeaponData[0].ATTACK, weaponAttack);
+
+    // The next screen is English throughout.
+    qv::Director::getInstance()->replaceScene(MainMenuScene::scene());
+    frame();
+    for (const auto& t : qv::ui::dumpVisibleTexts(qv::Director::getInstance()->getRunningScene()))
+        EXPECT_EQ(t.get<std::string>().find_first_of("\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEF"), std::string::npos)
+            << t;
+
+    touchWidget(menu()->languageButton);
+    frame();
+    EXPECT_EQ(qv::currentLanguage(), qv::Language::Chinese);
+    EXPECT_EQ(qv::UserDefault::getInstance()->getStringForKey("LANGUAGE", ""), "zh");
+    EXPECT_EQ(TaskData[0].INTRO, chineseTask);
+    EXPECT_EQ(menu()->getFocusName(), "Button_Language") << "the touch leaves the focus on the switch";
+
+    // Stored English, a new start: the game opens in English.
+    qv::UserDefault::getInstance()->setStringForKey("LANGUAGE", "en");
+    TearDown();
+    prepare();
+    openTitle(0);
+    EXPECT_EQ(qv::currentLanguage(), qv::Language::English);
+    EXPECT_EQ(TaskData[0].INTRO, "Outskirts Road 1-1 Street Taunts");
 }
 
 }  // namespace

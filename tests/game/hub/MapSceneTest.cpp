@@ -2,6 +2,8 @@
 // the sound switch, the guided tour's gates and the pop-ups an entry opens.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "screenkit/Today.h"
 #include "screenkit/MsgboxGlobals.h"
 #include "app/SceneRouter.h"
@@ -9,11 +11,14 @@
 #include "armature/ArmatureAnimation.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudio.h"
+#include "base/Language.h"
 #include "event/Event.h"
 #include "game/hub/HubFixture.h"
 #include "screenkit/MsgboxLayer.h"
 #include "progress/NetworkHelper.h"
 #include "progress/ProgressData.h"
+#include "ui/Button.h"
+#include "ui/WidgetDump.h"
 
 namespace {
 
@@ -178,6 +183,79 @@ TEST_F(Hub, TheSoundSwitchActsAndIsStoredAtOnce) {
     touchWidget(voice);
     EXPECT_EQ(prefs()->getIntegerForKey("CAN_PLAYSOUND", -1), 1);
     EXPECT_TRUE(sound->isMusicPlaying());
+}
+
+// Beside the sound switch, in the row's focus chain: OK (the remote) or a touch switches the
+// language, stores it at once, and the next screen is in it; its own focus images show the
+// language a press leads to.
+TEST_F(Hub, TheLanguageSwitchSitsBesideTheSoundSwitchAndActsByRemoteAndByTouch) {
+    bootToHub();
+    const std::vector<qv::ui::Widget*> row = hub()->settingsRow();
+    size_t voice = row.size(), language = row.size();
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (row[i]->getName() == "Button_Voice") voice = i;
+        if (row[i]->getName() == "Button_Language") language = i;
+    }
+    ASSERT_LT(language, row.size());
+    EXPECT_EQ(language, voice + 1);
+    auto* button = dynamic_cast<qv::ui::Button*>(row[language]);
+    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_en.png");
+
+    toSettingsRow();
+    for (size_t i = 0; i < language; ++i) key(kc::RIGHT_ARROW);
+    EXPECT_EQ(dump()["focus"], "Button_Language");
+    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_en_select.png");
+    key(kc::ENTER);
+    EXPECT_EQ(qv::currentLanguage(), qv::Language::English);
+    EXPECT_EQ(prefs()->getStringForKey("LANGUAGE", ""), "en");
+    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_zh_select.png");
+    key(kc::LEFT_ARROW);
+    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_zh.png");
+
+    touchWidget(row[language]);
+    EXPECT_EQ(qv::currentLanguage(), qv::Language::Chinese);
+    EXPECT_EQ(prefs()->getStringForKey("LANGUAGE", ""), "zh");
+    touchWidget(row[language]);
+    EXPECT_EQ(qv::currentLanguage(), qv::Language::English);
+
+    // The next screen: the hub again (its entry opens the bulletin), in English.
+    qv::Director::getInstance()->replaceScene(MapScene::scene());
+    frames(kSlide);
+    bool english = false;
+    for (const auto& t : qv::ui::dumpVisibleTexts(qv::Director::getInstance()->getRunningScene())) {
+        const std::string s = t.get<std::string>();
+        EXPECT_EQ(s.find_first_of("\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEF"), std::string::npos) << s;
+        english = english || s == "Yellow Lightning";
+    }
+    EXPECT_TRUE(english) << "the stage screen's labels read in English";
+}
+
+// The row is one button longer with the banner button: the bar under it reaches the last one;
+// without it the bar keeps its size.
+TEST_F(Hub, TheBarUnderTheSettingsRowReachesItsLastButton) {
+    for (bool banner : {false, true}) {
+        SCOPED_TRACE(banner ? "with the banner button" : "without it");
+        TearDown();
+        prepare();
+        host.banner = banner;
+        bootToHub();
+        std::function<qv::Node*(qv::Node*)> find = [&](qv::Node* n) -> qv::Node* {
+            if (n->getName() == "Image_BottomBar") return n;
+            for (qv::Node* c : n->getChildren())
+                if (qv::Node* f = find(c)) return f;
+            return nullptr;
+        };
+        qv::Node* bar = find(qv::Director::getInstance()->getRunningScene());
+        ASSERT_NE(bar, nullptr);
+        const qv::ui::Widget* last = hub()->settingsRow().back();
+        EXPECT_EQ(hub()->settingsRow().size(), banner ? 7u : 6u);
+        const float barRight = bar->getPositionX() + bar->getContentSize().width * bar->getScaleX() / 2;
+        EXPECT_GE(barRight, last->getPositionX() + last->getContentSize().width / 2)
+            << "the last button on the bar";
+        if (!banner) {
+            EXPECT_EQ(bar->getScaleX(), 1.0f);
+        }
+    }
 }
 
 TEST_F(Hub, SettingsSavesPostsAndCallsTheHostOnlyWithoutALoginPending) {

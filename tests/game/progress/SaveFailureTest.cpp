@@ -2,23 +2,30 @@
 #include <filesystem>
 
 #include "ProgressFixture.h"
+#include "base/FileUtils.h"
 #include "hostcall/HostBridge.h"
 #include "hostcall/RecordingHostActivity.h"
 #include "progress/ProgressStore.h"
+#include "support/TestSupport.h"
 
 class SaveFailure : public ProgressTest {
 protected:
     void SetUp() override {
         ProgressTest::SetUp();
         setHostActivity(&host);
+        // The toast's text comes from the pack's text table.
+        previousAssets_ = qv::FileUtils::getAssetRoot();
+        qv::FileUtils::setAssetRoot(testsupport::assetPack());
     }
     void TearDown() override {
         setHostActivity(nullptr);
         qv::UserDefault::setSaveFailureHandler(nullptr);
         std::filesystem::create_directories(dir_);
+        qv::FileUtils::setAssetRoot(previousAssets_);
         ProgressTest::TearDown();
     }
     RecordingHostActivity host;
+    std::string previousAssets_;
 };
 
 TEST_F(SaveFailure, SavesThatKeepFailingShowOneToast) {

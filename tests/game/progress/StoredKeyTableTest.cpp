@@ -49,7 +49,7 @@ TEST_F(ProgressTest, EveryRowSaysOneThingOnce) {
     EXPECT_EQ(snapshotNames.size(), 20u);
     for (const char* local :
          {"uid", "UI_GUIDESTAGE", "MOTO_TYPE", "CAN_PLAYSOUND", "SKILL1_LV", "SKILL3_LV", "SKILL2_JIHUO",
-          "BFYEAR", "FANPAI_PENDING", "CLOUD_UNSENT", "CLOUD_AGREED", "CLOUD_LASTUID"}) {
+          "BFYEAR", "FANPAI_PENDING", "CLOUD_UNSENT", "CLOUD_AGREED", "CLOUD_LASTUID", "LANGUAGE"}) {
         const progress::StoredKey* r = progress::findStoredKey(local);
         ASSERT_NE(r, nullptr) << local;
         EXPECT_EQ(r->snapshotName, nullptr) << local;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/FileUtils.h"
 #include "hostcall/HostBridge.h"
 #include "hostcall/RecordingHostActivity.h"
 #include "director/TaskQueue.h"
@@ -21,6 +22,9 @@ protected:
         qv::TaskQueue::clear();
         qv::UserDefault::setDataDirectory(dir.path());
         testsupport::useShippedCampaignShape();
+        // The toasts' texts come from the pack's text table.
+        previousAssets = qv::FileUtils::getAssetRoot();
+        qv::FileUtils::setAssetRoot(testsupport::assetPack());
         resetProgressData();
         resetNetworkHelper();
         qv::HttpClient::getInstance()->setTimeouts(5, 15);
@@ -33,6 +37,7 @@ protected:
         setHostActivity(nullptr);
         resetProgressData();
         resetNetworkHelper();
+        qv::FileUtils::setAssetRoot(previousAssets);
     }
     // The host gives this address; loading step 29 reads it.
     void useCloud(const std::string& url) {
@@ -43,6 +48,7 @@ protected:
 
     testsupport::TempDir dir;
     RecordingHostActivity host;
+    std::string previousAssets;
 };
 
 inline const char* const kFetchFailedToast = "获取游戏数据失败，请检查网络后重试";

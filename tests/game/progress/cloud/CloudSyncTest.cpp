@@ -328,7 +328,7 @@ TEST(CloudSyncKeys, OnlyTheSnapshotsKeysMarkTheProgressUnsent) {
         {"MOTO3_LV", true},        {"FANPAI36", false},      {"FANPAI07", false},
         {"FANPAI_PENDING", false}, {"CLOUD_AGREED", false},  {"CLOUD_LASTUID", false},
         {"CAN_PLAYSOUND", false},  {"UI_GUIDESTAGE", false}, {"MOTO_TYPE", false},
-        {"SKILL1_LV", false},      {"uid", false},
+        {"SKILL1_LV", false},      {"uid", false},           {"LANGUAGE", false},
     };
     int value = 1;
     for (const auto& c : cases) {
