@@ -22,13 +22,13 @@ void toOther() {
 }
 
 const char* rowIcon(bool focused) {
-    if (other() == qv::Language::English)
+    if (qv::currentLanguage() == qv::Language::English)
         return focused ? "publish/ui/ui_lang_en_select.png" : "publish/ui/ui_lang_en.png";
     return focused ? "publish/ui/ui_lang_zh_select.png" : "publish/ui/ui_lang_zh.png";
 }
 
 const char* titleIcon() {
-    return other() == qv::Language::English ? "publish/ui/ui_start_lang_en.png"
+    return qv::currentLanguage() == qv::Language::English ? "publish/ui/ui_start_lang_en.png"
                                             : "publish/ui/ui_start_lang_zh.png";
 }
 

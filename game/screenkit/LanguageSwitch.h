@@ -1,7 +1,7 @@
 // The player's language switch, as the hub's settings row and the title screen offer it: a press
 // changes to the other language, stores the choice at once and puts it in force from the next
-// screen on (the screen showing keeps its texts). The switch shows the language a press leads
-// to, in its own script, so a player who cannot read the screen still finds it.
+// screen on (the screen showing keeps its texts). The switch shows the language in use, in its own
+// script, as the sound switch beside it shows its state: no screen carries the other language.
 #pragma once
 
 namespace languageswitch {

@@ -71,7 +71,7 @@ def layout():
         button("Button_Sign", 102, "ui_tv_qiandao2.png", (ROW_X0 + ROW_DX, ROW_Y)),
         button("Button_Bulletin", 103, "ui_tv_gonggao2.png", (ROW_X0 + 2 * ROW_DX, ROW_Y)),
         button("Button_Voice", 104, "publish/ui/ui_voice_on.png", (ROW_X0 + 3 * ROW_DX, ROW_Y), res="local"),
-        button("Button_Language", 106, "publish/ui/ui_lang_en.png", (ROW_X0 + 4 * ROW_DX, ROW_Y), res="local"),
+        button("Button_Language", 106, "publish/ui/ui_lang_zh.png", (ROW_X0 + 4 * ROW_DX, ROW_Y), res="local"),
         button("Button_tuijian", 105, "publish/ui/ui_setting_tuijian.png", (ROW_X0 + 5 * ROW_DX, ROW_Y),
                res="local"),
         button("Button_Back", 12, "ui_tv_fanhui2.png", (ROW_X0 + 6 * ROW_DX, ROW_Y)),
@@ -99,7 +99,7 @@ def manifest():
         image_file("publish/ui/ui_voice_on_select.png", ROW_SIZE, ROW_SIZE, "button", "声音", FOCUS_COLOR),
         image_file("publish/ui/ui_voice_off.png", ROW_SIZE, ROW_SIZE, "button", "静音", "#5A5A64"),
         image_file("publish/ui/ui_voice_off_select.png", ROW_SIZE, ROW_SIZE, "button", "静音", FOCUS_COLOR),
-        # The language switch shows the language a press leads to, in its own script.
+        # The language switch shows the language in use, as the sound switch shows its state.
         image_file("publish/ui/ui_lang_en.png", ROW_SIZE, ROW_SIZE, "button", "EN", PLAIN_COLOR),
         image_file("publish/ui/ui_lang_en_select.png", ROW_SIZE, ROW_SIZE, "button", "EN", FOCUS_COLOR),
         image_file("publish/ui/ui_lang_zh.png", ROW_SIZE, ROW_SIZE, "button", "中文", PLAIN_COLOR),

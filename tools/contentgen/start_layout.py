@@ -15,8 +15,8 @@ def start_layout():
                textColor="#E8ECF8", z=2),
         widget("Button", "Button_Sound", (715, 436), tag=6, normal="ui_start_sound2.png",
                pressed="ui_start_sound2.png", res="plist", z=2),
-        widget("Button", "Button_Language", (715, 372), tag=9, normal="publish/ui/ui_start_lang_en.png",
-               pressed="publish/ui/ui_start_lang_en.png", z=2),
+        widget("Button", "Button_Language", (715, 372), tag=9, normal="publish/ui/ui_start_lang_zh.png",
+               pressed="publish/ui/ui_start_lang_zh.png", z=2),
         widget("Button", "Button_help", (60, 430), tag=8, normal="ui_start_sound1.png",
                pressed="ui_start_sound1.png", res="plist", visible=False, touch=False, z=2),
     ])
@@ -25,7 +25,7 @@ def start_layout():
 
 
 def manifest():
-    # The language switch shows the language a press leads to, in its own script; the look of
+    # The language switch shows the language in use, as the sound switch shows its state; the look of
     # the sound switch beside it.
     def image(path, label):
         return {"path": path, "w": 140, "h": 54, "kind": "button", "label": label, "color": "#3CAA5A"}

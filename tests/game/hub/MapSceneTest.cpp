@@ -187,7 +187,7 @@ TEST_F(Hub, TheSoundSwitchActsAndIsStoredAtOnce) {
 
 // Beside the sound switch, in the row's focus chain: OK (the remote) or a touch switches the
 // language, stores it at once, and the next screen is in it; its own focus images show the
-// language a press leads to.
+// language in use.
 TEST_F(Hub, TheLanguageSwitchSitsBesideTheSoundSwitchAndActsByRemoteAndByTouch) {
     bootToHub();
     const std::vector<qv::ui::Widget*> row = hub()->settingsRow();
@@ -199,18 +199,18 @@ TEST_F(Hub, TheLanguageSwitchSitsBesideTheSoundSwitchAndActsByRemoteAndByTouch) 
     ASSERT_LT(language, row.size());
     EXPECT_EQ(language, voice + 1);
     auto* button = dynamic_cast<qv::ui::Button*>(row[language]);
-    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_en.png");
+    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_zh.png");
 
     toSettingsRow();
     for (size_t i = 0; i < language; ++i) key(kc::RIGHT_ARROW);
     EXPECT_EQ(dump()["focus"], "Button_Language");
-    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_en_select.png");
+    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_zh_select.png");
     key(kc::ENTER);
     EXPECT_EQ(qv::currentLanguage(), qv::Language::English);
     EXPECT_EQ(prefs()->getStringForKey("LANGUAGE", ""), "en");
-    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_zh_select.png");
+    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_en_select.png");
     key(kc::LEFT_ARROW);
-    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_zh.png");
+    EXPECT_EQ(button->getNormalFile(), "publish/ui/ui_lang_en.png");
 
     touchWidget(row[language]);
     EXPECT_EQ(qv::currentLanguage(), qv::Language::Chinese);
