@@ -29,7 +29,7 @@ const char* rowIcon(bool focused) {
 
 const char* titleIcon() {
     return qv::currentLanguage() == qv::Language::English ? "publish/ui/ui_start_lang_en.png"
-                                            : "publish/ui/ui_start_lang_zh.png";
+                                                          : "publish/ui/ui_start_lang_zh.png";
 }
 
 }  // namespace languageswitch
