@@ -30,6 +30,42 @@ TMXLayer* TMXLayer::create(const std::shared_ptr<const TMXMapInfo>& map, size_t 
     return l;
 }
 
+TMXLayer::~TMXLayer() {
+    for (TMXLayer* l : covering_) l->release();
+}
+
+void TMXLayer::setCoveringLayers(const std::vector<TMXLayer*>& layers) {
+    for (TMXLayer* l : layers) l->retain();
+    for (TMXLayer* l : covering_) l->release();
+    covering_ = layers;
+}
+
+Rect TMXLayer::getOpaqueBand() {
+    if (dirty_ || generation_ != TextureCache::generation()) rebuild();
+    if (opaqueRows_ == 0 || !map_) return Rect();
+    const float th = (float)map_->tileHeight;
+    return Rect(0, (float)(height_ - opaqueTop_ - opaqueRows_) * th, (float)width_ * (float)map_->tileWidth,
+                (float)opaqueRows_ * th);
+}
+
+bool TMXLayer::covered(float minX, float maxX, float minY, float maxY) const {
+    // The covers lie side by side (a strip and the copy that follows it): walk them from the left,
+    // each taking over where one before it ends. A pixel's margin at the seams and the ends keeps
+    // the rasteriser's rounding at the edges out of the question.
+    float reach = minX - 1;
+    bool moved = true;
+    while (moved && reach < maxX + 1) {
+        moved = false;
+        for (const Rect& r : covers_)
+            if (r.getMinY() <= minY && r.getMaxY() >= maxY && r.getMinX() <= reach &&
+                r.getMaxX() - 1 > reach) {
+                reach = r.getMaxX() - 1;
+                moved = true;
+            }
+    }
+    return reach >= maxX + 1;
+}
+
 Size TMXLayer::getMapTileSize() const {
     return map_ ? Size((float)map_->tileWidth, (float)map_->tileHeight) : Size();
 }
@@ -97,6 +133,7 @@ std::vector<int8_t>& coverageCache(const TexturePtr& texture, const TMXTilesetIn
 
 void TMXLayer::rebuild() {
     batches_.clear();
+    opaqueTop_ = opaqueRows_ = 0;
     dirty_ = false;
     generation_ = TextureCache::generation();
     if (!map_ || map_->tilesets.empty()) return;
@@ -119,6 +156,7 @@ void TMXLayer::rebuild() {
     constexpr size_t kNoRun = SIZE_MAX;
     std::vector<size_t> runCell(batches_.size(), kNoRun);
     for (int y = 0; y < height_; ++y) {
+        int unblendedCells = 0;
         for (int x = 0; x < width_; ++x) {
             uint32_t raw = gids_[(size_t)y * (size_t)width_ + (size_t)x];
             uint32_t gid = raw & ~kTMXFlipMask;
@@ -169,6 +207,7 @@ void TMXLayer::rebuild() {
                                    (float)set.tileHeight == mth && set.tileOffset.x == 0 &&
                                    set.tileOffset.y == 0;
             const size_t bi = 2 * ts + (unblended ? 1 : 0);
+            if (unblended) ++unblendedCells;
             Batch& batch = batches_[bi];
             ++batch.tiles;
             float u0 = sx / g.tw, u1 = (sx + (float)set.tileWidth) / g.tw;
@@ -215,6 +254,14 @@ void TMXLayer::rebuild() {
             uv(0, 0, tl.u, tl.v);
             batch.vertices.insert(batch.vertices.end(), {bl, br, tr, bl, tr, tl});
         }
+        // The band's rows follow each other; a later run lower down replaces an earlier one.
+        if (width_ > 0 && unblendedCells == width_) {
+            if (opaqueRows_ == 0 || opaqueTop_ + opaqueRows_ != y) {
+                opaqueTop_ = y;
+                opaqueRows_ = 0;
+            }
+            ++opaqueRows_;
+        }
     }
 }
 
@@ -233,6 +280,15 @@ void TMXLayer::draw(const DrawState& s) {
     std::vector<Vertex>& out = scratch_;  // kept between frames: the layer is drawn every frame
     // Road layers are wider than the screen: tiles wholly outside it are not sent.
     const Size screen = Director::getInstance()->getVisibleSize();
+    covers_.clear();
+    for (TMXLayer* l : covering_) {
+        if (!l->isVisibleInTree() || l->getDisplayedOpacity() != 255) continue;
+        const Rect band = l->getOpaqueBand();
+        const Affine t = l->getNodeToWorldTransform();
+        if (band.size.width <= 0 || t.b != 0 || t.c != 0 || t.a <= 0 || t.d <= 0) continue;
+        const Vec2 lo = t.apply(band.origin), hi = t.apply({band.getMaxX(), band.getMaxY()});
+        covers_.push_back(Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y));
+    }
     for (const Batch& b : batches_) {
         if (!b.texture || b.vertices.empty()) continue;
         out.resize(b.vertices.size());
@@ -254,7 +310,9 @@ void TMXLayer::draw(const DrawState& s) {
             }
             out[kept + 3] = out[kept];
             out[kept + 4] = out[kept + 2];
-            if (maxX > 0 && minX < screen.width && maxY > 0 && minY < screen.height) kept += 6;
+            if (maxX > 0 && minX < screen.width && maxY > 0 && minY < screen.height &&
+                (covers_.empty() || !covered(minX, maxX, minY, maxY)))
+                kept += 6;
         }
         // A faded layer blends everything.
         const BlendMode mode = b.opaque && c.a == 255 ? BlendMode::Opaque : BlendMode::Alpha;

@@ -16,6 +16,7 @@ class TMXLayer : public Node {
 public:
     // `map` supplies the tile size and tilesets; `index` selects the layer within it.
     static TMXLayer* create(const std::shared_ptr<const TMXMapInfo>& map, size_t index);
+    ~TMXLayer() override;
 
     const std::string& getLayerName() const { return name_; }
     // Size in tiles.
@@ -37,6 +38,14 @@ public:
     // Tiles this layer would send; for tests and diagnostics.
     size_t countDrawnTiles();
 
+    // The lowest run of whole rows in which every cell holds a wholly opaque tile filling it, in
+    // node space; an empty rectangle when there is none.
+    Rect getOpaqueBand();
+    // Layers drawn after this one, unscaled and unrotated, whose opaque bands hide parts of it (a
+    // backdrop under a wider strip, say): tiles that they cover wholly on screen in the frame
+    // drawn are not sent. Painting them would only be painted over. The layers are retained.
+    void setCoveringLayers(const std::vector<TMXLayer*>& layers);
+
     void draw(const DrawState& state) override;
     std::string getDescription() const override { return "TMXLayer"; }
 
@@ -48,6 +57,8 @@ private:
         bool opaque = false;  // every tile wholly opaque and filling its cell
     };
     void rebuild();
+    // Whether the covering layers hide a screen rectangle wholly this frame.
+    bool covered(float minX, float maxX, float minY, float maxY) const;
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     std::shared_ptr<const TMXMapInfo> map_;
@@ -56,6 +67,9 @@ private:
     std::vector<uint32_t> gids_;
     ValueMap properties_;
     std::vector<Batch> batches_;
+    int opaqueTop_ = 0, opaqueRows_ = 0;  // the opaque band: its first row (from the top) and count
+    std::vector<TMXLayer*> covering_;     // retained
+    std::vector<Rect> covers_;            // their opaque bands on screen, this frame
     std::vector<Vertex> scratch_;  // draw()'s transformed vertices, kept to spare an allocation a frame
     bool dirty_ = true;
     unsigned generation_ = 0;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/Log.h"
 #include "config/ConfigData.h"
+#include "tiled/TMXLayer.h"
 #include "tiled/TMXTiledMap.h"
 
 namespace {
@@ -43,6 +45,18 @@ void ParallaxRoad::build(qv::Node* parent, const TaskRecord& task, float screenW
         layer->map[1]->setPositionX(layer->map[0]->getPositionX() + layer->map[0]->getContentSize().width);
         parent->addChild(layer->map[1], layer == &far ? 3 : 2);
     }
+    // The backdrop is drawn back to front: what the opaque rows of a nearer strip hide of those
+    // behind it is left unpainted.
+    std::vector<qv::TMXLayer*> nearer;
+    auto addLayersOf = [&nearer](const Layer& layer) {
+        for (qv::TMXTiledMap* m : layer.map)
+            nearer.insert(nearer.end(), m->getLayers().begin(), m->getLayers().end());
+    };
+    addLayersOf(far);
+    for (qv::TMXTiledMap* m : remote.map)
+        for (qv::TMXLayer* l : m->getLayers()) l->setCoveringLayers(nearer);
+    addLayersOf(remote);
+    for (qv::TMXLayer* l : sky->getLayers()) l->setCoveringLayers(nearer);
     road.map[1] = nullptr;
     width = road.map[0]->getContentSize().width;
     segmentLog.push_back(m);

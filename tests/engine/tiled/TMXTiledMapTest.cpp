@@ -428,3 +428,58 @@ TEST_F(TiledTest, ASceneChangeReleasesTheMapsAndTexturesOnlyTheOldSceneUsed) {
     EXPECT_EQ(TMXTiledMap::create("map/wall.tmx")->getMapSize(), Size(2, 1)) << "still cached";
     Director::getInstance()->setRenderer(nullptr);
 }
+
+// A backdrop of 25 x 3 single tiles drawn under two copies of a strip whose two lower rows are
+// wholly opaque: of those rows, only the backdrop's tiles that the copies hide wholly, with a
+// pixel to spare, are left out. A gap between the copies or a copy short of the screen's edge
+// leaves the tiles there; a faded or hidden copy covers nothing.
+TEST_F(TiledTest, TilesHiddenByLaterOpaqueStripsAreNotSent) {
+    writeImage(assets.path() + "/map/tiles/back.png", 64, 64);
+    std::string back = mapXml(25, 3, csvOf(25, 3, std::vector<uint32_t>(75, 1)));
+    back.replace(back.find("tiles/road.png"), 14, "tiles/back.png");
+    assets.write("map/back.tmx", back);
+    // 20 columns: 640 px, the top row empty and two opaque rows below it.
+    std::vector<uint32_t> strip(20, 0);
+    strip.resize(60, 1);
+    assets.write("map/strip.tmx", mapXml(20, 3, csvOf(20, 3, strip)));
+    struct Case {
+        const char* what;
+        float firstX, secondX;
+        uint8_t opacity;  // and visibility of the second copy
+        bool visible;
+        size_t backQuads;  // the top row's 25 and the tiles left in the two rows below
+    } cases[] = {
+        {"the copies overlap across the screen", -10, 620, 255, true, 25},
+        {"a gap of 20 px between the copies", -10, 650, 255, true, 25 + 2 * 2},
+        {"the first copy half a pixel short of the left edge", 0.5f, 620, 255, true, 25 + 2 * 1},
+        {"the second copy 10 px short of the right edge", -10, 150, 255, true, 25 + 2 * 1},
+        {"the second copy faded", -10, 620, 200, true, 25 + 2 * 6},
+        {"the second copy hidden", -10, 620, 255, false, 25 + 2 * 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingRenderer rec;
+        Director::getInstance()->setRenderer(&rec);
+        Scene* scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        TMXTiledMap* under = TMXTiledMap::create("map/back.tmx");
+        TMXTiledMap* first = TMXTiledMap::create("map/strip.tmx");
+        TMXTiledMap* second = TMXTiledMap::create("map/strip.tmx");
+        scene->addChild(under, 1);
+        scene->addChild(first, 2);
+        scene->addChild(second, 2);
+        first->setPositionX(c.firstX);
+        second->setPositionX(c.secondX);
+        second->setOpacity(c.opacity);
+        second->setVisible(c.visible);
+        EXPECT_EQ(first->getLayer("ground")->getOpaqueBand().size.height, 64.0f);
+        under->getLayer("ground")->setCoveringLayers({first->getLayer("ground"), second->getLayer("ground")});
+        Director::getInstance()->render();
+        size_t quads = 0;
+        for (const RecordedDraw& d : rec.draws)
+            if (d.textureName.find("back.png") != std::string::npos) quads += d.vertices.size() / 6;
+        EXPECT_EQ(quads, c.backQuads);
+        Director::getInstance()->setRenderer(nullptr);
+        Director::reset();
+    }
+}
