@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "SourceTree.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -77,17 +77,12 @@ std::vector<std::string> violations(const fs::path& root) {
     static const std::regex bound(R"((<=?|>=?)\s*[56](?![\w.]))");
     std::vector<std::string> out;
     for (const char* top : {"game", "host", "tools/bot", "scripts"}) {
-        std::error_code ec;
-        if (!fs::is_directory(root / top, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(root / top, ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            const std::string ext = it->path().extension().string();
+        for (const hygiene::SourceFile& f : hygiene::sourceFiles(root, top, {".cpp", ".h", ".py", ".sh"})) {
+            const std::string ext = f.path.extension().string();
             const bool cpp = ext == ".cpp" || ext == ".h";
-            if (!cpp && ext != ".py" && ext != ".sh") continue;
-            const std::string file = fs::relative(it->path(), root).generic_string();
-            std::ifstream in(it->path());
-            std::vector<std::string> lines;
-            for (std::string l; std::getline(in, l);) lines.push_back(withoutComment(l, cpp));
+            const std::string& file = f.name;
+            std::vector<std::string> lines = hygiene::linesOf(f.path);
+            for (std::string& l : lines) l = withoutComment(l, cpp);
             for (size_t n = 0; n < lines.size(); ++n) {
                 const std::string& line = lines[n];
                 if (allowed(file, line)) continue;
@@ -109,19 +104,13 @@ std::vector<std::string> violations(const fs::path& root) {
     return out;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += "\n  " + l;
-    return s;
-}
-
 }  // namespace
 
 TEST(CampaignShape, OnlyTheTaskFileSaysHowManyScenesThereAre) {
     const fs::path root = QUORVEX_SOURCE_DIR;
     ASSERT_TRUE(fs::is_directory(root / "game")) << root;
     const std::vector<std::string> found = violations(root);
-    EXPECT_TRUE(found.empty()) << joined(found);
+    EXPECT_TRUE(found.empty()) << hygiene::joined(found);
 }
 
 // The ways the shape used to be spelled, each caught; lines that only look alike, not.
@@ -155,6 +144,6 @@ TEST(CampaignShape, EachWayOfSpellingTheShapeIsCaught) {
     for (const auto& c : cases) {
         bool hit = false;
         for (const std::string& v : found) hit = hit || v.rfind(std::string(c.file) + ":", 0) == 0;
-        EXPECT_EQ(hit, c.caught) << c.file << joined(found);
+        EXPECT_EQ(hit, c.caught) << c.file << hygiene::joined(found);
     }
 }

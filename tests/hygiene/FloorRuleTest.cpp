@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "SourceTree.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -51,25 +52,18 @@ void includeGraph(const fs::path& root, std::vector<Arrow>& arrows, std::set<std
     static const std::regex directive(R"re(^\s*#\s*include\s*"([^"]+)")re");
     const fs::path game = root / "game";
     std::error_code ec;
-    if (!fs::is_directory(game, ec)) return;
-    for (auto it = fs::recursive_directory_iterator(game, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        const fs::path& p = it->path();
-        const std::string ext = p.extension().string();
-        if (ext != ".cpp" && ext != ".h") continue;
-        const std::string from = fs::relative(p.parent_path(), game).generic_string();
+    for (const hygiene::SourceFile& f : hygiene::sourceFiles(root, "game", {".cpp", ".h"})) {
+        const std::string from = fs::relative(f.path.parent_path(), game).generic_string();
         folders.insert(from);
-        std::ifstream in(p);
-        std::string line;
-        for (int n = 1; std::getline(in, line); ++n) {
+        const std::vector<std::string> lines = hygiene::linesOf(f.path);
+        for (size_t n = 0; n < lines.size(); ++n) {
             std::smatch m;
-            if (!std::regex_search(line, m, directive)) continue;
+            if (!std::regex_search(lines[n], m, directive)) continue;
             const std::string target = m[1].str();
             if (!fs::is_regular_file(game / target, ec)) continue;  // an engine or library header
             const std::string to = fs::path(target).parent_path().generic_string();
             if (to == from) continue;
-            arrows.push_back(
-                {fs::relative(p, root).generic_string() + ":" + std::to_string(n), from, to, target});
+            arrows.push_back({f.name + ":" + std::to_string(n + 1), from, to, target});
         }
     }
 }
@@ -132,19 +126,13 @@ std::vector<std::string> violations(const fs::path& root, const FloorTable& floo
     return out;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += "\n  " + l;
-    return s;
-}
-
 }  // namespace
 
 TEST(FloorRules, TheGameIncludesOneWayDown) {
     const fs::path root = QUORVEX_SOURCE_DIR;
     ASSERT_TRUE(fs::is_directory(root / "game")) << root;
     const std::vector<std::string> found = violations(root, declaredFloors());
-    EXPECT_TRUE(found.empty()) << joined(found);
+    EXPECT_TRUE(found.empty()) << hygiene::joined(found);
 }
 
 // The architecture notes draw every floor: a folder the drawing misses is one a newcomer will
@@ -190,15 +178,15 @@ TEST(FloorRules, EachBreakIsCaught) {
                     EXPECT_NE(v.find(c.report), std::string::npos) << v;
                 }
             }
-        EXPECT_EQ(hits, *c.report ? 1 : 0) << c.file << joined(found);
+        EXPECT_EQ(hits, *c.report ? 1 : 0) << c.file << hygiene::joined(found);
     }
     auto reported = [&](const std::string& part) {
         return std::any_of(found.begin(), found.end(),
                            [&](const std::string& v) { return v.find(part) != std::string::npos; });
     };
-    EXPECT_TRUE(reported("game/extra stands on no floor")) << joined(found);
+    EXPECT_TRUE(reported("game/extra stands on no floor")) << hygiene::joined(found);
     // config -> progress -> config, and hub/common -> hub/stage -> hub/common.
-    EXPECT_TRUE(reported("in a cycle")) << joined(found);
+    EXPECT_TRUE(reported("in a cycle")) << hygiene::joined(found);
 }
 
 // A cycle is found even between folders the table has not placed yet.
@@ -211,6 +199,6 @@ TEST(FloorRules, ACycleOfUndeclaredFoldersIsCaught) {
     const auto cycle = std::find_if(found.begin(), found.end(), [](const std::string& v) {
         return v.find("in a cycle") != std::string::npos;
     });
-    ASSERT_NE(cycle, found.end()) << joined(found);
+    ASSERT_NE(cycle, found.end()) << hygiene::joined(found);
     EXPECT_NE(cycle->find("a b c a"), std::string::npos) << *cycle;
 }

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "SourceTree.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -26,21 +26,12 @@ struct Include {
 std::vector<Include> includesBelow(const fs::path& root, const std::string& layer) {
     static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Include> out;
-    std::error_code ec;
-    if (!fs::is_directory(root / layer, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(root / layer, ec);
-         it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const fs::path& p = it->path();
-        const std::string ext = p.extension().string();
-        if (ext != ".cpp" && ext != ".h" && ext != ".hpp") continue;
-        std::ifstream in(p);
-        std::string text;
-        int n = 0;
-        while (std::getline(in, text)) {
-            ++n;
+    for (const hygiene::SourceFile& f : hygiene::sourceFiles(root, layer, {".cpp", ".h", ".hpp"})) {
+        const std::vector<std::string> lines = hygiene::linesOf(f.path);
+        for (size_t n = 0; n < lines.size(); ++n) {
             std::smatch m;
-            if (std::regex_search(text, m, directive))
-                out.push_back({fs::relative(p, root).generic_string(), n, m[2].str(), m[1].str() == "<"});
+            if (std::regex_search(lines[n], m, directive))
+                out.push_back({f.name, int(n + 1), m[2].str(), m[1].str() == "<"});
         }
     }
     return out;
@@ -103,19 +94,13 @@ std::vector<std::string> violations(const fs::path& root) {
     return out;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += "\n  " + l;
-    return s;
-}
-
 }  // namespace
 
 TEST(IncludeRules, TheTreeKeepsItsLayers) {
     const fs::path root = QUORVEX_SOURCE_DIR;
     ASSERT_TRUE(fs::is_directory(root / "engine")) << root;
     const std::vector<std::string> found = violations(root);
-    EXPECT_TRUE(found.empty()) << joined(found);
+    EXPECT_TRUE(found.empty()) << hygiene::joined(found);
 }
 
 // A small tree with one file breaking each rule, beside files that keep them.
@@ -157,6 +142,6 @@ TEST(IncludeRules, EachRuleCatchesItsViolation) {
                     EXPECT_NE(v.find(c.rule), std::string::npos) << v;
                 }
             }
-        EXPECT_EQ(hits, *c.rule ? 1 : 0) << c.file << joined(found);
+        EXPECT_EQ(hits, *c.rule ? 1 : 0) << c.file << hygiene::joined(found);
     }
 }

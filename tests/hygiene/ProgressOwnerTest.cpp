@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "progress/ProgressKeys.h"
+#include "SourceTree.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -44,31 +44,17 @@ bool spells(const std::string& line, const Key& key) {
 std::vector<std::string> violations(const fs::path& root, const std::vector<Key>& keys) {
     static const std::regex store(R"(\bUserDefault|storage/UserDefault\.h)");
     std::vector<std::string> out;
-    std::error_code ec;
-    if (!fs::is_directory(root / "game", ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(root / "game", ec);
-         it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const fs::path& p = it->path();
-        const std::string ext = p.extension().string();
-        if (ext != ".cpp" && ext != ".h") continue;
-        const std::string file = fs::relative(p, root).generic_string();
-        if (file.rfind("game/progress/", 0) == 0) continue;
-        std::ifstream in(p);
-        std::string line;
-        for (int n = 1; std::getline(in, line); ++n) {
-            const std::string where = file + ":" + std::to_string(n);
-            if (std::regex_search(line, store)) out.push_back(where + " reaches the preference store");
+    for (const hygiene::SourceFile& f : hygiene::sourceFiles(root, "game", {".cpp", ".h"})) {
+        if (f.name.rfind("game/progress/", 0) == 0) continue;
+        const std::vector<std::string> lines = hygiene::linesOf(f.path);
+        for (size_t n = 0; n < lines.size(); ++n) {
+            const std::string where = f.name + ":" + std::to_string(n + 1);
+            if (std::regex_search(lines[n], store)) out.push_back(where + " reaches the preference store");
             for (const Key& k : keys)
-                if (spells(line, k)) out.push_back(where + " spells the stored key " + k.name);
+                if (spells(lines[n], k)) out.push_back(where + " spells the stored key " + k.name);
         }
     }
     return out;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += "\n  " + l;
-    return s;
 }
 
 }  // namespace
@@ -79,7 +65,7 @@ TEST(ProgressOwner, OnlyProgressSpellsStoredKeysOrReachesTheStore) {
     const std::vector<Key> keys = storedKeyNames();
     ASSERT_GT(keys.size(), 30u);
     const std::vector<std::string> found = violations(root, keys);
-    EXPECT_TRUE(found.empty()) << joined(found);
+    EXPECT_TRUE(found.empty()) << hygiene::joined(found);
 }
 
 // A small tree with files that break the rule beside files that keep it.
@@ -116,6 +102,6 @@ TEST(ProgressOwner, EachWayOfBreakingItIsCaught) {
                     EXPECT_NE(v.find(c.report), std::string::npos) << v;
                 }
             }
-        EXPECT_EQ(hits, *c.report ? 1 : 0) << c.file << joined(found);
+        EXPECT_EQ(hits, *c.report ? 1 : 0) << c.file << hygiene::joined(found);
     }
 }
