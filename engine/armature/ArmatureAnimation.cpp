@@ -182,7 +182,7 @@ void ArmatureAnimation::startMovement(int index, int durationTo, int loop) {
     loop_ = loop < 0 ? mv.loop : loop > 0;
     blend_ = durationTo < 0 ? mv.blend : std::min(durationTo, 60 * 60 * 60);
     blendFrom_.clear();
-    for (Bone* b : bones) blendFrom_.push_back(b->pose_);
+    for (const BoneState& st : armature_->states_) blendFrom_.push_back(st.pose);
     segment_.assign(bones.size(), -1);
     lines_.clear();
     for (Bone* b : bones) {
@@ -226,9 +226,10 @@ void ArmatureAnimation::step(float dt) {
     if (complete_ && !startPending_) return;
     // The pose is applied to every bone below: their lines are asked for now, while the head
     // moves and the events are gathered.
-    for (const Bone* b : armature_->getBones()) {
-        __builtin_prefetch(b);
-        __builtin_prefetch(&b->pose_);
+    {
+        const char* p = (const char*)armature_->states_.data();
+        const char* end = p + armature_->states_.size() * sizeof(BoneState);
+        for (; p < end; p += 64) __builtin_prefetch(p);
     }
     std::vector<PendingEvent> frameEvents, movementEvents;
     if (startPending_) {
@@ -311,28 +312,31 @@ void ArmatureAnimation::reachFrames(int upTo, std::vector<PendingEvent>& out) {
 void ArmatureAnimation::applyPose(bool entering) {
     (void)entering;
     const std::vector<Bone*>& bones = armature_->getBones();
+    BoneState* const states = armature_->states_.data();
+    const std::vector<BoneData>& setup = armature_->getArmatureData().bones;
     const bool blending = head_ < -1 - kEps && blend_ > 0;
     const double pos = std::max(head_, 0.0);
     for (size_t i = 0; i < bones.size(); ++i) {
-        Bone* b = bones[i];
+        BoneState& st = states[i];
         const std::vector<KeyFrame>* line = i < lines_.size() ? lines_[i] : nullptr;
         int seg = line ? segmentAt(*line, pos, segment_[i]) : -1;
-        BonePose target = line ? sample(*line, pos, seg) : b->setup_;
+        // The setup pose is the data's (the bone's copy of it never changes).
+        BonePose target = line ? sample(*line, pos, seg) : setup[i].pose;
         if (blending && i < blendFrom_.size()) {
             float t = (float)((head_ + 1 + blend_) / blend_);
-            b->pose_ = lerpPose(blendFrom_[i], target, std::clamp(t, 0.0f, 1.0f));
+            st.pose = lerpPose(blendFrom_[i], target, std::clamp(t, 0.0f, 1.0f));
         } else {
-            b->pose_ = target;
+            st.pose = target;
         }
-        int z = b->setupZ_;
+        int z = st.setupZ;
         if (line)
             for (int k = seg; k >= 0; --k)
                 if ((*line)[(size_t)k].hasZ) {
                     z = (*line)[(size_t)k].z;
                     break;
                 }
-        if (z != b->z_) {
-            b->z_ = z;
+        if (z != st.z) {
+            st.z = z;
             armature_->drawOrderDirty_ = true;
         }
         if (!line) continue;
@@ -343,7 +347,7 @@ void ArmatureAnimation::applyPose(bool entering) {
             for (int k = seg; k >= from; --k) {
                 const KeyFrame& kf = (*line)[(size_t)k];
                 if (kf.hasDisplay) {
-                    b->changeDisplayWithIndex(kf.display, false);
+                    bones[i]->changeDisplayWithIndex(kf.display, false);
                     break;
                 }
             }
