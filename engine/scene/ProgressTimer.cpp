@@ -5,6 +5,12 @@
 
 namespace qv {
 namespace {
+// The vertices of the timer being drawn, one buffer for all (the renderer copies what it is given).
+std::vector<Vertex>& drawScratch() {
+    static std::vector<Vertex> v;
+    return v;
+}
+
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
 // Angle of a direction measured clockwise from straight up, in [0, 2 pi).
@@ -174,13 +180,14 @@ void ProgressTimer::draw(const DrawState& s) {
     const Color3B& sc = sprite_->getColor();
     Color4B c((uint8_t)(s.color.r * sc.r / 255), (uint8_t)(s.color.g * sc.g / 255),
               (uint8_t)(s.color.b * sc.b / 255), (uint8_t)(s.opacity * sprite_->getOpacity() / 255));
-    drawn_.resize(shape_.size());
+    std::vector<Vertex>& drawn = drawScratch();
+    drawn.resize(shape_.size());
     for (size_t i = 0; i < shape_.size(); ++i) {
         const Vertex& v = shape_[i];
         Vec2 p = s.transform.apply({v.x, v.y});
-        drawn_[i] = {p.x, p.y, v.u, v.v, c};
+        drawn[i] = {p.x, p.y, v.u, v.v, c};
     }
-    s.renderer->drawTriangles(tex.get(), drawn_.data(), (int)drawn_.size(), sprite_->getBlendMode());
+    s.renderer->drawTriangles(tex.get(), drawn.data(), (int)drawn.size(), sprite_->getBlendMode());
 }
 
 }  // namespace qv

@@ -77,7 +77,6 @@ private:
     };
     ShapeKey shapeKey_;
     std::vector<Vertex> shape_;  // buildTriangles() for shapeKey_
-    std::vector<Vertex> drawn_;  // scratch of draw(), kept
 };
 
 }  // namespace qv
