@@ -112,17 +112,15 @@ void Armature::draw(const DrawState& state) {
     BoneState* const st = states_.data();
     const size_t n = states_.size();
     if (!state.renderer || n == 0) return;
-    // Stable insertion sort into a kept buffer: a handful of bones, nearly always in order already.
-    // Made again only when a bone's z changed since (the animation says so).
-    std::vector<int>& order = drawOrder_;
-    if (drawOrderDirty_ || order.size() != n) {
-        order.resize(n);
-        for (size_t i = 0; i < n; ++i) order[i] = (int)i;
+    // Stable insertion sort kept in the states: a handful of bones, nearly always in order
+    // already. Made again only when a bone's z changed since (the animation says so).
+    if (drawOrderDirty_) {
+        for (size_t i = 0; i < n; ++i) st[i].drawn = (int)i;
         for (size_t i = 1; i < n; ++i) {
-            const int b = order[i];
+            const int b = st[i].drawn;
             size_t j = i;
-            for (; j > 0 && st[order[j - 1]].z > st[b].z; --j) order[j] = order[j - 1];
-            order[j] = b;
+            for (; j > 0 && st[st[j - 1].drawn].z > st[b].z; --j) st[j].drawn = st[j - 1].drawn;
+            st[j].drawn = b;
         }
         drawOrderDirty_ = false;
     }
@@ -137,8 +135,8 @@ void Armature::draw(const DrawState& state) {
     const Vec2 anchor = getAnchorPointInPoints();
     shift.tx = anchor.x;
     shift.ty = anchor.y;
-    for (const int bi : order) {
-        const BoneState& b = st[bi];
+    for (size_t k = 0; k < n; ++k) {
+        const BoneState& b = st[st[k].drawn];
         Node* node = b.shown;
         if (!node) continue;
         float op = b.pose.opacity;

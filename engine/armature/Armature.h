@@ -48,8 +48,7 @@ private:
     std::shared_ptr<const ArmatureData> data_;
     std::vector<BoneState> states_;           // by bone index; sized once, so bones may point in
     std::vector<Bone*> bones_;                // owned (one reference each)
-    std::vector<int> drawOrder_;              // bone indices by z (ties: file order), kept between draws
-    bool drawOrderDirty_ = true;              // a bone's z changed since drawOrder_ was made
+    bool drawOrderDirty_ = true;              // a bone's z changed since the states' draw order was made
     ArmatureAnimation* animation_ = nullptr;  // owned
     bool nodePaused_ = false;
 };

@@ -30,6 +30,13 @@ struct BoneState {
     int z = 0;
     int setupZ = 0;
     bool localKept = false;
+    // The running movement's key frames of this bone (null: none) and the one entered last (-1:
+    // none), kept by the animation.
+    int segment = -1;
+    const std::vector<KeyFrame>* line = nullptr;
+    // Not this bone's own: the index of the bone drawn in this place (the draw order by z, ties
+    // in file order), kept by the armature.
+    int drawn = 0;
 
     // The matrix of the pose, made again only when the pose changed (bones hold still for many
     // frames, and a turned pose costs trigonometry).
