@@ -35,14 +35,16 @@ Armature::Armature(std::shared_ptr<const ArmatureData> data) : data_(std::move(d
     setName(armatureName_);
     anchor_ = data_->anchor;
     size_ = data_->contentSize;
+    states_.resize(data_->bones.size());
     for (size_t i = 0; i < data_->bones.size(); ++i) {
         const BoneData& bd = data_->bones[i];
-        Bone* b = new Bone();
+        BoneState& st = states_[i];
+        Bone* b = new Bone(&st);
         b->name_ = bd.name;
         b->armature_ = this;
         b->index_ = (int)i;
-        b->setup_ = b->pose_ = bd.pose;
-        b->setupZ_ = b->z_ = bd.z;
+        st.pose = bd.pose;
+        st.setupZ = st.z = bd.z;
         for (size_t d = 0; d < bd.displays.size(); ++d) {
             Bone::Slot slot;
             b->setSlotOffset(slot, bd.displays[d].offset);
@@ -70,6 +72,7 @@ Armature::Armature(std::shared_ptr<const ArmatureData> data) : data_(std::move(d
             continue;
         }
         bones_[i]->parent_ = bones_[(size_t)p];
+        states_[i].parent = p;
     }
     animation_ = new ArmatureAnimation(this);
 }
@@ -80,6 +83,11 @@ Armature::~Armature() {
     for (Bone* b : bones_) {
         b->armature_ = nullptr;
         b->parent_ = nullptr;
+        // A bone someone else still holds outlives the array its state lies in.
+        if (b->getReferenceCount() > 1) {
+            b->detachState();
+            b->state_->parent = -1;
+        }
         b->release();
     }
 }
@@ -101,46 +109,44 @@ void Armature::resume() {
 }
 
 void Armature::draw(const DrawState& state) {
-    if (!state.renderer || bones_.empty()) return;
-    // Stable insertion sort into a kept buffer: a handful of bones, nearly always in order already,
-    // drawn every frame for every actor (a fresh vector and a merge sort each time showed up).
-    // Bones lie apart in memory; all of them are read below.
-    for (const Bone* b : bones_) {
-        __builtin_prefetch(b);
-        __builtin_prefetch(&b->localFor_);
-    }
-    // Made again only when a bone's z changed since (the animation says so).
-    std::vector<Bone*>& order = drawOrder_;
-    if (drawOrderDirty_ || order.size() != bones_.size()) {
-        order.assign(bones_.begin(), bones_.end());
-        for (size_t i = 1; i < order.size(); ++i) {
-            Bone* b = order[i];
+    BoneState* const st = states_.data();
+    const size_t n = states_.size();
+    if (!state.renderer || n == 0) return;
+    // Stable insertion sort kept in the states: a handful of bones, nearly always in order
+    // already. Made again only when a bone's z changed since (the animation says so).
+    if (drawOrderDirty_) {
+        for (size_t i = 0; i < n; ++i) st[i].drawn = (int)i;
+        for (size_t i = 1; i < n; ++i) {
+            const int b = st[i].drawn;
             size_t j = i;
-            for (; j > 0 && order[j - 1]->z_ > b->z_; --j) order[j] = order[j - 1];
-            order[j] = b;
+            for (; j > 0 && st[st[j - 1].drawn].z > st[b].z; --j) st[j].drawn = st[j - 1].drawn;
+            st[j].drawn = b;
         }
         drawOrderDirty_ = false;
     }
     // Each pose turned into a matrix once, not once per descendant (the chain below multiplies
-    // in the same order as Bone::getNodeToArmatureTransform, so the result is the same).
-    boneLocals_.resize(bones_.size());
-    for (size_t i = 0; i < bones_.size(); ++i) boneLocals_[i] = bones_[i]->cachedLocalTransform();
+    // in the same order as Bone::getNodeToArmatureTransform, so the result is the same). The
+    // shown nodes lie apart in memory: they are asked for here, before they are visited.
+    for (size_t i = 0; i < n; ++i) {
+        st[i].localTransform();
+        if (st[i].shown) __builtin_prefetch(st[i].shown);
+    }
     Affine shift;
     const Vec2 anchor = getAnchorPointInPoints();
     shift.tx = anchor.x;
     shift.ty = anchor.y;
-    for (Bone* b : order) {
-        Node* n = b->shown_;
-        if (!n) continue;
-        float op = b->pose_.opacity;
-        for (Bone* p = b->parent_; p; p = p->parent_) op = op * p->pose_.opacity / 255.0f;
-        Affine toArmature = boneLocals_[(size_t)b->index_];
-        for (const Bone* p = b->parent_; p; p = p->parent_)
-            toArmature = boneLocals_[(size_t)p->index_].concat(toArmature);
+    for (size_t k = 0; k < n; ++k) {
+        const BoneState& b = st[st[k].drawn];
+        Node* node = b.shown;
+        if (!node) continue;
+        float op = b.pose.opacity;
+        for (int p = b.parent; p >= 0; p = st[p].parent) op = op * st[p].pose.opacity / 255.0f;
+        Affine toArmature = b.local;
+        for (int p = b.parent; p >= 0; p = st[p].parent) toArmature = st[p].local.concat(toArmature);
         DrawState s = state;
-        s.transform = state.transform.concat(shift.concat(toArmature)).concat(b->shownPlace_);
+        s.transform = state.transform.concat(shift.concat(toArmature)).concat(b.shownPlace);
         s.opacity = (uint8_t)std::clamp(state.opacity * op / 255.0f + 0.5f, 0.0f, 255.0f);
-        n->visit(s);
+        node->visit(s);
     }
 }
 

@@ -46,10 +46,9 @@ private:
 
     std::string armatureName_;
     std::shared_ptr<const ArmatureData> data_;
+    std::vector<BoneState> states_;           // by bone index; sized once, so bones may point in
     std::vector<Bone*> bones_;                // owned (one reference each)
-    std::vector<Bone*> drawOrder_;            // bones by z (ties: file order), kept between draws
-    bool drawOrderDirty_ = true;              // a bone's z changed since drawOrder_ was made
-    std::vector<Affine> boneLocals_;          // scratch of draw(): each bone's own pose, by index
+    bool drawOrderDirty_ = true;              // a bone's z changed since the states' draw order was made
     ArmatureAnimation* animation_ = nullptr;  // owned
     bool nodePaused_ = false;
 };

@@ -80,7 +80,8 @@ double framesOf(float dt) {
 }
 }  // namespace
 
-ArmatureAnimation::ArmatureAnimation(Armature* armature) : armature_(armature) {
+ArmatureAnimation::ArmatureAnimation(Armature* armature)
+    : armature_(armature), states_(armature->states_.data()), boneCount_(armature->states_.size()) {
     Registry& r = registry();
     // Armatures made and dropped with no phase running (tests, loading) must not pile up holes.
     if (!r.walking && r.holes > 64 && r.holes * 2 > r.live.size()) closeHoles();
@@ -117,8 +118,10 @@ void ArmatureAnimation::runPhase(float dt) {
     r.walking = true;
     const size_t count = r.live.size();
     for (size_t i = 0; i < count; ++i) {
-        // Hundreds of animations lie apart in memory: the next one is asked for ahead.
-        if (i + 1 < count && r.live[i + 1]) __builtin_prefetch(r.live[i + 1]);
+        // Hundreds of animations lie apart in memory, with their armatures and bone states: the
+        // one after next is asked for ahead, and what the next one's step reads of its armature.
+        if (i + 2 < count && r.live[i + 2]) __builtin_prefetch(r.live[i + 2]);
+        if (i + 1 < count && r.live[i + 1]) r.live[i + 1]->prefetchStep();
         ArmatureAnimation* a = r.live[i];
         if (!a) continue;  // destroyed by an earlier armature's handler
         Armature* arm = a->armature_;
@@ -182,13 +185,15 @@ void ArmatureAnimation::startMovement(int index, int durationTo, int loop) {
     loop_ = loop < 0 ? mv.loop : loop > 0;
     blend_ = durationTo < 0 ? mv.blend : std::min(durationTo, 60 * 60 * 60);
     blendFrom_.clear();
-    for (Bone* b : bones) blendFrom_.push_back(b->pose_);
-    segment_.assign(bones.size(), -1);
-    lines_.clear();
-    for (Bone* b : bones) {
-        auto it = mv.timelines.find(b->name_);
-        lines_.push_back(it == mv.timelines.end() ? nullptr : &it->second);
+    for (const BoneState& st : armature_->states_) blendFrom_.push_back(st.pose);
+    // Per bone: its key frames in this movement, found once per movement.
+    for (size_t i = 0; i < bones.size(); ++i) {
+        BoneState& st = armature_->states_[i];
+        auto it = mv.timelines.find(bones[i]->name_);
+        st.line = it == mv.timelines.end() ? nullptr : &it->second;
+        st.segment = -1;
     }
+    hasLines_ = true;
     head_ = -1.0 - blend_;
     nextFrame_ = 0;
     startPending_ = true;
@@ -224,12 +229,6 @@ void ArmatureAnimation::step(float dt) {
     if (!armature_ || !armature_->isRunning() || armature_->isNodePaused()) return;
     if (!movement_ || stopped_ || paused_) return;
     if (complete_ && !startPending_) return;
-    // The pose is applied to every bone below: their lines are asked for now, while the head
-    // moves and the events are gathered.
-    for (const Bone* b : armature_->getBones()) {
-        __builtin_prefetch(b);
-        __builtin_prefetch(&b->pose_);
-    }
     std::vector<PendingEvent> frameEvents, movementEvents;
     if (startPending_) {
         startPending_ = false;
@@ -256,6 +255,15 @@ void ArmatureAnimation::step(float dt) {
         MovementEventCallback cb = movementCb_;
         cb(armature_, e.type, e.name);
     }
+}
+
+void ArmatureAnimation::prefetchStep() const {
+    if (!armature_) return;
+    __builtin_prefetch(armature_);
+    __builtin_prefetch(&armature_->nodePaused_);
+    const char* p = (const char*)states_;
+    const char* end = p + boneCount_ * sizeof(BoneState);
+    for (; p < end; p += 64) __builtin_prefetch(p);
 }
 
 bool ArmatureAnimation::canDeliver() const {
@@ -311,44 +319,47 @@ void ArmatureAnimation::reachFrames(int upTo, std::vector<PendingEvent>& out) {
 void ArmatureAnimation::applyPose(bool entering) {
     (void)entering;
     const std::vector<Bone*>& bones = armature_->getBones();
+    BoneState* const states = armature_->states_.data();
+    const std::vector<BoneData>& setup = armature_->getArmatureData().bones;
     const bool blending = head_ < -1 - kEps && blend_ > 0;
     const double pos = std::max(head_, 0.0);
     for (size_t i = 0; i < bones.size(); ++i) {
-        Bone* b = bones[i];
-        const std::vector<KeyFrame>* line = i < lines_.size() ? lines_[i] : nullptr;
-        int seg = line ? segmentAt(*line, pos, segment_[i]) : -1;
-        BonePose target = line ? sample(*line, pos, seg) : b->setup_;
+        BoneState& st = states[i];
+        const std::vector<KeyFrame>* line = hasLines_ ? st.line : nullptr;
+        int seg = line ? segmentAt(*line, pos, st.segment) : -1;
+        // The setup pose is the data's (the bone's copy of it never changes).
+        BonePose target = line ? sample(*line, pos, seg) : setup[i].pose;
         if (blending && i < blendFrom_.size()) {
             float t = (float)((head_ + 1 + blend_) / blend_);
-            b->pose_ = lerpPose(blendFrom_[i], target, std::clamp(t, 0.0f, 1.0f));
+            st.pose = lerpPose(blendFrom_[i], target, std::clamp(t, 0.0f, 1.0f));
         } else {
-            b->pose_ = target;
+            st.pose = target;
         }
-        int z = b->setupZ_;
+        int z = st.setupZ;
         if (line)
             for (int k = seg; k >= 0; --k)
                 if ((*line)[(size_t)k].hasZ) {
                     z = (*line)[(size_t)k].z;
                     break;
                 }
-        if (z != b->z_) {
-            b->z_ = z;
+        if (z != st.z) {
+            st.z = z;
             armature_->drawOrderDirty_ = true;
         }
         if (!line) continue;
         // Displays switch when a key frame naming one is entered, so a display chosen by the
         // game stays until the movement itself changes it.
-        if (seg != segment_[i] && seg >= 0) {
-            int from = seg > segment_[i] ? segment_[i] + 1 : 0;
+        if (seg != st.segment && seg >= 0) {
+            int from = seg > st.segment ? st.segment + 1 : 0;
             for (int k = seg; k >= from; --k) {
                 const KeyFrame& kf = (*line)[(size_t)k];
                 if (kf.hasDisplay) {
-                    b->changeDisplayWithIndex(kf.display, false);
+                    bones[i]->changeDisplayWithIndex(kf.display, false);
                     break;
                 }
             }
         }
-        segment_[i] = seg;
+        st.segment = seg;
     }
 }
 

@@ -32,6 +32,7 @@ namespace qv::armature {
 
 class Armature;
 class Bone;
+struct BoneState;
 
 enum MovementEventType { START = 0, COMPLETE = 1, LOOP_COMPLETE = 2 };
 
@@ -98,9 +99,14 @@ private:
     void reachFrames(int upTo, std::vector<PendingEvent>& out);
     void applyPose(bool entering);
     bool canDeliver() const;
+    // Asks for the lines the next step reads (the walk calls it one animation ahead).
+    void prefetchStep() const;
 
     Armature* armature_;  // owner, not retained
-    size_t slot_ = 0;     // place in the live list (kept up to date when holes are closed)
+    // The armature's bone states (their array never moves), for asking for them ahead of the step.
+    const BoneState* states_ = nullptr;
+    size_t boneCount_ = 0;
+    size_t slot_ = 0;  // place in the live list (kept up to date when holes are closed)
     const MovementData* movement_ = nullptr;
     int movementIndex_ = -1;
     std::string movementId_;
@@ -115,9 +121,7 @@ private:
     float speedScale_ = 1;
     unsigned generation_ = 0;
     std::vector<BonePose> blendFrom_;
-    std::vector<int> segment_;  // per bone: key frame entered last (-1 none)
-    // Per bone: its key frames in the current movement (null: none), found once per movement.
-    std::vector<const std::vector<KeyFrame>*> lines_;
+    bool hasLines_ = false;  // the bone states hold the lines of the current movement
     MovementEventCallback movementCb_;
     FrameEventCallback frameCb_;
     std::vector<std::string> unknownLogged_;

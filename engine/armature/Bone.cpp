@@ -20,12 +20,14 @@ Affine poseTransform(const BonePose& p) {
     return t;
 }
 
-Affine Bone::localTransform() const { return poseTransform(pose_); }
+Bone::~Bone() { delete own_; }
 
-void Bone::keepLocalTransform() {
-    local_ = poseTransform(pose_);
-    localFor_ = pose_;
-    localKept_ = true;
+Affine Bone::localTransform() const { return poseTransform(state_->pose); }
+
+void Bone::detachState() {
+    if (own_) return;
+    own_ = new BoneState(*state_);
+    state_ = own_;
 }
 
 Affine Bone::getNodeToArmatureTransform() const {
@@ -62,8 +64,9 @@ void Bone::changeDisplayWithIndex(int index, bool force) {
 }
 
 void Bone::refreshShown() {
-    shown_ = getDisplayAt(display_);
-    if (shown_) shownPlace_ = slots_[(size_t)display_].place;
+    BoneState& st = *state_;
+    st.shown = getDisplayAt(display_);
+    if (st.shown) st.shownPlace = slots_[(size_t)display_].place;
 }
 
 }  // namespace qv::armature

@@ -17,6 +17,42 @@ class Armature;
 // The affine transform of a pose: scale, then rotate (degrees, clockwise), then translate.
 Affine poseTransform(const BonePose& p);
 
+// What the armature's draw and its animation's step read and write of a bone every frame. The
+// armature keeps these for all its bones in one array: bones lie apart in memory, and reading
+// each one's lines was a wait per bone in a crowded frame.
+struct BoneState {
+    Affine local;           // poseTransform(localFor), valid when localKept
+    BonePose pose;          // current local pose
+    BonePose localFor;      // the pose `local` was made for
+    Node* shown = nullptr;  // the node of the shown slot (held by the bone's slot), or null
+    Affine shownPlace;      // that slot's placement
+    int parent = -1;        // index of the parent bone, or -1
+    int z = 0;
+    int setupZ = 0;
+    bool localKept = false;
+    // The running movement's key frames of this bone (null: none) and the one entered last (-1:
+    // none), kept by the animation.
+    int segment = -1;
+    const std::vector<KeyFrame>* line = nullptr;
+    // Not this bone's own: the index of the bone drawn in this place (the draw order by z, ties
+    // in file order), kept by the armature.
+    int drawn = 0;
+
+    // The matrix of the pose, made again only when the pose changed (bones hold still for many
+    // frames, and a turned pose costs trigonometry).
+    const Affine& localTransform() {
+        const BonePose& p = pose;
+        const BonePose& q = localFor;
+        if (!localKept || p.x != q.x || p.y != q.y || p.rotation != q.rotation || p.scaleX != q.scaleX ||
+            p.scaleY != q.scaleY) {
+            local = poseTransform(p);
+            localFor = p;
+            localKept = true;
+        }
+        return local;
+    }
+};
+
 class Bone : public Ref {
 public:
     const std::string& getName() const { return name_; }
@@ -43,8 +79,8 @@ public:
     }
 
     // Current local pose (relative to the parent bone) and draw order.
-    const BonePose& getPose() const { return pose_; }
-    int getZOrder() const { return z_; }
+    const BonePose& getPose() const { return state_->pose; }
+    int getZOrder() const { return state_->z; }
     // Bone space -> the armature's node space (includes the armature's origin offset).
     Affine getNodeToArmatureTransform() const;
 
@@ -56,46 +92,28 @@ private:
         BonePose offset;
         Affine place;  // poseTransform(offset), made when the offset is set
     };
-    Bone() = default;
+    explicit Bone(BoneState* state) : state_(state) {}
+    ~Bone() override;
     Affine localTransform() const;
-    // localTransform(), made again only when the pose has changed since the last call (bones
-    // hold still for many frames, and a turned pose costs trigonometry).
-    // The matrix of the pose, made again only when the pose changed (inline: every bone, every frame).
-    const Affine& cachedLocalTransform() {
-        const BonePose& p = pose_;
-        const BonePose& q = localFor_;
-        if (!localKept_ || p.x != q.x || p.y != q.y || p.rotation != q.rotation || p.scaleX != q.scaleX ||
-            p.scaleY != q.scaleY)
-            keepLocalTransform();
-        return local_;
-    }
-    void keepLocalTransform();
-    // Takes the shown display's node and placement into shown_ and shownPlace_; called
-    // wherever the display index or the slots change.
+    // Takes the shown display's node and placement into the state; called wherever the display
+    // index or the slots change.
     void refreshShown();
     void setSlotOffset(Slot& slot, const BonePose& offset) {
         slot.offset = offset;
         slot.place = poseTransform(offset);
     }
+    // The armature is going: the bone keeps a copy of its state from now on.
+    void detachState();
 
-    // What the armature's draw and its animation's step read of every bone every frame comes
-    // first, together: bones lie apart in memory and each line of one is a wait.
+    BoneState* state_;  // in the armature's array, or own_ once detached (never null)
+    BoneState* own_ = nullptr;
     Bone* parent_ = nullptr;
     int index_ = 0;  // position in the file
-    int z_ = 0;
-    int setupZ_ = 0;
     int display_ = -1;
-    bool localKept_ = false;
-    Node* shown_ = nullptr;  // the node of the shown slot (held by the slot), or null
-    Affine shownPlace_;      // that slot's placement
-    BonePose pose_;
-    BonePose localFor_;
-    Affine local_;
     std::vector<Slot> slots_;
 
     std::string name_;
     Armature* armature_ = nullptr;  // owner, not retained
-    BonePose setup_;
 };
 
 }  // namespace qv::armature

@@ -99,7 +99,10 @@ void Director::releaseUnusedResources() {
     TextureCache::removeUnusedTextures();
 }
 
-void Director::setRenderer(Renderer* r) { renderer_ = r ? r : nullRenderer_.get(); }
+void Director::setRenderer(Renderer* r) {
+    renderer_ = r ? r : nullRenderer_.get();
+    TextureCache::rendererMayHaveChanged();
+}
 
 Vec2 Director::convertToGL(const Vec2& screen) const {
     float sx = frame_.width > 0 ? design_.width / frame_.width : 1;

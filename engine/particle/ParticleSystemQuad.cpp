@@ -21,6 +21,14 @@ Cache& cache() {
     return c;
 }
 
+// The vertices of the emitter being drawn: one buffer for all of them (the renderer copies what
+// it is given), which stays in the cache where a buffer per emitter, hundreds of them in a
+// crowded frame, would not.
+std::vector<Vertex>& drawScratch() {
+    static std::vector<Vertex> v;
+    return v;
+}
+
 // 0..1, with anything that is not a number as 0.
 float unit(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
 }  // namespace
@@ -90,24 +98,47 @@ void ParticleSystemQuad::draw(const DrawState& s) {
     Affine worldToNode, parentToNode;
     if (config_.positionType == PositionType::FREE) worldToNode = getNodeToWorldTransform().inverse();
     if (config_.positionType == PositionType::RELATIVE) parentToNode = getNodeToParentTransform().inverse();
-    std::vector<Vertex>& v = vertices_;
+    std::vector<Vertex>& v = drawScratch();
     v.resize(particles_.size() * 6);
     Vertex* out = v.data();
+    const bool plainLook = s.opacity == 255 && s.color.r == 255 && s.color.g == 255 && s.color.b == 255;
     for (const Particle& p : particles_) {
         if (!(p.size > 0) || !std::isfinite(p.size)) continue;
         Vec2 c = particleInNodeSpace(p, worldToNode, parentToNode);
         // A particle flung to infinity by extreme settings is not drawn.
         if (!std::isfinite(c.x) || !std::isfinite(c.y)) continue;
-        float h = p.size / 2;
-        float rad = degToRad(p.rotation);
-        // Clockwise like node rotation.
-        float cs = p.rotation == 0 ? 1 : std::cos(rad), sn = p.rotation == 0 ? 0 : std::sin(rad);
-        auto corner = [&](float x, float y) { return Vec2(c.x + x * cs + y * sn, c.y - x * sn + y * cs); };
-        Vec2 bl = s.transform.apply(corner(-h, -h)), br = s.transform.apply(corner(h, -h));
-        Vec2 tr = s.transform.apply(corner(h, h)), tl = s.transform.apply(corner(-h, h));
-        Color4F f(unit(p.color.r) * s.color.r / 255.0f, unit(p.color.g) * s.color.g / 255.0f,
-                  unit(p.color.b) * s.color.b / 255.0f, unit(p.color.a) * s.opacity / 255.0f);
-        Color4B col = f.toBytes();
+        const float h = p.size / 2;
+        Vec2 bl, br, tr, tl;
+        if (p.rotation == 0 && h > 0) {
+            // Unturned (most particles): the corners below with cos 1 and sin 0, which give the
+            // same floats (x * 1 is x, and a zero added to a nonzero sum leaves it as it is).
+            const float x0 = c.x - h, x1 = c.x + h, y0 = c.y - h, y1 = c.y + h;
+            bl = s.transform.apply({x0, y0});
+            br = s.transform.apply({x1, y0});
+            tr = s.transform.apply({x1, y1});
+            tl = s.transform.apply({x0, y1});
+        } else {
+            float rad = degToRad(p.rotation);
+            // Clockwise like node rotation.
+            float cs = p.rotation == 0 ? 1 : std::cos(rad), sn = p.rotation == 0 ? 0 : std::sin(rad);
+            auto corner = [&](float x, float y) {
+                return Vec2(c.x + x * cs + y * sn, c.y - x * sn + y * cs);
+            };
+            bl = s.transform.apply(corner(-h, -h));
+            br = s.transform.apply(corner(h, -h));
+            tr = s.transform.apply(corner(h, h));
+            tl = s.transform.apply(corner(-h, h));
+        }
+        Color4B col;
+        if (plainLook) {
+            // Under white at full opacity the tint is x * 255 / 255, whose byte is x's own for every
+            // x in 0..1 (checked for every float there): four divisions a particle saved.
+            col = Color4F(unit(p.color.r), unit(p.color.g), unit(p.color.b), unit(p.color.a)).toBytes();
+        } else {
+            Color4F f(unit(p.color.r) * s.color.r / 255.0f, unit(p.color.g) * s.color.g / 255.0f,
+                      unit(p.color.b) * s.color.b / 255.0f, unit(p.color.a) * s.opacity / 255.0f);
+            col = f.toBytes();
+        }
         const Vertex a{bl.x, bl.y, 0, 1, col}, b{br.x, br.y, 1, 1, col}, d{tr.x, tr.y, 1, 0, col},
             e{tl.x, tl.y, 0, 0, col};
         out[0] = a;

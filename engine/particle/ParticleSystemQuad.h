@@ -35,8 +35,7 @@ public:
 private:
     const TexturePtr& texture();
 
-    std::vector<Vertex> vertices_;  // scratch of draw(), kept: emitters draw every frame
-    TexturePtr texture_;            // of config_.texture, as the texture cache had it
+    TexturePtr texture_;  // of config_.texture, as the texture cache had it
     unsigned textureGeneration_ = 0;
     unsigned textureSerial_ = 0;  // configSerial_ when texture_ was looked up
 };

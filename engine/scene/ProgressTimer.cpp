@@ -5,6 +5,12 @@
 
 namespace qv {
 namespace {
+// The vertices of the timer being drawn, one buffer for all (the renderer copies what it is given).
+std::vector<Vertex>& drawScratch() {
+    static std::vector<Vertex> v;
+    return v;
+}
+
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
 // Angle of a direction measured clockwise from straight up, in [0, 2 pi).
@@ -41,6 +47,7 @@ void ProgressTimer::setSprite(Sprite* sprite) {
     if (sprite) sprite->retain();
     if (sprite_) sprite_->release();
     sprite_ = sprite;
+    shapeKey_.sprite = nullptr;  // a new sprite may sit where a released one was
     setContentSize(sprite ? sprite->getContentSize() : Size());
 }
 
@@ -141,20 +148,46 @@ std::vector<Vertex> ProgressTimer::buildTriangles() const {
 
 void ProgressTimer::draw(const DrawState& s) {
     if (!s.renderer || s.opacity == 0 || !sprite_) return;
-    std::vector<Vertex> tris = buildTriangles();
-    if (tris.empty()) return;
+    // The texture first: loading it may fill in the frame's rectangle (as in buildTriangles).
+    SpriteFrame* frame = sprite_->getSpriteFrame();
+    static const TexturePtr kNone;
+    const TexturePtr& tex = frame ? frame->getTexture() : kNone;
+    ShapeKey key;
+    key.sprite = sprite_;
+    key.frame = frame;
+    key.texture = tex.get();
+    key.textureWidth = tex ? tex->width : 0;
+    key.textureHeight = tex ? tex->height : 0;
+    if (frame) {
+        key.rect = frame->getRect();
+        key.rotated = frame->isRotated();
+        key.offset = frame->getOffset();
+        key.originalSize = frame->getOriginalSize();
+    }
+    key.flippedX = sprite_->isFlippedX();
+    key.flippedY = sprite_->isFlippedY();
+    key.type = type_;
+    key.percentage = percentage_;
+    key.reverse = reverse_;
+    key.midpoint = midpoint_;
+    key.barChangeRate = barChangeRate_;
+    if (!(key == shapeKey_)) {
+        shape_ = buildTriangles();
+        shapeKey_ = key;
+    }
+    if (shape_.empty()) return;
     // The sprite's own colour and opacity tint the visible part.
     const Color3B& sc = sprite_->getColor();
     Color4B c((uint8_t)(s.color.r * sc.r / 255), (uint8_t)(s.color.g * sc.g / 255),
               (uint8_t)(s.color.b * sc.b / 255), (uint8_t)(s.opacity * sprite_->getOpacity() / 255));
-    for (Vertex& v : tris) {
+    std::vector<Vertex>& drawn = drawScratch();
+    drawn.resize(shape_.size());
+    for (size_t i = 0; i < shape_.size(); ++i) {
+        const Vertex& v = shape_[i];
         Vec2 p = s.transform.apply({v.x, v.y});
-        v.x = p.x;
-        v.y = p.y;
-        v.color = c;
+        drawn[i] = {p.x, p.y, v.u, v.v, c};
     }
-    TexturePtr tex = sprite_->getTexture();
-    s.renderer->drawTriangles(tex.get(), tris.data(), (int)tris.size(), sprite_->getBlendMode());
+    s.renderer->drawTriangles(tex.get(), drawn.data(), (int)drawn.size(), sprite_->getBlendMode());
 }
 
 }  // namespace qv

@@ -49,6 +49,34 @@ private:
     bool reverse_ = false;
     Vec2 midpoint_{0.5f, 0.5f};
     Vec2 barChangeRate_{1, 1};
+
+    // draw() keeps the node-space triangles while what they are made of stays the same: a
+    // health bar changes its percentage on a hit, not every frame.
+    struct ShapeKey {
+        const Sprite* sprite = nullptr;  // null: nothing kept
+        const SpriteFrame* frame = nullptr;
+        const Texture* texture = nullptr;
+        int textureWidth = 0, textureHeight = 0;
+        Rect rect;
+        bool rotated = false;
+        Vec2 offset;
+        Size originalSize;
+        bool flippedX = false, flippedY = false;
+        Type type = Type::RADIAL;
+        float percentage = 0;
+        bool reverse = false;
+        Vec2 midpoint, barChangeRate;
+        bool operator==(const ShapeKey& o) const {
+            return sprite == o.sprite && frame == o.frame && texture == o.texture &&
+                   textureWidth == o.textureWidth && textureHeight == o.textureHeight && rect == o.rect &&
+                   rotated == o.rotated && offset == o.offset && originalSize == o.originalSize &&
+                   flippedX == o.flippedX && flippedY == o.flippedY && type == o.type &&
+                   percentage == o.percentage && reverse == o.reverse && midpoint == o.midpoint &&
+                   barChangeRate == o.barChangeRate;
+        }
+    };
+    ShapeKey shapeKey_;
+    std::vector<Vertex> shape_;  // buildTriangles() for shapeKey_
 };
 
 }  // namespace qv

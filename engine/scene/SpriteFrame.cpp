@@ -47,8 +47,7 @@ SpriteFrame* SpriteFrame::createWithTexture(const TexturePtr& texture, const Rec
     return f;
 }
 
-const TexturePtr& SpriteFrame::getTexture() {
-    if (fixedTexture_ || textureName_.empty()) return texture_;
+const TexturePtr& SpriteFrame::lookUpTexture() {
     unsigned g = TextureCache::generation();
     if (!texture_ || generation_ != g) {
         texture_ = TextureCache::addImage(textureName_);

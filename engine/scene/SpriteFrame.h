@@ -7,6 +7,7 @@
 #include "base/Ref.h"
 #include "base/Types.h"
 #include "render/Renderer.h"
+#include "scene/TextureCache.h"
 
 namespace qv {
 
@@ -25,7 +26,12 @@ public:
                                           const Vec2& offset, const Size& originalSize);
 
     // The texture, loaded through the texture cache on first use (null when the image is missing).
-    const TexturePtr& getTexture();
+    // Inline: asked for by every sprite every frame, and nearly always already at hand.
+    const TexturePtr& getTexture() {
+        if (fixedTexture_ || textureName_.empty() || (texture_ && generation_ == TextureCache::generation()))
+            return texture_;
+        return lookUpTexture();
+    }
     const std::string& getTextureName() const { return textureName_; }
     const Rect& getRect() const { return rect_; }
     void setRect(const Rect& r) { rect_ = r; }
@@ -35,6 +41,8 @@ public:
     SpriteFrame* clone() const;
 
 private:
+    const TexturePtr& lookUpTexture();
+
     std::string textureName_;
     TexturePtr texture_;
     unsigned generation_ = 0;

@@ -14,7 +14,6 @@ struct CacheState {
     std::unordered_map<std::string, TexturePtr> textures;
     std::unordered_set<std::string> failed;  // logged once, then silently null
     Renderer* renderer = nullptr;
-    unsigned generation = 1;
 };
 
 CacheState& state() {
@@ -22,20 +21,23 @@ CacheState& state() {
     return s;
 }
 
+}  // namespace
+
 // Textures belong to the backend that made them: after a swap, start again.
-Renderer* currentRenderer() {
+Renderer* TextureCache::currentRenderer() {
     CacheState& s = state();
     Renderer* r = Director::getInstance()->getRenderer();
     if (r != s.renderer) {
         if (s.renderer) {
             s.textures.clear();
-            ++s.generation;
+            ++generation_;
         }
         s.renderer = r;
     }
+    // Until the director's renderer or the cache's record of it changes, this finds nothing.
+    recheck_ = false;
     return r;
 }
-}  // namespace
 
 TexturePtr TextureCache::addImage(const std::string& asked) {
     // A picture with text is the current language's; the cache holds each language's under its
@@ -97,12 +99,13 @@ void TextureCache::purge() {
     s.textures.clear();
     s.failed.clear();
     s.renderer = nullptr;
-    ++s.generation;
+    ++generation_;
+    recheck_ = true;
 }
 
-unsigned TextureCache::generation() {
+unsigned TextureCache::recheckedGeneration() {
     currentRenderer();
-    return state().generation;
+    return generation_;
 }
 
 }  // namespace qv

@@ -28,7 +28,18 @@ public:
     static void purge();
     // Changes whenever cached textures become invalid (purge, renderer swap); holders of a
     // TexturePtr compare it to know when to look their texture up again.
-    static unsigned generation();
+    // Inline: every sprite asks for it every frame, and the renderer is looked at only after
+    // something said it may have changed.
+    static unsigned generation() { return recheck_ ? recheckedGeneration() : generation_; }
+    // The director's renderer may have changed: the next use of the cache looks at it.
+    static void rendererMayHaveChanged() { recheck_ = true; }
+
+private:
+    // The director's renderer, starting afresh when it is not the one the textures were made for.
+    static Renderer* currentRenderer();
+    static unsigned recheckedGeneration();
+    static inline unsigned generation_ = 1;
+    static inline bool recheck_ = true;  // the renderer has not been looked at since it may have changed
 };
 
 }  // namespace qv

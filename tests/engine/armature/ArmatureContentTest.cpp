@@ -188,3 +188,23 @@ TEST_F(ArmatureTest, BlendMovesFromTheCurrentPoseIntoTheFirstFrame) {
     EXPECT_NEAR(body->getPose().x, 0, 1e-4);
     EXPECT_EQ(a->getAnimation()->getCurrentFrameIndex(), 0);
 }
+
+TEST_F(ArmatureTest, ABoneHeldPastItsArmatureKeepsItsLastPose) {
+    Armature* a = hero();
+    a->getAnimation()->play("walk");
+    ticks(6);  // walk frame 5: body at x 5
+    Bone* blade = a->getBone("moto_14");
+    blade->retain();
+    const BonePose pose = blade->getPose();
+    const int z = blade->getZOrder();
+    a->removeFromParent();  // the scene held the last reference
+    ticks(1);               // and the autorelease pool let go of it
+    EXPECT_EQ(blade->getArmature(), nullptr);
+    EXPECT_EQ(blade->getParentBone(), nullptr);
+    EXPECT_FLOAT_EQ(blade->getPose().x, pose.x);
+    EXPECT_FLOAT_EQ(blade->getPose().y, pose.y);
+    EXPECT_EQ(blade->getZOrder(), z);
+    // Without its parent the blade's own pose is all that places it.
+    EXPECT_FLOAT_EQ(blade->getNodeToArmatureTransform().tx, 20);
+    blade->release();
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "RecordingRenderer.h"
 #include "SceneFixture.h"
@@ -133,6 +134,67 @@ TEST_F(DrawingNodesTest, ProgressTimerDrawsThroughTheTransformWithTheSpriteTextu
     for (const Vertex& v : rec.draws[0].vertices) {
         EXPECT_GE(v.x, 400 - 1e-3f);
         EXPECT_GE(v.y, 240 - 1e-3f);
+    }
+}
+
+// Between draws the timer keeps its triangles; every change of what they are made of must still
+// show in the next frame, drawn as a freshly built timer would draw it.
+TEST_F(DrawingNodesTest, ProgressTimerRedrawsEveryChangeBetweenFrames) {
+    RecordingRenderer rec;
+    Director::getInstance()->setRenderer(&rec);
+    std::vector<uint8_t> px(64 * 32 * 4, 255);
+    TexturePtr wide = TextureCache::addPixels("wide", 64, 32, px.data());
+    ProgressTimer* p = ProgressTimer::create(squareSprite());
+    p->setPercentage(25);
+    scene->addChild(p);
+    struct Step {
+        const char* what;
+        std::function<void(ProgressTimer*)> change;
+    } steps[] = {
+        {"nothing", [](ProgressTimer*) {}},
+        {"percentage", [](ProgressTimer* t) { t->setPercentage(60); }},
+        {"type", [](ProgressTimer* t) { t->setType(ProgressTimer::Type::BAR); }},
+        {"midpoint",
+         [](ProgressTimer* t) {
+             t->setMidpoint({0, 0.5f});
+         }},
+        {"change rate",
+         [](ProgressTimer* t) {
+             t->setBarChangeRate({1, 0});
+         }},
+        {"reverse", [](ProgressTimer* t) { t->setReverseDirection(true); }},
+        {"flip", [](ProgressTimer* t) { t->getSprite()->setFlippedX(true); }},
+        {"texture rect", [](ProgressTimer* t) { t->getSprite()->setTextureRect(Rect(4, 4, 16, 8)); }},
+        {"frame's rect",
+         [](ProgressTimer* t) { t->getSprite()->getSpriteFrame()->setRect(Rect(8, 0, 24, 32)); }},
+        {"frame",
+         [wide](ProgressTimer* t) {
+             t->getSprite()->setSpriteFrame(SpriteFrame::createWithTexture(wide, Rect(0, 0, 64, 32)));
+         }},
+        {"sprite", [this](ProgressTimer* t) { t->setSprite(squareSprite()); }},
+        {"empty", [](ProgressTimer* t) { t->setPercentage(0); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(p);
+        rec.draws.clear();
+        Director::getInstance()->render();
+        std::vector<Vertex> expect = p->buildTriangles();
+        if (expect.empty()) {
+            EXPECT_TRUE(rec.draws.empty());
+            continue;
+        }
+        ASSERT_EQ(rec.draws.size(), 1u);
+        const std::vector<Vertex>& got = rec.draws[0].vertices;
+        ASSERT_EQ(got.size(), expect.size());
+        const Affine t = p->getNodeToWorldTransform();
+        for (size_t i = 0; i < got.size(); ++i) {
+            const Vec2 at = t.apply({expect[i].x, expect[i].y});
+            EXPECT_FLOAT_EQ(got[i].x, at.x);
+            EXPECT_FLOAT_EQ(got[i].y, at.y);
+            EXPECT_FLOAT_EQ(got[i].u, expect[i].u);
+            EXPECT_FLOAT_EQ(got[i].v, expect[i].v);
+        }
     }
 }
 

@@ -164,6 +164,44 @@ TEST_F(SpriteSheetTest, SwappingTheRendererRemakesTextures) {
     EXPECT_EQ(rec.draws[0].texture, s->getTexture().get());
 }
 
+// Sprites keep their texture between frames; each swap of the renderer, and each purge of the
+// cache, must still reach the next frame's draw, however many frames lie between.
+TEST_F(SpriteSheetTest, EverySwapOrPurgeRemakesTheTextureForTheNextFrame) {
+    Sprite* s = Sprite::createWithSpriteFrameName("whole.png");
+    scene->addChild(s);
+    RecordingRenderer a, b;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        RecordingRenderer* drawsWith;
+        size_t createdThere;  // textures that renderer has made by then
+    } steps[] = {
+        {"to a", [&] { Director::getInstance()->setRenderer(&a); }, &a, 1},
+        {"nothing", [] {}, &a, 1},
+        {"to b", [&] { Director::getInstance()->setRenderer(&b); }, &b, 1},
+        {"back to a", [&] { Director::getInstance()->setRenderer(&a); }, &a, 2},
+        {"purge", [] { TextureCache::purge(); }, &a, 3},
+        {"to b and back unseen",
+         [&] {
+             Director::getInstance()->setRenderer(&b);
+             Director::getInstance()->setRenderer(&a);
+         },
+         &a, 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        a.draws.clear();
+        b.draws.clear();
+        for (int frame = 0; frame < 2; ++frame) Director::getInstance()->render();
+        ASSERT_EQ(step.drawsWith->draws.size(), 2u);
+        EXPECT_EQ(step.drawsWith->created.size(), step.createdThere);
+        EXPECT_EQ(step.drawsWith->draws[1].texture, s->getTexture().get());
+        EXPECT_EQ(step.drawsWith->draws[1].textureName, "pack/sheet.png");
+    }
+    Director::getInstance()->setRenderer(nullptr);
+}
+
 TEST_F(SpriteSheetTest, WholeImageSpriteAndTextureRect) {
     Sprite* s = Sprite::create("pack/sheet.png");
     EXPECT_EQ(s->getContentSize(), Size(64, 32));
