@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "action/Actions.h"
 #include "hostcall/DeviceSpeed.h"
@@ -174,6 +175,8 @@ Enemy::~Enemy() {
             *n = nullptr;
         }
     }
+    for (DamageRise& r : damageRises)
+        if (r.action) r.action->release();
 }
 
 // --- statistics ----------------------------------------------------------------------------
@@ -522,12 +525,31 @@ bool Enemy::canEnemyMiss() const { return fightProbTest(missProb); }
 bool Enemy::canPlaySkill() const { return fightProbTest(skillProb); }
 
 void Enemy::showDamage(int amount, float rise, float seconds) {
-    damageLabel->setString("-" + std::to_string(amount));
+    char text[16];
+    std::snprintf(text, sizeof text, "-%d", amount);
+    damageLabel->setString(text);
     damageLabel->stopAllActions();
     damageLabel->setPosition(0, 80);
     damageLabel->setVisible(true);
-    damageLabel->runAction(
-        qv::Sequence::create({qv::MoveBy::create(seconds, qv::Vec2(0, rise)), qv::Hide::create()}));
+    damageLabel->runAction(damageRise(rise, seconds));
+}
+
+qv::Action* Enemy::damageRise(float rise, float seconds) {
+    // A run starts the sequence and its members afresh, so a kept one moves exactly as a new one.
+    for (DamageRise& r : damageRises)
+        if (r.action && r.rise == rise && r.seconds == seconds) return r.action;
+    DamageRise* slot = &damageRises[0];
+    for (DamageRise& r : damageRises)
+        if (!r.action) {
+            slot = &r;
+            break;
+        }
+    qv::Action* a =
+        qv::Sequence::create({qv::MoveBy::create(seconds, qv::Vec2(0, rise)), qv::Hide::create()});
+    a->retain();
+    if (slot->action) slot->action->release();
+    *slot = {rise, seconds, a};
+    return a;
 }
 
 float Enemy::hitByHero(float damage, int canMiss, HitType type) {
