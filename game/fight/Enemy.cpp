@@ -1,9 +1,9 @@
 #include "fight/Enemy.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 #include "action/Actions.h"
 #include "hostcall/DeviceSpeed.h"
@@ -525,9 +525,10 @@ bool Enemy::canEnemyMiss() const { return fightProbTest(missProb); }
 bool Enemy::canPlaySkill() const { return fightProbTest(skillProb); }
 
 void Enemy::showDamage(int amount, float rise, float seconds) {
-    char text[16];
-    std::snprintf(text, sizeof text, "-%d", amount);
-    damageLabel->setString(text);
+    // "-" and the amount as %d writes it (a negative one shows both signs), without formatting.
+    char text[16] = {'-'};
+    char* end = std::to_chars(text + 1, text + sizeof text, amount).ptr;
+    damageLabel->setString(std::string(text, (size_t)(end - text)));
     damageLabel->stopAllActions();
     damageLabel->setPosition(0, 80);
     damageLabel->setVisible(true);

@@ -139,17 +139,33 @@ private:
 std::vector<qv::Sprite*> HitTest::strikeShots(const std::vector<qv::Sprite*>& shots,
                                               const std::vector<Enemy*>& enemies,
                                               const std::function<void(qv::Sprite*, Enemy*)>& strike) {
+    // The walk's lists and grid are kept from call to call (the fight makes one a frame), unless a
+    // strike starts another walk inside this one.
+    struct Scratch {
+        std::vector<Enemy*> targets;
+        std::vector<Box> boxes;
+        TargetGrid grid;
+        bool busy = false;
+    };
+    static Scratch kept;
+    Scratch own;
+    Scratch& w = kept.busy ? own : kept;
+    w.busy = true;
+    struct Release {
+        Scratch& w;
+        ~Release() { w.busy = false; }
+    } release{w};
+    std::vector<Enemy*>& targets = w.targets;
+    std::vector<Box>& boxes = w.boxes;
+    TargetGrid& grid = w.grid;
     // Boxes taken once, before the walk.
-    std::vector<Enemy*> targets;
-    std::vector<Box> boxes;
-    targets.reserve(enemies.size());
-    boxes.reserve(enemies.size());
+    targets.clear();
+    boxes.clear();
     for (Enemy* e : enemies)
         if (isActive(e)) {
             targets.push_back(e);
             boxes.push_back(edges(e->getRealRect()));
         }
-    TargetGrid grid;
     grid.build(boxes);
     std::vector<qv::Sprite*> spent;
     for (qv::Sprite* s : shots) {
