@@ -45,18 +45,21 @@ std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& in
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Sequence();
-    s->actions_ = retainAll(actions);
+    s->members_.reserve(actions.size());  // made for every shot: one allocation
     double t = 0;
-    s->starts_.reserve(s->actions_.size());
-    for (FiniteTimeAction* a : s->actions_) {
-        s->starts_.push_back(t);
+    for (FiniteTimeAction* a : actions) {
+        if (!a) continue;
+        a->retain();
+        s->members_.push_back({a, t});
         t += a->getDuration();
     }
     s->initWithDuration((float)t);
     return autoreleased(s);
 }
 
-Sequence::~Sequence() { releaseAll(actions_); }
+Sequence::~Sequence() {
+    for (const Member& m : members_) m.action->release();
+}
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -65,9 +68,9 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (currentStarted_ && current_ < actions_.size()) {
+    if (currentStarted_ && current_ < members_.size()) {
         currentStarted_ = false;
-        actions_[current_]->stop();
+        members_[current_].action->stop();
     }
     ActionInterval::stop();
 }
@@ -76,9 +79,9 @@ void Sequence::update(float t) { updateTime(t >= 1.0f ? (double)duration_ : (dou
 
 void Sequence::updateTime(double seconds) {
     const unsigned run = runs_;
-    while (current_ < actions_.size()) {
-        FiniteTimeAction* a = actions_[current_];
-        double start = starts_[current_];
+    while (current_ < members_.size()) {
+        FiniteTimeAction* a = members_[current_].action;
+        double start = members_[current_].start;
         if (!currentStarted_) {
             if (current_ > 0 && seconds < start - kEps) return;
             currentStarted_ = true;
@@ -97,12 +100,17 @@ void Sequence::updateTime(double seconds) {
     }
 }
 
-Sequence* Sequence::clone() const { return create(cloneAll(actions_)); }
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> copies;
+    copies.reserve(members_.size());
+    for (const Member& m : members_) copies.push_back(m.action->clone());
+    return create(copies);
+}
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> rev;
-    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
+    for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
+        FiniteTimeAction* r = it->action->reverse();
         if (!r) return nullptr;
         rev.push_back(r);
     }

@@ -26,11 +26,14 @@ public:
     Sequence* clone() const override;
     // Null when a member has no reverse.
     Sequence* reverse() const override;
-    const std::vector<FiniteTimeAction*>& getActions() const { return actions_; }
 
 private:
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<double> starts_;  // start of each member in seconds
+    // Each member beside its start in seconds: a step reads one list.
+    struct Member {
+        FiniteTimeAction* action;  // retained
+        double start;
+    };
+    std::vector<Member> members_;
     size_t current_ = 0;
     bool currentStarted_ = false;
 };
