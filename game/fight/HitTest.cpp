@@ -161,11 +161,18 @@ std::vector<qv::Sprite*> HitTest::strikeShots(const std::vector<qv::Sprite*>& sh
     // Boxes taken once, before the walk.
     targets.clear();
     boxes.clear();
-    for (Enemy* e : enemies)
+    // A hundred enemies and their figures lie apart in memory: each is asked for ahead of its
+    // turn (its state two on, its figure one on, whose enemy was asked for before).
+    const size_t count = enemies.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 < count && enemies[i + 2]) __builtin_prefetch(&enemies[i + 2]->dead);
+        if (i + 1 < count && enemies[i + 1]) __builtin_prefetch(enemies[i + 1]->bodyArmature);
+        Enemy* e = enemies[i];
         if (isActive(e)) {
             targets.push_back(e);
             boxes.push_back(edges(e->getRealRect()));
         }
+    }
     grid.build(boxes);
     std::vector<qv::Sprite*> spent;
     for (qv::Sprite* s : shots) {
