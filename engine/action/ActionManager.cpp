@@ -176,6 +176,31 @@ void ActionManager::retireIfEmpty(Entry* e) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) { removeMatching(target, 0, true, false); }
+
+void ActionManager::rerunSoleAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    Entry* e = find(target);
+    Action** slot = nullptr;
+    if (e)
+        for (Action*& a : e->actions) {
+            if (!a) continue;
+            if (a != action || slot) {
+                slot = nullptr;
+                break;
+            }
+            slot = &a;
+        }
+    if (!slot) {
+        removeAllActionsFromTarget(target);
+        addAction(action, target, paused);
+        return;
+    }
+    action->stop();
+    // Outside a walk the emptied entry would have been retired and a new one made with `paused`;
+    // within one the entry stays, and so does its pause.
+    if (!walking_) e->paused = paused;
+    action->startWithTarget(target);
+}
 void ActionManager::removeActionByTag(int tag, Node* target) { removeMatching(target, tag, false, true); }
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     removeMatching(target, tag, false, false);

@@ -14,6 +14,11 @@ public:
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
+    // removeAllActionsFromTarget(target), then addAction(action, target, paused). When `action`
+    // is already the one action running on `target`, it is stopped and started afresh where it
+    // stands instead of leaving the lists and entering them again: then only the place of the
+    // target's turn in the walk differs, so its actions must not touch what others read.
+    void rerunSoleAction(Action* action, Node* target, bool paused);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;

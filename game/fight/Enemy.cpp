@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "action/ActionManager.h"
 #include "action/Actions.h"
 #include "hostcall/DeviceSpeed.h"
 #include "screenkit/MusicPlay.h"
@@ -12,6 +13,7 @@
 #include "base/Random.h"
 #include "config/ConfigData.h"
 #include "config/EnemyKinds.h"
+#include "director/Director.h"
 #include "fight/FightGlobals.h"
 #include "fight/Hero.h"
 #include "fight/MoveTrackArray.h"
@@ -529,10 +531,13 @@ void Enemy::showDamage(int amount, float rise, float seconds) {
     char text[16] = {'-'};
     char* end = std::to_chars(text + 1, text + sizeof text, amount).ptr;
     damageLabel->setString(std::string(text, (size_t)(end - text)));
-    damageLabel->stopAllActions();
+    // The label runs nothing but its rise, which moves and hides the label alone: the one still
+    // running is started again where it stands rather than stopped and run anew.
+    qv::Action* next = damageRise(rise, seconds);
     damageLabel->setPosition(0, 80);
     damageLabel->setVisible(true);
-    damageLabel->runAction(damageRise(rise, seconds));
+    qv::Director::getInstance()->getActionManager()->rerunSoleAction(next, damageLabel,
+                                                                     !damageLabel->isRunning());
 }
 
 qv::Action* Enemy::damageRise(float rise, float seconds) {

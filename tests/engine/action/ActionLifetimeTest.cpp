@@ -242,4 +242,58 @@ TEST_F(ActionLifetime, AKeptSequenceRunAgainMovesAsANewOne) {
     kept->release();
 }
 
+// Running an action again on a node that runs only it, through the manager's rerun, against
+// stopping everything and running it anew: the same frames, whatever else ran on the node.
+TEST_F(ActionLifetime, ARerunActsAsStopAllAndRun) {
+    ActionManager* manager = Director::getInstance()->getActionManager();
+    Node* plain = Node::create();
+    scene->addChild(plain);
+    auto rise = [] { return Sequence::create({MoveBy::create(0.25f, Vec2(0, 60)), Hide::create()}); };
+    Action* mine = rise();
+    Action* theirs = rise();
+    mine->retain();
+    theirs->retain();
+    struct Case {
+        const char* what;
+        int framesBefore;  // frames the first run has taken when the rerun comes
+        bool other;        // another action runs on the node too
+    };
+    const Case cases[] = {{"midway", 6, false},
+                          {"at once", 0, false},
+                          {"after the end", 30, false},
+                          {"beside another", 6, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        node->stopAllActions();
+        plain->stopAllActions();
+        for (Node* n : {node, plain}) {
+            n->setPosition(0, 80);
+            n->setVisible(true);
+        }
+        node->runAction(mine);
+        plain->runAction(theirs);
+        if (c.other) {
+            node->runAction(RotateBy::create(2, 90));
+            plain->runAction(RotateBy::create(2, 90));
+        }
+        tick(c.framesBefore);
+        for (Node* n : {node, plain}) {
+            n->setPosition(0, 80);
+            n->setVisible(true);
+        }
+        manager->rerunSoleAction(mine, node, false);
+        plain->stopAllActions();
+        plain->runAction(theirs);
+        EXPECT_EQ(node->getNumberOfRunningActions(), plain->getNumberOfRunningActions());
+        for (int f = 0; f < 20; ++f) {
+            tick();
+            ASSERT_EQ(node->getPositionY(), plain->getPositionY()) << "frame " << f;
+            ASSERT_EQ(node->isVisible(), plain->isVisible()) << "frame " << f;
+            ASSERT_EQ(node->getRotation(), plain->getRotation()) << "frame " << f;
+        }
+    }
+    mine->release();
+    theirs->release();
+}
+
 }  // namespace
