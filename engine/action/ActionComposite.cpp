@@ -45,12 +45,15 @@ std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& in
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Sequence();
-    s->members_.reserve(actions.size());  // made for every shot: one allocation
+    for (FiniteTimeAction* a : actions)
+        if (a) ++s->count_;
+    if (s->count_ > kInline) s->many_.resize(s->count_);
+    Member* out = s->count_ > kInline ? s->many_.data() : s->few_;
     double t = 0;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;
         a->retain();
-        s->members_.push_back({a, t});
+        *out++ = {a, t};
         t += a->getDuration();
     }
     s->initWithDuration((float)t);
@@ -58,7 +61,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Sequence::~Sequence() {
-    for (const Member& m : members_) m.action->release();
+    for (size_t i = 0; i < count_; ++i) member(i).action->release();
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -68,9 +71,9 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (currentStarted_ && current_ < members_.size()) {
+    if (currentStarted_ && current_ < count_) {
         currentStarted_ = false;
-        members_[current_].action->stop();
+        member(current_).action->stop();
     }
     ActionInterval::stop();
 }
@@ -79,9 +82,10 @@ void Sequence::update(float t) { updateTime(t >= 1.0f ? (double)duration_ : (dou
 
 void Sequence::updateTime(double seconds) {
     const unsigned run = runs_;
-    while (current_ < members_.size()) {
-        FiniteTimeAction* a = members_[current_].action;
-        double start = members_[current_].start;
+    while (current_ < count_) {
+        const Member& m = member(current_);
+        FiniteTimeAction* a = m.action;
+        double start = m.start;
         if (!currentStarted_) {
             if (current_ > 0 && seconds < start - kEps) return;
             currentStarted_ = true;
@@ -102,15 +106,15 @@ void Sequence::updateTime(double seconds) {
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    copies.reserve(members_.size());
-    for (const Member& m : members_) copies.push_back(m.action->clone());
+    copies.reserve(count_);
+    for (size_t i = 0; i < count_; ++i) copies.push_back(member(i).action->clone());
     return create(copies);
 }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> rev;
-    for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
-        FiniteTimeAction* r = it->action->reverse();
+    for (size_t i = count_; i-- > 0;) {
+        FiniteTimeAction* r = member(i).action->reverse();
         if (!r) return nullptr;
         rev.push_back(r);
     }

@@ -28,12 +28,17 @@ public:
     Sequence* reverse() const override;
 
 private:
-    // Each member beside its start in seconds: a step reads one list.
+    // Each member beside its start in seconds. Up to two (a shot's flight and its end) are kept
+    // in the sequence itself, so that a step reads no list elsewhere; more have a list.
     struct Member {
-        FiniteTimeAction* action;  // retained
-        double start;
+        FiniteTimeAction* action = nullptr;  // retained
+        double start = 0;
     };
-    std::vector<Member> members_;
+    static constexpr size_t kInline = 2;
+    const Member& member(size_t i) const { return count_ <= kInline ? few_[i] : many_[i]; }
+    Member few_[kInline];
+    std::vector<Member> many_;
+    size_t count_ = 0;
     size_t current_ = 0;
     bool currentStarted_ = false;
 };
