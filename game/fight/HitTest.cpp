@@ -175,7 +175,14 @@ std::vector<qv::Sprite*> HitTest::strikeShots(const std::vector<qv::Sprite*>& sh
     }
     grid.build(boxes);
     std::vector<qv::Sprite*> spent;
-    for (qv::Sprite* s : shots) {
+    const size_t shotCount = shots.size();
+    for (size_t k = 0; k < shotCount; ++k) {
+        // Shots too lie apart: what the box of the one four on is made of is asked for ahead.
+        if (k + 4 < shotCount) {
+            __builtin_prefetch(&shots[k + 4]->getPosition());
+            __builtin_prefetch(&shots[k + 4]->getContentSize());
+        }
+        qv::Sprite* s = shots[k];
         const Box box = edges(s->getBoundingBox());
         // The first target of the list that the shot meets and that is still active.
         const int none = (int)targets.size();
