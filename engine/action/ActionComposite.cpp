@@ -45,18 +45,24 @@ std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& in
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Sequence();
-    s->actions_ = retainAll(actions);
+    for (FiniteTimeAction* a : actions)
+        if (a) ++s->count_;
+    if (s->count_ > kInline) s->many_.resize(s->count_);
+    Member* out = s->count_ > kInline ? s->many_.data() : s->few_;
     double t = 0;
-    s->starts_.reserve(s->actions_.size());
-    for (FiniteTimeAction* a : s->actions_) {
-        s->starts_.push_back(t);
+    for (FiniteTimeAction* a : actions) {
+        if (!a) continue;
+        a->retain();
+        *out++ = {a, t};
         t += a->getDuration();
     }
     s->initWithDuration((float)t);
     return autoreleased(s);
 }
 
-Sequence::~Sequence() { releaseAll(actions_); }
+Sequence::~Sequence() {
+    for (size_t i = 0; i < count_; ++i) member(i).action->release();
+}
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -65,9 +71,9 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (currentStarted_ && current_ < actions_.size()) {
+    if (currentStarted_ && current_ < count_) {
         currentStarted_ = false;
-        actions_[current_]->stop();
+        member(current_).action->stop();
     }
     ActionInterval::stop();
 }
@@ -76,9 +82,10 @@ void Sequence::update(float t) { updateTime(t >= 1.0f ? (double)duration_ : (dou
 
 void Sequence::updateTime(double seconds) {
     const unsigned run = runs_;
-    while (current_ < actions_.size()) {
-        FiniteTimeAction* a = actions_[current_];
-        double start = starts_[current_];
+    while (current_ < count_) {
+        const Member& m = member(current_);
+        FiniteTimeAction* a = m.action;
+        double start = m.start;
         if (!currentStarted_) {
             if (current_ > 0 && seconds < start - kEps) return;
             currentStarted_ = true;
@@ -97,12 +104,17 @@ void Sequence::updateTime(double seconds) {
     }
 }
 
-Sequence* Sequence::clone() const { return create(cloneAll(actions_)); }
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> copies;
+    copies.reserve(count_);
+    for (size_t i = 0; i < count_; ++i) copies.push_back(member(i).action->clone());
+    return create(copies);
+}
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> rev;
-    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
+    for (size_t i = count_; i-- > 0;) {
+        FiniteTimeAction* r = member(i).action->reverse();
         if (!r) return nullptr;
         rev.push_back(r);
     }

@@ -26,11 +26,19 @@ public:
     Sequence* clone() const override;
     // Null when a member has no reverse.
     Sequence* reverse() const override;
-    const std::vector<FiniteTimeAction*>& getActions() const { return actions_; }
 
 private:
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<double> starts_;  // start of each member in seconds
+    // Each member beside its start in seconds. Up to two (a shot's flight and its end) are kept
+    // in the sequence itself, so that a step reads no list elsewhere; more have a list.
+    struct Member {
+        FiniteTimeAction* action = nullptr;  // retained
+        double start = 0;
+    };
+    static constexpr size_t kInline = 2;
+    const Member& member(size_t i) const { return count_ <= kInline ? few_[i] : many_[i]; }
+    Member few_[kInline];
+    std::vector<Member> many_;
+    size_t count_ = 0;
     size_t current_ = 0;
     bool currentStarted_ = false;
 };

@@ -1,18 +1,121 @@
 #include "action/ActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "action/Action.h"
 #include "scene/Node.h"
 
 namespace qv {
 
+// --- index ----------------------------------------------------------------------------------
+
+size_t ActionManager::Index::home(const Node* key) const {
+    // Nodes lie at least 16 bytes apart: the low bits say nothing; a multiply spreads the rest.
+    const uint64_t h = ((uint64_t)(uintptr_t)key >> 4) * 0x9E3779B97F4A7C15ull;
+    return (size_t)(h >> 32) & (slots_.size() - 1);
+}
+
+ActionManager::Entry* ActionManager::Index::find(const Node* key) const {
+    if (slots_.empty() || !key) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = home(key);; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (s.key == key) return s.entry;
+        if (!s.key) return nullptr;
+    }
+}
+
+void ActionManager::Index::put(const Node* key, Entry* e) {
+    // At most half the slots in use, so that every probe ends at a free slot soon.
+    if ((used_ + 1) * 2 > slots_.size()) rebuild(std::max<size_t>(64, live_ * 4 + 4));
+    const size_t mask = slots_.size() - 1;
+    size_t marker = slots_.size();
+    for (size_t i = home(key);; i = (i + 1) & mask) {
+        Slot& s = slots_[i];
+        if (s.key == key) {
+            if (!s.entry) ++live_;
+            s.entry = e;
+            return;
+        }
+        if (s.key && !s.entry && marker == slots_.size()) marker = i;
+        if (!s.key) {
+            if (marker != slots_.size()) {
+                // The key is absent: it takes the first marker on its way instead.
+                Slot& m = slots_[marker];
+                m.key = key;
+                m.entry = e;
+            } else {
+                s.key = key;
+                s.entry = e;
+                ++used_;
+            }
+            ++live_;
+            return;
+        }
+    }
+}
+
+void ActionManager::Index::erase(const Node* key) {
+    if (slots_.empty() || !key) return;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = home(key);; i = (i + 1) & mask) {
+        Slot& s = slots_[i];
+        if (s.key == key) {
+            if (s.entry) {
+                s.entry = nullptr;
+                --live_;
+            }
+            return;
+        }
+        if (!s.key) return;
+    }
+}
+
+void ActionManager::Index::rebuild(size_t capacity) {
+    size_t n = 1;
+    while (n < capacity) n <<= 1;
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(n, Slot{});
+    live_ = used_ = 0;
+    for (const Slot& s : old)
+        if (s.key && s.entry) put(s.key, s.entry);
+}
+
+void ActionManager::Index::clear() {
+    slots_.clear();
+    live_ = used_ = 0;
+}
+
+// --- manager --------------------------------------------------------------------------------
+
 ActionManager::ActionManager() : stamp_(Node::newServiceStamp()) {}
+
+// The actions still held are left as they are (releasing them here would run their code at exit).
+ActionManager::~ActionManager() {
+    for (Entry* e : entries_) delete e;
+    for (Entry* e : spare_) delete e;
+}
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     if (!walking_ && (!target || target->serviceMarks().actioned != stamp_)) return nullptr;
-    auto it = index_.find(target);
-    return it == index_.end() ? nullptr : it->second;
+    return index_.find(target);
+}
+
+ActionManager::Entry* ActionManager::newEntry(Node* target, bool paused) {
+    Entry* e;
+    if (spare_.empty()) {
+        e = new Entry{target, {}, paused, false};
+    } else {
+        e = spare_.back();
+        spare_.pop_back();
+        e->target = target;
+        e->actions.clear();
+        e->paused = paused;
+        e->dead = false;
+    }
+    return e;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -20,9 +123,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     Entry* e = find(target);
     target->serviceMarks().actioned = stamp_;
     if (!e) {
-        e = new Entry{target, {}, paused, false};
+        e = newEntry(target, paused);
         entries_.push_back(e);
-        index_[target] = e;
+        index_.put(target, e);
     }
     action->retain();
     e->actions.push_back(action);
@@ -32,9 +135,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     // By the index alone: the action may outlive the node it ran on, so no mark is read.
-    auto it = index_.find(action->getOriginalTarget());
-    if (it == index_.end()) return;
-    Entry* e = it->second;
+    Entry* e = index_.find(action->getOriginalTarget());
+    if (!e) return;
     for (auto& a : e->actions)
         if (a == action) {
             a = nullptr;
@@ -74,6 +176,31 @@ void ActionManager::retireIfEmpty(Entry* e) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) { removeMatching(target, 0, true, false); }
+
+void ActionManager::rerunSoleAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    Entry* e = find(target);
+    Action** slot = nullptr;
+    if (e)
+        for (Action*& a : e->actions) {
+            if (!a) continue;
+            if (a != action || slot) {
+                slot = nullptr;
+                break;
+            }
+            slot = &a;
+        }
+    if (!slot) {
+        removeAllActionsFromTarget(target);
+        addAction(action, target, paused);
+        return;
+    }
+    action->stop();
+    // Outside a walk the emptied entry would have been retired and a new one made with `paused`;
+    // within one the entry stays, and so does its pause.
+    if (!walking_) e->paused = paused;
+    action->startWithTarget(target);
+}
 void ActionManager::removeActionByTag(int tag, Node* target) { removeMatching(target, tag, false, true); }
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     removeMatching(target, tag, false, false);
@@ -150,7 +277,7 @@ void ActionManager::compact() {
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
         if (e->dead || e->actions.empty()) {
             if (!e->dead) index_.erase(e->target);
-            delete e;
+            spare_.push_back(e);
         } else {
             entries_[out++] = e;
         }
@@ -162,7 +289,8 @@ void ActionManager::clear() {
     for (Entry* e : entries_) {
         for (Action* a : e->actions)
             if (a) a->release();
-        delete e;
+        e->actions.clear();
+        spare_.push_back(e);
     }
     entries_.clear();
     index_.clear();

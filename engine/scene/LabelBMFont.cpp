@@ -176,27 +176,36 @@ void LabelBMFont::layoutText() {
     setContentSize(Size(wrap > 0 ? wrap : widest, dimensions_.height > 0 ? dimensions_.height : textHeight_));
 }
 
+LabelBMFont::Alignment LabelBMFont::alignment() const {
+    Alignment a;
+    a.width = size_.width;
+    const float height = size_.height;
+    a.top = height;
+    if (vAlign_ == TextVAlignment::CENTER)
+        a.top = height - (height - textHeight_) / 2;
+    else if (vAlign_ == TextVAlignment::BOTTOM)
+        a.top = textHeight_;
+    a.lineHeight = (float)font_->lineHeight;
+    return a;
+}
+
+LabelBMFont::GlyphQuad LabelBMFont::aligned(const Placed& p, const Alignment& a) const {
+    float lw = lineWidths_[p.line];
+    float dx = hAlign_ == TextHAlignment::CENTER  ? (a.width - lw) / 2
+               : hAlign_ == TextHAlignment::RIGHT ? a.width - lw
+                                                  : 0;
+    GlyphQuad q = p.quad;
+    q.rect.origin.x += dx;
+    q.rect.origin.y += a.top - a.lineHeight * (float)p.line;
+    return q;
+}
+
 std::vector<LabelBMFont::GlyphQuad> LabelBMFont::getGlyphQuads() const {
     std::vector<GlyphQuad> out;
     out.reserve(placed_.size());
     if (!font_) return out;
-    const float width = size_.width, height = size_.height;
-    float top = height;
-    if (vAlign_ == TextVAlignment::CENTER)
-        top = height - (height - textHeight_) / 2;
-    else if (vAlign_ == TextVAlignment::BOTTOM)
-        top = textHeight_;
-    const float lineHeight = (float)font_->lineHeight;
-    for (const Placed& p : placed_) {
-        float lw = lineWidths_[p.line];
-        float dx = hAlign_ == TextHAlignment::CENTER  ? (width - lw) / 2
-                   : hAlign_ == TextHAlignment::RIGHT ? width - lw
-                                                      : 0;
-        GlyphQuad q = p.quad;
-        q.rect.origin.x += dx;
-        q.rect.origin.y += top - lineHeight * (float)p.line;
-        out.push_back(q);
-    }
+    const Alignment a = alignment();
+    for (const Placed& p : placed_) out.push_back(aligned(p, a));
     return out;
 }
 
@@ -206,19 +215,22 @@ void LabelBMFont::draw(const DrawState& s) {
     if (alpha <= 0) return;
     Color4B c((uint8_t)(s.color.r * textColor_.r / 255), (uint8_t)(s.color.g * textColor_.g / 255),
               (uint8_t)(s.color.b * textColor_.b / 255), (uint8_t)alpha);
-    std::vector<GlyphQuad> quads = getGlyphQuads();
-    std::vector<Vertex> verts;
+    const Alignment align = alignment();
+    // One buffer for every label, drawn on the main thread only: a crowded frame draws a hundred
+    // damage numbers, and the renderer copies what it is given.
+    static std::vector<Vertex> verts;
     for (size_t page = 0; page < font_->pages.size(); ++page) {
         verts.clear();
         TexturePtr tex;
         bool looked = false;
-        for (const GlyphQuad& q : quads) {
-            if (q.page != (int)page) continue;
+        for (const Placed& p : placed_) {
+            if (p.quad.page != (int)page) continue;
             if (!looked) {
                 looked = true;
                 tex = font_->pageTexture(page);
             }
             if (!tex || tex->width <= 0 || tex->height <= 0) break;
+            const GlyphQuad q = aligned(p, align);
             float tw = (float)tex->width, th = (float)tex->height;
             float u0 = q.source.getMinX() / tw, u1 = q.source.getMaxX() / tw;
             float v0 = q.source.getMinY() / th, v1 = q.source.getMaxY() / th;

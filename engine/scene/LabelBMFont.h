@@ -56,6 +56,11 @@ private:
         GlyphQuad quad;  // rect relative to the top-left of its line, x from the line start
         size_t line = 0;
     };
+    struct Alignment {
+        float top = 0, width = 0, lineHeight = 0;
+    };
+    Alignment alignment() const;
+    GlyphQuad aligned(const Placed& p, const Alignment& a) const;
 
     std::string fntFile_;
     std::shared_ptr<const BMFont> font_;

@@ -1,9 +1,11 @@
 #include "fight/Enemy.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
+#include "action/ActionManager.h"
 #include "action/Actions.h"
 #include "hostcall/DeviceSpeed.h"
 #include "screenkit/MusicPlay.h"
@@ -11,6 +13,7 @@
 #include "base/Random.h"
 #include "config/ConfigData.h"
 #include "config/EnemyKinds.h"
+#include "director/Director.h"
 #include "fight/FightGlobals.h"
 #include "fight/Hero.h"
 #include "fight/MoveTrackArray.h"
@@ -174,6 +177,8 @@ Enemy::~Enemy() {
             *n = nullptr;
         }
     }
+    for (DamageRise& r : damageRises)
+        if (r.action) r.action->release();
 }
 
 // --- statistics ----------------------------------------------------------------------------
@@ -522,12 +527,35 @@ bool Enemy::canEnemyMiss() const { return fightProbTest(missProb); }
 bool Enemy::canPlaySkill() const { return fightProbTest(skillProb); }
 
 void Enemy::showDamage(int amount, float rise, float seconds) {
-    damageLabel->setString("-" + std::to_string(amount));
-    damageLabel->stopAllActions();
+    // "-" and the amount as %d writes it (a negative one shows both signs), without formatting.
+    char text[16] = {'-'};
+    char* end = std::to_chars(text + 1, text + sizeof text, amount).ptr;
+    damageLabel->setString(std::string(text, (size_t)(end - text)));
+    // The label runs nothing but its rise, which moves and hides the label alone: the one still
+    // running is started again where it stands rather than stopped and run anew.
+    qv::Action* next = damageRise(rise, seconds);
     damageLabel->setPosition(0, 80);
     damageLabel->setVisible(true);
-    damageLabel->runAction(
-        qv::Sequence::create({qv::MoveBy::create(seconds, qv::Vec2(0, rise)), qv::Hide::create()}));
+    qv::Director::getInstance()->getActionManager()->rerunSoleAction(next, damageLabel,
+                                                                     !damageLabel->isRunning());
+}
+
+qv::Action* Enemy::damageRise(float rise, float seconds) {
+    // A run starts the sequence and its members afresh, so a kept one moves exactly as a new one.
+    for (DamageRise& r : damageRises)
+        if (r.action && r.rise == rise && r.seconds == seconds) return r.action;
+    DamageRise* slot = &damageRises[0];
+    for (DamageRise& r : damageRises)
+        if (!r.action) {
+            slot = &r;
+            break;
+        }
+    qv::Action* a =
+        qv::Sequence::create({qv::MoveBy::create(seconds, qv::Vec2(0, rise)), qv::Hide::create()});
+    a->retain();
+    if (slot->action) slot->action->release();
+    *slot = {rise, seconds, a};
+    return a;
 }
 
 float Enemy::hitByHero(float damage, int canMiss, HitType type) {

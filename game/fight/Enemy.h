@@ -185,4 +185,13 @@ private:
     static bool overlayOpen();
     void stopAt();  // stand and decide on the next frame
     void showDamage(int amount, float rise, float seconds);
+    qv::Action* damageRise(float rise, float seconds);
+
+    // The damage number's rise-and-hide, one per rise the enemy shows, made on its first use and
+    // run again on every later hit (a crowded fight shows dozens of hits a frame).
+    struct DamageRise {
+        float rise = 0, seconds = 0;
+        qv::Action* action = nullptr;  // retained
+    };
+    DamageRise damageRises[2];
 };

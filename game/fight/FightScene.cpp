@@ -367,7 +367,8 @@ void FightScene::updateHero(float dt) {
 void FightScene::updateBullets(float dt) {
     // Paused projectiles hold still with the rest of the fight.
     if (fightPaused) return;
-    std::vector<Bullet*> bullets = enemyBullets;
+    std::vector<Bullet*>& bullets = bulletSteps_;
+    bullets = enemyBullets;
     for (Bullet* b : bullets) b->update(dt);
 }
 

@@ -262,4 +262,7 @@ private:
     void triggerWave();    // the next wave once the last one is gone
     void updateOutcome();  // the fight's time, or the victory panel when won
     void releaseLists();
+    // The projectile walks' copies of their lists, kept from frame to frame.
+    std::vector<Bullet*> bulletSteps_, bulletWalk_, spentBullets_;
+    std::vector<SimpleBullet*> shotWalk_, spentShots_;
 };

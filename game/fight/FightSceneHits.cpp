@@ -265,8 +265,23 @@ void FightScene::checkHeroBullet() {
             checkWhatEnemyBeaten(e);
         });
     playEnemyBeatenSound();
-    for (qv::Sprite* s : spent) {
-        if (!eraseOne(heroShots, s)) continue;
+    // The spent shots come in the order of the list: one pass takes them all out of it.
+    std::vector<qv::Sprite*> gone;
+    gone.reserve(spent.size());
+    size_t next = 0, out = 0;
+    for (qv::Sprite* s : heroShots) {
+        if (next < spent.size() && s == spent[next]) {
+            gone.push_back(s);
+            ++next;
+        } else {
+            heroShots[out++] = s;
+        }
+    }
+    heroShots.resize(out);
+    // Any not found in that order (none so far) are looked for one by one, as before.
+    for (; next < spent.size(); ++next)
+        if (eraseOne(heroShots, spent[next])) gone.push_back(spent[next]);
+    for (qv::Sprite* s : gone) {
         s->removeFromParent();
         s->release();
     }
@@ -549,13 +564,26 @@ void FightScene::bulletHitHero(qv::Node* b, int kind) {
 void FightScene::checkEnemyBullet() {
     if (inUI || !hero) return;
     const float W = visibleSize.width;
+    // The rider's box, taken again only after a hit (which may move or change the rider).
+    qv::Rect rider;
+    bool riderKnown = false;
+    auto meetsRider = [&](const qv::Rect& box) {
+        if (!riderKnown) {
+            rider = hero->getRealRect();
+            riderKnown = true;
+        }
+        return box.intersectsRect(rider);
+    };
     // Animated projectiles.
-    std::vector<Bullet*> spent;
-    std::vector<Bullet*> bullets = enemyBullets;
+    std::vector<Bullet*>& spent = spentBullets_;
+    std::vector<Bullet*>& bullets = bulletWalk_;
+    spent.clear();
+    bullets = enemyBullets;
     for (Bullet* b : bullets) {
         bool marked = false;
-        if (bulletCanHitHero(b, 0)) {
+        if (hero && b && meetsRider(b->getRealRect())) {
             bulletHitHero(b, 0);
+            riderKnown = false;
             marked = true;
         }
         if (b->armature && b->getPositionX() + b->armature->getContentSize().width * 0.5f < -0.5f * W)
@@ -568,11 +596,14 @@ void FightScene::checkEnemyBullet() {
         b->release();
     }
     // Gun shots.
-    std::vector<SimpleBullet*> spentShots;
-    std::vector<SimpleBullet*> shots = enemySimpleBullets;
+    std::vector<SimpleBullet*>& spentShots = spentShots_;
+    std::vector<SimpleBullet*>& shots = shotWalk_;
+    spentShots.clear();
+    shots = enemySimpleBullets;
     for (SimpleBullet* s : shots) {
-        if (!bulletCanHitHero(s, 1)) continue;
+        if (!hero || !s || !meetsRider(s->getRealRect())) continue;
         bulletHitHero(s, 1);
+        riderKnown = false;
         spentShots.push_back(s);
     }
     for (SimpleBullet* s : spentShots) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "action/ActionManager.h"
 #include "action/Actions.h"
 #include "hostcall/DeviceSpeed.h"
 #include "screenkit/MusicPlay.h"
@@ -11,6 +12,7 @@
 #include "armature/Skin.h"
 #include "base/Log.h"
 #include "config/ConfigData.h"
+#include "director/Director.h"
 #include "fight/FightGlobals.h"
 #include "fight/FightTypes.h"
 #include "fight/Joystick.h"
@@ -132,6 +134,8 @@ Hero::~Hero() {
         removeChild(missSprite, true);
         missSprite = nullptr;
     }
+    if (missFade) missFade->release();
+    missFade = nullptr;
 }
 
 void Hero::setDirection(const qv::Vec2& v) {
@@ -353,16 +357,22 @@ int Hero::hitByEnemy(int damage, bool canMiss) {
 int Hero::hitByBullet(int damage, bool canMiss) { return hitByEnemy(damage, canMiss); }
 
 void Hero::displayMiss() {
-    missSprite->stopAllActions();
     missSprite->setVisible(true);
     missSprite->setPosition(0, 150);
     missSprite->setScale(1.0f);
     missSprite->setOpacity(255);  // the last fade left it transparent
-    qv::Sprite* sprite = missSprite;
-    missSprite->runAction(qv::Spawn::create(
-        {qv::FadeOut::create(1.0f),
-         qv::Sequence::create({qv::ScaleTo::create(1.0f, 2.0f),
-                               qv::CallFunc::create([sprite] { sprite->setVisible(false); })})}));
+    if (!missFade) {
+        qv::Sprite* sprite = missSprite;
+        missFade = qv::Spawn::create(
+            {qv::FadeOut::create(1.0f),
+             qv::Sequence::create({qv::ScaleTo::create(1.0f, 2.0f),
+                                   qv::CallFunc::create([sprite] { sprite->setVisible(false); })})});
+        missFade->retain();
+    }
+    // The sign runs nothing else, and its fade touches the sign alone: one still running starts
+    // again where it stands (a run starts every member afresh from the sign as set above).
+    qv::Director::getInstance()->getActionManager()->rerunSoleAction(missFade, missSprite,
+                                                                     !missSprite->isRunning());
 }
 
 void Hero::displayHP(int amount) {

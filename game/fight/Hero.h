@@ -113,6 +113,7 @@ public:
     qv::armature::Armature* gunArmature = nullptr;
     qv::armature::ArmatureAnimation* gunAnimation = nullptr;
     qv::Sprite* missSprite = nullptr;
+    qv::Action* missFade = nullptr;  // the "miss" sign's grow-and-fade, run again on every miss (retained)
 
     // --- state -----------------------------------------------------------------------------
     HeroState state = HS_IDLE;

@@ -30,7 +30,8 @@ Box edges(const qv::Rect& r) { return {r.getMinX(), r.getMinY(), r.getMaxX(), r.
 
 // The targets' boxes filed in a coarse grid over the area they cover, so that a shot is tested
 // against the few targets near it instead of all of them (a crowded frame has 200 shots and 99
-// enemies). Each cell lists its targets in list order.
+// enemies). Each cell lists its targets in list order, each with a copy of its box, so that a
+// cell is read front to back in one run of memory.
 class TargetGrid {
 public:
     void build(const std::vector<Box>& boxes) {
@@ -39,7 +40,7 @@ public:
         for (size_t i = 0; i < boxes.size(); ++i) {
             const Box& b = boxes[i];
             if (!b.finite()) {
-                always_.push_back((int)i);
+                always_.push_back({(int)i, b});
                 continue;
             }
             if (!any) {
@@ -68,24 +69,46 @@ public:
         fill_.assign(start_.begin(), start_.end() - 1);
         for (size_t i = 0; i < boxes.size(); ++i)
             if (boxes[i].finite())
-                forCells(boxes[i], [&](int c) { entries_[(size_t)fill_[(size_t)c]++] = (int)i; });
+                forCells(boxes[i], [&](int c) { entries_[(size_t)fill_[(size_t)c]++] = {(int)i, boxes[i]}; });
     }
 
-    // Calls `visit(index)` for every target whose cells the box touches (some more than once),
-    // and for the targets kept out of the grid. False when the grid cannot answer for this box.
+    // The first target of the list (below `end`) whose box meets `b` and that `usable` accepts,
+    // else `end`. False when the grid cannot answer for this box.
     template <class F>
-    bool candidates(const Box& b, F&& visit) const {
+    bool first(const Box& b, int end, F&& usable, int& found) const {
         if (!usable_ || !b.finite()) return false;
-        for (int i : always_) visit(i);
+        int best = end;
+        // Each list is in list order: its first hit is its best, and nothing past the best so far
+        // can improve on it.
+        auto scan = [&](const Item* it, const Item* stop) {
+            for (; it != stop && it->index < best; ++it)
+                if (b.meets(it->box) && usable(it->index)) {
+                    best = it->index;
+                    return;
+                }
+        };
+        scan(always_.data(), always_.data() + always_.size());
+        // A box clear of the area the grid covers meets none of its targets (the cells at the
+        // edge would take it in otherwise, and many shots fly outside the crowd).
+        if (!b.meets(area_)) {
+            found = best;
+            return true;
+        }
         forCells(b, [&](int c) {
-            for (int k = start_[(size_t)c]; k < start_[(size_t)c + 1]; ++k) visit(entries_[(size_t)k]);
+            scan(entries_.data() + start_[(size_t)c], entries_.data() + start_[(size_t)c + 1]);
         });
+        found = best;
         return true;
     }
 
 private:
     static constexpr float kCell = 64;
     static constexpr int kMaxCells = 32;
+
+    struct Item {
+        int index;
+        Box box;
+    };
 
     // Cells are a monotone function of the coordinate, so two boxes that meet share a cell.
     int cellOf(float v, float origin, float size, int count) const {
@@ -108,38 +131,68 @@ private:
     bool usable_ = false;
     int cols_ = 1, rows_ = 1;
     float cellW_ = 1, cellH_ = 1;
-    std::vector<int> always_, start_, fill_, entries_;
+    std::vector<int> start_, fill_;
+    std::vector<Item> always_, entries_;
 };
 }  // namespace
 
 std::vector<qv::Sprite*> HitTest::strikeShots(const std::vector<qv::Sprite*>& shots,
                                               const std::vector<Enemy*>& enemies,
                                               const std::function<void(qv::Sprite*, Enemy*)>& strike) {
+    // The walk's lists and grid are kept from call to call (the fight makes one a frame), unless a
+    // strike starts another walk inside this one.
+    struct Scratch {
+        std::vector<Enemy*> targets;
+        std::vector<Box> boxes;
+        TargetGrid grid;
+        bool busy = false;
+    };
+    static Scratch kept;
+    Scratch own;
+    Scratch& w = kept.busy ? own : kept;
+    w.busy = true;
+    struct Release {
+        Scratch& w;
+        ~Release() { w.busy = false; }
+    } release{w};
+    std::vector<Enemy*>& targets = w.targets;
+    std::vector<Box>& boxes = w.boxes;
+    TargetGrid& grid = w.grid;
     // Boxes taken once, before the walk.
-    std::vector<Enemy*> targets;
-    std::vector<Box> boxes;
-    targets.reserve(enemies.size());
-    boxes.reserve(enemies.size());
-    for (Enemy* e : enemies)
+    targets.clear();
+    boxes.clear();
+    // A hundred enemies and their figures lie apart in memory: each is asked for ahead of its
+    // turn (its state two on, its figure one on, whose enemy was asked for before).
+    const size_t count = enemies.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 < count && enemies[i + 2]) __builtin_prefetch(&enemies[i + 2]->dead);
+        if (i + 1 < count && enemies[i + 1]) __builtin_prefetch(enemies[i + 1]->bodyArmature);
+        Enemy* e = enemies[i];
         if (isActive(e)) {
             targets.push_back(e);
             boxes.push_back(edges(e->getRealRect()));
         }
-    TargetGrid grid;
+    }
     grid.build(boxes);
     std::vector<qv::Sprite*> spent;
-    for (qv::Sprite* s : shots) {
+    const size_t shotCount = shots.size();
+    for (size_t k = 0; k < shotCount; ++k) {
+        // Shots too lie apart: what the box of the one four on is made of is asked for ahead.
+        if (k + 4 < shotCount) {
+            __builtin_prefetch(&shots[k + 4]->getPosition());
+            __builtin_prefetch(&shots[k + 4]->getContentSize());
+        }
+        qv::Sprite* s = shots[k];
         const Box box = edges(s->getBoundingBox());
         // The first target of the list that the shot meets and that is still active.
-        size_t first = targets.size();
-        auto consider = [&](int i) {
-            if ((size_t)i < first && box.meets(boxes[(size_t)i]) && isActive(targets[(size_t)i]))
-                first = (size_t)i;
-        };
-        if (!grid.candidates(box, consider))
-            for (size_t i = 0; i < targets.size() && first == targets.size(); ++i) consider((int)i);
-        if (first == targets.size()) continue;
-        strike(s, targets[first]);
+        const int none = (int)targets.size();
+        int first = none;
+        auto active = [&](int i) { return isActive(targets[(size_t)i]); };
+        if (!grid.first(box, none, active, first))
+            for (int i = 0; i < none && first == none; ++i)
+                if (box.meets(boxes[(size_t)i]) && active(i)) first = i;
+        if (first == none) continue;
+        strike(s, targets[(size_t)first]);
         spent.push_back(s);
     }
     return spent;

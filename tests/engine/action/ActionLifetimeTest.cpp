@@ -161,4 +161,139 @@ TEST_F(ActionLifetime, InvalidInputsGiveNoActionAndNoCrash) {
     EXPECT_EQ(p->getControlPointAtIndex(3), Vec2());
 }
 
+// Hundreds of nodes gaining and losing actions in waves (the index grows, erases and reuses its
+// slots, and new nodes may land on the addresses of freed ones): every node moves by its own
+// action only, and one stopped early stays where it stopped.
+TEST_F(ActionLifetime, ManyNodesComingAndGoingKeepTheirOwnActions) {
+    std::vector<Node*> nodes;
+    auto spawn = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Node* n = Node::create();
+            scene->addChild(n);
+            n->runAction(MoveBy::create(1.0f, Vec2((float)(nodes.size() + 1), 0)));
+            nodes.push_back(n);
+        }
+    };
+    spawn(300);
+    tick(10);
+    // Every third node leaves, every other one of the rest stops.
+    std::vector<Node*> kept;
+    std::vector<float> stoppedAt(nodes.size(), -1);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (i % 3 == 0) {
+            nodes[i]->removeFromParent();
+            continue;
+        }
+        if (i % 2 == 0) {
+            nodes[i]->stopAllActions();
+            stoppedAt[i] = nodes[i]->getPositionX();
+        }
+        kept.push_back(nodes[i]);
+    }
+    const size_t firstWave = nodes.size();
+    AutoreleasePool::drain();
+    spawn(300);
+    tick(70);
+    size_t k = 0;
+    for (size_t i = 0; i < firstWave; ++i) {
+        if (i % 3 == 0) continue;
+        Node* n = kept[k++];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+        if (stoppedAt[i] >= 0) {
+            EXPECT_EQ(n->getPositionX(), stoppedAt[i]);
+            EXPECT_LT(n->getPositionX(), (float)(i + 1));
+        } else {
+            EXPECT_FLOAT_EQ(n->getPositionX(), (float)(i + 1));
+        }
+    }
+    for (size_t i = firstWave; i < nodes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), 0u);
+        EXPECT_FLOAT_EQ(nodes[i]->getPositionX(), (float)(i + 1));
+    }
+}
+
+// An action kept by its owner and run again, stopped midway or after it ended, starts afresh:
+// it moves frame for frame as a new one does.
+TEST_F(ActionLifetime, AKeptSequenceRunAgainMovesAsANewOne) {
+    Node* fresh = Node::create();
+    scene->addChild(fresh);
+    auto make = [] { return Sequence::create({MoveBy::create(0.25f, Vec2(0, 60)), Hide::create()}); };
+    Action* kept = make();
+    kept->retain();
+    for (int stopAfter : {7, 1, 0, 20}) {
+        SCOPED_TRACE(stopAfter);
+        for (Node* n : {node, fresh}) {
+            n->stopAllActions();
+            n->setPosition(0, 80);
+            n->setVisible(true);
+        }
+        node->runAction(kept);
+        fresh->runAction(make());
+        for (int f = 0; f < 20; ++f) {
+            if (f == stopAfter) break;
+            tick();
+            ASSERT_EQ(node->getPositionY(), fresh->getPositionY()) << "frame " << f;
+            ASSERT_EQ(node->isVisible(), fresh->isVisible()) << "frame " << f;
+        }
+    }
+    EXPECT_FALSE(node->isVisible());
+    kept->release();
+}
+
+// Running an action again on a node that runs only it, through the manager's rerun, against
+// stopping everything and running it anew: the same frames, whatever else ran on the node.
+TEST_F(ActionLifetime, ARerunActsAsStopAllAndRun) {
+    ActionManager* manager = Director::getInstance()->getActionManager();
+    Node* plain = Node::create();
+    scene->addChild(plain);
+    auto rise = [] { return Sequence::create({MoveBy::create(0.25f, Vec2(0, 60)), Hide::create()}); };
+    Action* mine = rise();
+    Action* theirs = rise();
+    mine->retain();
+    theirs->retain();
+    struct Case {
+        const char* what;
+        int framesBefore;  // frames the first run has taken when the rerun comes
+        bool other;        // another action runs on the node too
+    };
+    const Case cases[] = {{"midway", 6, false},
+                          {"at once", 0, false},
+                          {"after the end", 30, false},
+                          {"beside another", 6, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        node->stopAllActions();
+        plain->stopAllActions();
+        for (Node* n : {node, plain}) {
+            n->setPosition(0, 80);
+            n->setVisible(true);
+        }
+        node->runAction(mine);
+        plain->runAction(theirs);
+        if (c.other) {
+            node->runAction(RotateBy::create(2, 90));
+            plain->runAction(RotateBy::create(2, 90));
+        }
+        tick(c.framesBefore);
+        for (Node* n : {node, plain}) {
+            n->setPosition(0, 80);
+            n->setVisible(true);
+        }
+        manager->rerunSoleAction(mine, node, false);
+        plain->stopAllActions();
+        plain->runAction(theirs);
+        EXPECT_EQ(node->getNumberOfRunningActions(), plain->getNumberOfRunningActions());
+        for (int f = 0; f < 20; ++f) {
+            tick();
+            ASSERT_EQ(node->getPositionY(), plain->getPositionY()) << "frame " << f;
+            ASSERT_EQ(node->isVisible(), plain->isVisible()) << "frame " << f;
+            ASSERT_EQ(node->getRotation(), plain->getRotation()) << "frame " << f;
+        }
+    }
+    mine->release();
+    theirs->release();
+}
+
 }  // namespace

@@ -69,6 +69,14 @@ TEST_F(FightEvents, EachShotStrikesTheFirstActiveEnemyItMeets) {
             if (i % 5 == 0) s->setScale(1 + (float)(rng() % 40));  // some shots far larger than cells
             shots.push_back(s);
         }
+        // Shots about and beyond the crowd's edges, some large enough to reach into it.
+        std::uniform_real_distribution<float> wide(-700, 1500), tall(-300, 800);
+        for (int i = 0; i < 40; ++i) {
+            qv::Sprite* s = qv::Sprite::createWithSpriteFrameName("ani_gun_bullet_3.png");
+            s->setPosition(wide(rng), tall(rng));
+            if (i % 3 == 0) s->setScale(1 + (float)(rng() % 60));
+            shots.push_back(s);
+        }
         shots[7]->setPosition(nan, 50);
         shots[8]->setPosition(-inf, 200);
 
