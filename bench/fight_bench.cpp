@@ -113,16 +113,21 @@ FightScene* keepFighting(FightScene* f) {
     return pFightScene;
 }
 
+// The projectiles of the crowded frame: 200 of each kind, unless a kind is left out.
+struct Crowd {
+    size_t missiles = 200, gunShots = 200, riderShots = 200;
+};
+
 // Tops the projectile lists up to their counts; new ones start on the right, flying left.
-void refill(FightScene* f) {
+void refill(FightScene* f, const Crowd& crowd = Crowd{}) {
     const float W = f->visibleSize.width;
     int i = 0;
-    while (f->enemyBullets.size() < 200) {
+    while (f->enemyBullets.size() < crowd.missiles) {
         Bullet* b = Bullet::create(10, BT_MISSILE_STRAIGHT);
         f->addBullet(b, qv::Vec2(W + 50 + (i % 20) * 20, 40 + (i / 20) * 15), 1.0f, 1999);
         ++i;
     }
-    while (f->enemySimpleBullets.size() < 200) {
+    while (f->enemySimpleBullets.size() < crowd.gunShots) {
         SimpleBullet* s = SimpleBullet::create(10, BT_GUN);
         s->setSpriteFrame("ani_gun_bullet_2.png");
         s->setPosition(W + 30, 40 + (i++ % 180));
@@ -133,7 +138,7 @@ void refill(FightScene* f) {
             qv::Sequence::create({qv::MoveBy::create(1.0f, qv::Vec2(-W, 0)),
                                   qv::CallFuncN::create([f](qv::Node* n) { f->enemyBulletFinished(n); })}));
     }
-    while (f->heroShots.size() < 200) {
+    while (f->heroShots.size() < crowd.riderShots) {
         qv::Sprite* s = qv::Sprite::createWithSpriteFrameName("ani_gun_bullet_3.png");
         s->setPosition(10, 40 + (i++ % 180));
         f->heroShotBatch->addChild(s, 1);
@@ -154,7 +159,7 @@ long rssKb() {
     return resident * (long)(sysconf(_SC_PAGESIZE) / 1024);
 }
 
-void BM_FightFrameCrowded(benchmark::State& state) {
+void crowdedFrames(benchmark::State& state, const Crowd& crowd) {
     QuietLog quiet;
     boot();
     TaskRecord& t = TaskData[0];
@@ -168,7 +173,7 @@ void BM_FightFrameCrowded(benchmark::State& state) {
     for (Enemy* e : f->enemies) e->hp = e->hpMax = 1000000000;
     for (auto _ : state) {
         state.PauseTiming();
-        refill(f);
+        refill(f, crowd);
         state.ResumeTiming();
         qv::Director::getInstance()->tick();
         qv::Director::getInstance()->render();
@@ -177,7 +182,19 @@ void BM_FightFrameCrowded(benchmark::State& state) {
     state.counters["bullets"] = (double)f->enemyBullets.size();
     qv::Director::reset();
 }
+void BM_FightFrameCrowded(benchmark::State& state) { crowdedFrames(state, Crowd{}); }
 BENCHMARK(BM_FightFrameCrowded)->Unit(benchmark::kMicrosecond);
+
+// The crowded frame with one kind of projectile left out (0: the missiles, 1: the enemies' gun
+// shots, 2: the rider's shots): what each kind costs is the difference to the whole frame.
+void BM_FightFrameCrowdedWithout(benchmark::State& state) {
+    Crowd crowd;
+    if (state.range(0) == 0) crowd.missiles = 0;
+    if (state.range(0) == 1) crowd.gunShots = 0;
+    if (state.range(0) == 2) crowd.riderShots = 0;
+    crowdedFrames(state, crowd);
+}
+BENCHMARK(BM_FightFrameCrowdedWithout)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_FightFrameTypical(benchmark::State& state) {
     QuietLog quiet;
