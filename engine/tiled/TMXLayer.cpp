@@ -1,6 +1,7 @@
 #include "tiled/TMXLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -48,22 +49,115 @@ Rect TMXLayer::getOpaqueBand() {
                 (float)opaqueRows_ * th);
 }
 
+const TMXLayer::Span* TMXLayer::rowOfCovers(float minY, const Span*& end) const {
+    // The covers are runs of one row each: only those of the rectangle's own row can hide it.
+    auto lo = std::lower_bound(covers_.begin(), covers_.end(), minY,
+                               [](const Span& r, float y) { return r.minY < y; });
+    auto hi = std::upper_bound(lo, covers_.end(), minY, [](float y, const Span& r) { return y < r.minY; });
+    end = covers_.data() + (hi - covers_.begin());
+    return covers_.data() + (lo - covers_.begin());
+}
+
 bool TMXLayer::covered(float minX, float maxX, float minY, float maxY) const {
-    // The covers lie side by side (a strip and the copy that follows it): walk them from the left,
-    // each taking over where one before it ends. A pixel's margin at the seams and the ends keeps
-    // the rasteriser's rounding at the edges out of the question.
-    float reach = minX - 1;
-    bool moved = true;
-    while (moved && reach < maxX + 1) {
-        moved = false;
-        for (const Rect& r : covers_)
-            if (r.getMinY() <= minY && r.getMaxY() >= maxY && r.getMinX() <= reach &&
-                r.getMaxX() - 1 > reach) {
-                reach = r.getMaxX() - 1;
-                moved = true;
-            }
+    // A pixel's margin at the ends keeps the rasteriser's rounding at the edges out of the
+    // question (the covers' seams were joined with the same margin).
+    const Span* end = nullptr;
+    for (const Span* r = rowOfCovers(minY, end); r != end; ++r)
+        if (r->maxY >= maxY && r->lo <= minX - 1 && r->reach >= maxX + 1) return true;
+    return false;
+}
+
+void TMXLayer::gatherCovers(float screenWidth) {
+    covers_.clear();
+    for (TMXLayer* l : covering_) {
+        if (!l->isVisibleInTree() || l->getDisplayedOpacity() != 255) continue;
+        if (l->dirty_ || l->generation_ != TextureCache::generation()) l->rebuild();
+        const Affine t = l->getNodeToWorldTransform();
+        if (t.b != 0 || t.c != 0 || t.a <= 0 || t.d <= 0) continue;
+        for (const Rect& r : l->opaqueRuns_) {
+            const Vec2 lo = t.apply(r.origin), hi = t.apply({r.getMaxX(), r.getMaxY()});
+            // A run wholly off the screen only ever hides what is not shown.
+            if (hi.x > 0 && lo.x < screenWidth) covers_.push_back({lo.y, hi.y, lo.x, hi.x - 1});
+        }
     }
-    return reach >= maxX + 1;
+    // Runs of one row side by side (within a strip, and a strip and the copy that follows it)
+    // join where they overlap by a pixel at least.
+    std::sort(covers_.begin(), covers_.end(), [](const Span& a, const Span& b) {
+        return a.minY != b.minY ? a.minY < b.minY : a.maxY != b.maxY ? a.maxY < b.maxY : a.lo < b.lo;
+    });
+    size_t n = 0;
+    for (const Span& r : covers_) {
+        Span* last = n ? &covers_[n - 1] : nullptr;
+        if (last && last->minY == r.minY && last->maxY == r.maxY && r.lo <= last->reach)
+            last->reach = std::max(last->reach, r.reach);
+        else
+            covers_[n++] = r;
+    }
+    covers_.resize(n);
+}
+
+int TMXLayer::plainCells(const Vertex* q, float textureWidth) const {
+    // bl, br, tr, bl, tr, tl: texels left to right along x alone, one a unit, from a whole texel
+    // at a whole unit, over whole cells.
+    const float cell = (float)map_->tileWidth, width = q[1].x - q[0].x;
+    const int cells = (int)std::lround(width / cell);
+    const float texels = (q[1].u - q[0].u) * textureWidth;
+    if (cells < 1 || (float)cells * cell != width || std::fabs(texels - width) > 1e-3f || q[2].u != q[1].u ||
+        q[5].u != q[0].u || q[1].v != q[0].v || q[2].v != q[5].v || q[0].x != std::round(q[0].x) ||
+        std::fabs(q[0].u * textureWidth - std::round(q[0].u * textureWidth)) > 1e-3f)
+        return 0;
+    return cells;
+}
+
+bool TMXLayer::appendUncovered(const Vertex* q, int tiles, float textureWidth, const DrawState& s, Color4B c,
+                               std::vector<Vertex>& out, size_t& kept) const {
+    const float minY = s.transform.apply({q[0].x, q[0].y}).y, maxY = s.transform.apply({q[0].x, q[2].y}).y;
+    const Span* end = nullptr;
+    const Span* first = rowOfCovers(minY, end);
+    // Every cut falls on a cell edge, with the position and texture coordinate that cell's own
+    // tile has (whole numbers of pixels and texels), so the pieces sample the texels the strip did.
+    const float cell = (float)map_->tileWidth;
+    const long firstTexel = std::lround(q[0].u * textureWidth);
+    auto edgeX = [&](int k) { return q[0].x + (float)k * cell; };
+    auto screenX = [&](int k) { return s.transform.apply({edgeX(k), q[0].y}).x; };
+    auto edgeU = [&](int k) { return (float)(firstTexel + (long)k * map_->tileWidth) / textureWidth; };
+    auto send = [&](int from, int to) {
+        if (from >= to) return;
+        Vertex bl = q[0], br = q[1], tr = q[2], tl = q[5];
+        bl.x = tl.x = edgeX(from);
+        br.x = tr.x = edgeX(to);
+        bl.u = tl.u = edgeU(from);
+        br.u = tr.u = edgeU(to);
+        if (out.size() < kept + 6) out.resize(kept + 6);
+        Vertex* o = &out[kept];
+        for (Vertex* v : {&bl, &br, &tr, &tl}) {
+            const Vec2 p = s.transform.apply({v->x, v->y});
+            v->x = p.x;
+            v->y = p.y;
+            v->color = c;
+        }
+        o[0] = bl, o[1] = br, o[2] = tr, o[3] = bl, o[4] = tr, o[5] = tl;
+        kept += 6;
+    };
+    // The covers of the row lie left to right without overlapping: each hides the cells whose
+    // edges it passes by a pixel, and the cells between them are sent.
+    const float x0 = screenX(0);
+    int open = 0;  // the first cell not yet sent or hidden
+    bool cut = false;
+    for (const Span* r = first; r != end && open < tiles; ++r) {
+        if (r->maxY < maxY || r->reach < x0) continue;
+        int from = std::max(open, (int)std::ceil((r->lo + 1 - x0) / cell) - 1);
+        while (from < tiles && r->lo > screenX(from) - 1) ++from;
+        int to = std::min(tiles, (int)std::floor((r->reach - 1 - x0) / cell) + 1);
+        while (to > from && r->reach < screenX(to) + 1) --to;
+        if (to <= from) continue;
+        send(open, from);
+        open = to;
+        cut = true;
+    }
+    if (!cut) return false;
+    send(open, tiles);
+    return true;
 }
 
 Size TMXLayer::getMapTileSize() const {
@@ -133,6 +227,7 @@ std::vector<int8_t>& coverageCache(const TexturePtr& texture, const TMXTilesetIn
 
 void TMXLayer::rebuild() {
     batches_.clear();
+    opaqueRuns_.clear();
     opaqueTop_ = opaqueRows_ = 0;
     dirty_ = false;
     generation_ = TextureCache::generation();
@@ -263,6 +358,27 @@ void TMXLayer::rebuild() {
             ++opaqueRows_;
         }
     }
+    // What this layer hides of one drawn before it: its unblended quads, each a run of cells, and
+    // runs of a row that meet joined (cells of one layer meet exactly, whatever its position).
+    for (const Batch& b : batches_)
+        if (b.opaque && b.texture)
+            for (size_t q = 0; q + 6 <= b.vertices.size(); q += 6) {
+                const Vertex* v = &b.vertices[q];  // bl, br, tr, ...
+                opaqueRuns_.push_back(Rect(v[0].x, v[0].y, v[1].x - v[0].x, v[2].y - v[0].y));
+            }
+    std::sort(opaqueRuns_.begin(), opaqueRuns_.end(), [](const Rect& a, const Rect& b) {
+        return a.origin.y != b.origin.y ? a.origin.y < b.origin.y : a.origin.x < b.origin.x;
+    });
+    size_t n = 0;
+    for (const Rect& r : opaqueRuns_) {
+        Rect* last = n ? &opaqueRuns_[n - 1] : nullptr;
+        if (last && last->origin.y == r.origin.y && last->size.height == r.size.height &&
+            last->getMaxX() == r.origin.x)
+            last->size.width += r.size.width;
+        else
+            opaqueRuns_[n++] = r;
+    }
+    opaqueRuns_.resize(n);
 }
 
 size_t TMXLayer::countDrawnTiles() {
@@ -280,20 +396,17 @@ void TMXLayer::draw(const DrawState& s) {
     std::vector<Vertex>& out = scratch_;  // kept between frames: the layer is drawn every frame
     // Road layers are wider than the screen: tiles wholly outside it are not sent.
     const Size screen = Director::getInstance()->getVisibleSize();
-    covers_.clear();
-    for (TMXLayer* l : covering_) {
-        if (!l->isVisibleInTree() || l->getDisplayedOpacity() != 255) continue;
-        const Rect band = l->getOpaqueBand();
-        const Affine t = l->getNodeToWorldTransform();
-        if (band.size.width <= 0 || t.b != 0 || t.c != 0 || t.a <= 0 || t.d <= 0) continue;
-        const Vec2 lo = t.apply(band.origin), hi = t.apply({band.getMaxX(), band.getMaxY()});
-        covers_.push_back(Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y));
-    }
+    gatherCovers(screen.width);
+    // Strips are cut only where the node maps cells one to one onto pixels, which keeps every
+    // piece sampled nearest.
+    const bool cuttable = !covers_.empty() && s.transform.a == 1 && s.transform.d == 1 &&
+                          s.transform.b == 0 && s.transform.c == 0;
     for (const Batch& b : batches_) {
         if (!b.texture || b.vertices.empty()) continue;
         out.resize(b.vertices.size());
         size_t kept = 0;
         for (size_t q = 0; q + 6 <= b.vertices.size(); q += 6) {
+            if (out.size() < kept + 6) out.resize(kept + 6);  // cut strips may send more quads
             float minX = 0, maxX = 0, minY = 0, maxY = 0;
             // A tile is bl, br, tr, bl, tr, tl: its four corners are moved once each.
             for (size_t i : {0, 1, 2, 5}) {
@@ -310,9 +423,17 @@ void TMXLayer::draw(const DrawState& s) {
             }
             out[kept + 3] = out[kept];
             out[kept + 4] = out[kept + 2];
-            if (maxX > 0 && minX < screen.width && maxY > 0 && minY < screen.height &&
-                (covers_.empty() || !covered(minX, maxX, minY, maxY)))
+            if (maxX <= 0 || minX >= screen.width || maxY <= 0 || minY >= screen.height) continue;
+            if (covers_.empty()) {
                 kept += 6;
+                continue;
+            }
+            if (covered(minX, maxX, minY, maxY)) continue;
+            // A strip of several plain cells (texels left to right) that a cover reaches into
+            // keeps only its cells left open.
+            const Vertex* v = &b.vertices[q];
+            const int tiles = cuttable ? plainCells(v, (float)b.texture->width) : 0;
+            if (tiles < 2 || !appendUncovered(v, tiles, (float)b.texture->width, s, c, out, kept)) kept += 6;
         }
         // A faded layer blends everything.
         const BlendMode mode = b.opaque && c.a == 255 ? BlendMode::Opaque : BlendMode::Alpha;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/Log.h"
 
@@ -16,7 +17,22 @@ struct SdlRenderer::Device {
 
 namespace {
 
-constexpr const char* kSoftwareRasterThreads = "3";
+// The software GL rasteriser's raster threads for a window of this many pixels: one for each
+// kPixelsARasterThread, so that the crowded fight's frame holds 60 a second (measured at
+// 800 x 480: its painting takes some 20 ms of one core; 2 threads gave 13-15 ms a frame, 1 thread
+// 23 ms, 3 threads 10-12 ms). Every thread beyond what a frame needs costs CPU in every frame:
+// the typical fight at 60 a second took 5.8 ms of the process's CPU a frame with 3 threads and
+// 5.7 with 2 (the desktop binary; 4.9 with 1 and 4.6 with none, which do not hold the crowded
+// frame). At most one thread a core.
+constexpr long kPixelsARasterThread = 192000;
+
+int softwareRasterThreads(SDL_Window* window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const long pixels = std::max(1L, (long)w * (long)h);
+    const long wanted = (pixels + kPixelsARasterThread - 1) / kPixelsARasterThread;
+    return (int)std::clamp(wanted, 1L, (long)std::max(1, SDL_GetCPUCount()));
+}
 
 // A texture of this backend: the pixel copy plus the device texture made from it.
 struct SdlTexture : Texture {
@@ -93,9 +109,12 @@ SDL_BlendMode toSdl(BlendMode b) {
 SDL_Renderer* SdlRenderer::createDeviceRenderer(SDL_Window* window) {
     // The software GL rasteriser starts one raster thread per core. An 800 x 480 frame cut that
     // many ways spends more CPU handing tiles over than the extra threads save: 15 threads cost
-    // about twice the CPU of 3 for the same frame, both holding 60 frames a second. Only that
-    // driver reads this setting (a GPU driver ignores it), and a value already set wins.
-    ::setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0);
+    // about twice the CPU of 3 for the same frame. It is given the threads the window's size
+    // needs (see softwareRasterThreads); the driver reads the setting once, when the process
+    // first opens it, so a later resize keeps the count. Only that driver reads this setting (a
+    // GPU driver ignores it), and a value already set wins.
+    const std::string threads = std::to_string(softwareRasterThreads(window));
+    ::setenv("LP_NUM_THREADS", threads.c_str(), 0);
     // Naming a driver turns SDL's command batching off unless asked for explicitly.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
 #ifdef __ANDROID__

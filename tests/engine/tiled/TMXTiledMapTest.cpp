@@ -483,3 +483,83 @@ TEST_F(TiledTest, TilesHiddenByLaterOpaqueStripsAreNotSent) {
         Director::reset();
     }
 }
+
+// A backdrop strip of four cells showing one picture in order, under a strip of opaque cells that
+// reaches into it: the backdrop is cut at the cell edges where the cover begins and ends (a pixel
+// to spare), each piece with the texture coordinates its own cells have.
+TEST_F(TiledTest, AStripIsCutWhereACoverBeginsOrEnds) {
+    writeImage(assets.path() + "/map/tiles/picture.png", 128, 32);
+    std::string back = mapXml(4, 1, "1,2,3,4");
+    const std::string roadImage = "tiles/road.png\" width=\"64\" height=\"64\"";
+    back.replace(back.find(roadImage), roadImage.size(), "tiles/picture.png\" width=\"128\" height=\"32\"");
+    assets.write("map/picture.tmx", back);
+    assets.write("map/cover3.tmx", mapXml(3, 1, "1,1,1"));
+    assets.write("map/cover6.tmx", mapXml(6, 1, "1,1,1,1,1,1"));
+    struct Piece {
+        float minX, maxX, minU, maxU;
+    };
+    struct Case {
+        const char* what;
+        const char* cover;
+        float coverX;
+        uint8_t opacity;
+        std::vector<Piece> pieces;  // left to right
+    } cases[] = {
+        {"the cover over the middle cells",
+         "map/cover3.tmx",
+         16,
+         255,
+         {{0, 32, 0, 0.25f}, {96, 128, 0.75f, 1}}},
+        {"the cover over the left cells", "map/cover3.tmx", -10, 255, {{64, 128, 0.5f, 1}}},
+        {"the cover ends on a cell edge: no pixel to spare",
+         "map/cover3.tmx",
+         -32,
+         255,
+         {{32, 128, 0.25f, 1}}},
+        {"the cover beside the strip", "map/cover3.tmx", 200, 255, {{0, 128, 0, 1}}},
+        {"the cover over the whole strip", "map/cover6.tmx", -10, 255, {}},
+        {"the cover faded", "map/cover3.tmx", 16, 200, {{0, 128, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingRenderer rec;
+        Director::getInstance()->setRenderer(&rec);
+        Scene* scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        TMXTiledMap* under = TMXTiledMap::create("map/picture.tmx");
+        TMXTiledMap* over = TMXTiledMap::create(c.cover);
+        scene->addChild(under, 1);
+        scene->addChild(over, 2);
+        over->setPositionX(c.coverX);
+        over->setOpacity(c.opacity);
+        under->getLayer("ground")->setCoveringLayers({over->getLayer("ground")});
+        Director::getInstance()->render();
+        std::vector<Piece> pieces;
+        for (const RecordedDraw& d : rec.draws)
+            if (d.textureName.find("picture.png") != std::string::npos)
+                for (size_t q = 0; q + 6 <= d.vertices.size(); q += 6) {
+                    Piece p{1e9f, -1e9f, 1e9f, -1e9f};
+                    for (size_t i = q; i < q + 6; ++i) {
+                        p.minX = std::min(p.minX, d.vertices[i].x);
+                        p.maxX = std::max(p.maxX, d.vertices[i].x);
+                        p.minU = std::min(p.minU, d.vertices[i].u);
+                        p.maxU = std::max(p.maxU, d.vertices[i].u);
+                    }
+                    pieces.push_back(p);
+                }
+        std::sort(pieces.begin(), pieces.end(),
+                  [](const Piece& a, const Piece& b) { return a.minX < b.minX; });
+        ASSERT_EQ(pieces.size(), c.pieces.size());
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_EQ(pieces[i].minX, c.pieces[i].minX);
+            EXPECT_EQ(pieces[i].maxX, c.pieces[i].maxX);
+            // Exactly the quotients the cells' own corners have: nearest sampling stays exact.
+            EXPECT_EQ(pieces[i].minU, c.pieces[i].minX / 128.0f);
+            EXPECT_EQ(pieces[i].maxU, c.pieces[i].maxX / 128.0f);
+            EXPECT_FLOAT_EQ(pieces[i].minU, c.pieces[i].minU);
+            EXPECT_FLOAT_EQ(pieces[i].maxU, c.pieces[i].maxU);
+        }
+        Director::getInstance()->setRenderer(nullptr);
+        Director::reset();
+    }
+}
