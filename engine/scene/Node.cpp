@@ -278,6 +278,10 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
+void Node::rerunAction(Action* action) {
+    if (!action) return;
+    Director::getInstance()->getActionManager()->rerunSoleAction(action, this, !running_);
+}
 void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
 void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
 void Node::stopActionByTag(int tag) {

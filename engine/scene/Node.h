@@ -160,6 +160,10 @@ public:
 
     // --- actions -----------------------------------------------------------------------------
     Action* runAction(Action* action);
+    // stopAllActions(), then runAction(action); when `action` is already the one action running
+    // here it starts afresh where it stands (see ActionManager::rerunSoleAction). For a node whose
+    // actions touch only itself: a kept action run again on every hit allocates nothing.
+    void rerunAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 
-#include "action/ActionManager.h"
 #include "action/Actions.h"
 #include "hostcall/DeviceSpeed.h"
 #include "screenkit/MusicPlay.h"
@@ -13,7 +12,6 @@
 #include "base/Random.h"
 #include "config/ConfigData.h"
 #include "config/EnemyKinds.h"
-#include "director/Director.h"
 #include "fight/FightGlobals.h"
 #include "fight/Hero.h"
 #include "fight/MoveTrackArray.h"
@@ -536,8 +534,7 @@ void Enemy::showDamage(int amount, float rise, float seconds) {
     qv::Action* next = damageRise(rise, seconds);
     damageLabel->setPosition(0, 80);
     damageLabel->setVisible(true);
-    qv::Director::getInstance()->getActionManager()->rerunSoleAction(next, damageLabel,
-                                                                     !damageLabel->isRunning());
+    damageLabel->rerunAction(next);
 }
 
 qv::Action* Enemy::damageRise(float rise, float seconds) {

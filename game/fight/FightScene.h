@@ -106,7 +106,8 @@ public:
     void checkWhatEnemyBeaten(Enemy* e);
     bool enemyCanHitHero(Enemy* e, int mode);
     bool enemyHitHero(Enemy* e, HitType kind);
-    bool bulletCanHitHero(qv::Node* b, int kind);
+    // Whether projectile `b` (kind 0: animated, 1: gun shot) meets `rider`, the rider's box.
+    bool bulletCanHitHero(qv::Node* b, int kind, const qv::Rect& rider) const;
     void bulletHitHero(qv::Node* b, int kind);
     bool bulletCanHitEnemy(qv::Node* b, Enemy* e, int mode);
     void checkEnemyBullet();

@@ -536,10 +536,10 @@ void FightScene::enemyBulletFinished(qv::Node* shot) {
 
 // --- projectile hits on the rider ----------------------------------------------------------------
 
-bool FightScene::bulletCanHitHero(qv::Node* b, int kind) {
+bool FightScene::bulletCanHitHero(qv::Node* b, int kind, const qv::Rect& rider) const {
     if (!hero || !b) return false;
-    if (kind == 0) return static_cast<Bullet*>(b)->getRealRect().intersectsRect(hero->getRealRect());
-    if (kind == 1) return static_cast<SimpleBullet*>(b)->getRealRect().intersectsRect(hero->getRealRect());
+    if (kind == 0) return static_cast<Bullet*>(b)->getRealRect().intersectsRect(rider);
+    if (kind == 1) return static_cast<SimpleBullet*>(b)->getRealRect().intersectsRect(rider);
     return false;
 }
 
@@ -567,12 +567,12 @@ void FightScene::checkEnemyBullet() {
     // The rider's box, taken again only after a hit (which may move or change the rider).
     qv::Rect rider;
     bool riderKnown = false;
-    auto meetsRider = [&](const qv::Rect& box) {
+    auto riderBox = [&]() -> const qv::Rect& {
         if (!riderKnown) {
             rider = hero->getRealRect();
             riderKnown = true;
         }
-        return box.intersectsRect(rider);
+        return rider;
     };
     // Animated projectiles.
     std::vector<Bullet*>& spent = spentBullets_;
@@ -581,7 +581,7 @@ void FightScene::checkEnemyBullet() {
     bullets = enemyBullets;
     for (Bullet* b : bullets) {
         bool marked = false;
-        if (hero && b && meetsRider(b->getRealRect())) {
+        if (bulletCanHitHero(b, 0, riderBox())) {
             bulletHitHero(b, 0);
             riderKnown = false;
             marked = true;
@@ -601,7 +601,7 @@ void FightScene::checkEnemyBullet() {
     spentShots.clear();
     shots = enemySimpleBullets;
     for (SimpleBullet* s : shots) {
-        if (!hero || !s || !meetsRider(s->getRealRect())) continue;
+        if (!bulletCanHitHero(s, 1, riderBox())) continue;
         bulletHitHero(s, 1);
         riderKnown = false;
         spentShots.push_back(s);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "action/ActionManager.h"
 #include "action/Actions.h"
 #include "hostcall/DeviceSpeed.h"
 #include "screenkit/MusicPlay.h"
@@ -12,7 +11,6 @@
 #include "armature/Skin.h"
 #include "base/Log.h"
 #include "config/ConfigData.h"
-#include "director/Director.h"
 #include "fight/FightGlobals.h"
 #include "fight/FightTypes.h"
 #include "fight/Joystick.h"
@@ -371,8 +369,7 @@ void Hero::displayMiss() {
     }
     // The sign runs nothing else, and its fade touches the sign alone: one still running starts
     // again where it stands (a run starts every member afresh from the sign as set above).
-    qv::Director::getInstance()->getActionManager()->rerunSoleAction(missFade, missSprite,
-                                                                     !missSprite->isRunning());
+    missSprite->rerunAction(missFade);
 }
 
 void Hero::displayHP(int amount) {
