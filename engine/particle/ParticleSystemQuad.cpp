@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/Log.h"
+#include "render/Renderer.h"
 #include "scene/TextureCache.h"
 #include "storage/PlistReader.h"
 
@@ -19,14 +20,6 @@ struct Cache {
 Cache& cache() {
     static Cache c;
     return c;
-}
-
-// The vertices of the emitter being drawn: one buffer for all of them (the renderer copies what
-// it is given), which stays in the cache where a buffer per emitter, hundreds of them in a
-// crowded frame, would not.
-std::vector<Vertex>& drawScratch() {
-    static std::vector<Vertex> v;
-    return v;
 }
 
 // 0..1, with anything that is not a number as 0.

@@ -2,6 +2,11 @@
 
 namespace qv {
 
+std::vector<Vertex>& drawScratch() {
+    static std::vector<Vertex> vertices;
+    return vertices;
+}
+
 TexturePtr NullRenderer::createTexture(int width, int height, const uint8_t* rgba, const std::string& name) {
     auto t = std::make_shared<Texture>();
     t->id = nextId_++;

@@ -38,6 +38,12 @@ struct ClipSpec {
     bool inverted = false;
 };
 
+// A vertex buffer a draw fills just before handing it to Renderer::drawTriangles, shared by the
+// nodes that build their vertices afresh every frame (labels, emitters, progress timers).
+// Renderers copy what they are given, so one buffer serves them all (main thread only), and a
+// crowded frame writes one buffer instead of hundreds.
+std::vector<Vertex>& drawScratch();
+
 class Renderer {
 public:
     virtual ~Renderer() = default;

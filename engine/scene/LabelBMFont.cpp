@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/TextBMFont.h"
+#include "render/Renderer.h"
 
 namespace qv {
 namespace {
@@ -216,9 +217,7 @@ void LabelBMFont::draw(const DrawState& s) {
     Color4B c((uint8_t)(s.color.r * textColor_.r / 255), (uint8_t)(s.color.g * textColor_.g / 255),
               (uint8_t)(s.color.b * textColor_.b / 255), (uint8_t)alpha);
     const Alignment align = alignment();
-    // One buffer for every label, drawn on the main thread only: a crowded frame draws a hundred
-    // damage numbers, and the renderer copies what it is given.
-    static std::vector<Vertex> verts;
+    std::vector<Vertex>& verts = drawScratch();
     for (size_t page = 0; page < font_->pages.size(); ++page) {
         verts.clear();
         TexturePtr tex;

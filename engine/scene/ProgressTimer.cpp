@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/Renderer.h"
+
 namespace qv {
 namespace {
-// The vertices of the timer being drawn, one buffer for all (the renderer copies what it is given).
-std::vector<Vertex>& drawScratch() {
-    static std::vector<Vertex> v;
-    return v;
-}
-
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
 // Angle of a direction measured clockwise from straight up, in [0, 2 pi).

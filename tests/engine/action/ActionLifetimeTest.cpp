@@ -242,10 +242,9 @@ TEST_F(ActionLifetime, AKeptSequenceRunAgainMovesAsANewOne) {
     kept->release();
 }
 
-// Running an action again on a node that runs only it, through the manager's rerun, against
+// Running an action again on a node that runs only it (Node::rerunAction), against
 // stopping everything and running it anew: the same frames, whatever else ran on the node.
 TEST_F(ActionLifetime, ARerunActsAsStopAllAndRun) {
-    ActionManager* manager = Director::getInstance()->getActionManager();
     Node* plain = Node::create();
     scene->addChild(plain);
     auto rise = [] { return Sequence::create({MoveBy::create(0.25f, Vec2(0, 60)), Hide::create()}); };
@@ -281,7 +280,7 @@ TEST_F(ActionLifetime, ARerunActsAsStopAllAndRun) {
             n->setPosition(0, 80);
             n->setVisible(true);
         }
-        manager->rerunSoleAction(mine, node, false);
+        node->rerunAction(mine);
         plain->stopAllActions();
         plain->runAction(theirs);
         EXPECT_EQ(node->getNumberOfRunningActions(), plain->getNumberOfRunningActions());
